@@ -1,0 +1,57 @@
+#pragma once
+// Application services: open a web address, quit, vibrate, network reachability, full screen.
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+
+// What a platform provides (desktop: xdg-open, SDL window). The default does nothing but record.
+class AppBackend {
+ public:
+  virtual ~AppBackend() = default;
+  // Called only with an address that passed IsOpenableUrl.
+  virtual void OpenURL(const std::string& url) {}
+  virtual void Quit() {}
+  virtual void Vibrate() {}
+  virtual NetworkReachability reachability() { return NetworkReachability::NotReachable; }
+  virtual void SetFullScreen(bool on) {}
+  virtual void CopyToClipboard(const std::string& text) {}
+};
+
+// True for http://, https:// and market:// addresses with no blank or control characters.
+bool IsOpenableUrl(const std::string& url);
+
+class Application {
+ public:
+  Application();
+  // Opens the address through the backend; a refused address is logged and false returned.
+  bool OpenURL(const std::string& url);
+  void Quit();
+  bool quitRequested() const { return quit_; }
+  void Vibrate();
+  int vibrations() const { return vibrations_; }
+  // Settable in tests; otherwise asks the backend.
+  NetworkReachability internetReachability();
+  void SetReachabilityOverride(NetworkReachability r) { override_ = true; reach_ = r; }
+  void ClearReachabilityOverride() { override_ = false; }
+  bool fullScreen() const { return fullScreen_; }
+  void SetFullScreen(bool on);
+  void CopyToClipboard(const std::string& text);
+  const std::vector<std::string>& openedUrls() const { return opened_; }
+  void SetBackend(std::shared_ptr<AppBackend> b) { backend_ = std::move(b); }
+  AppBackend& backend() { return *backend_; }
+
+ private:
+  std::shared_ptr<AppBackend> backend_;
+  bool quit_ = false;
+  int vibrations_ = 0;
+  bool override_ = false;
+  NetworkReachability reach_ = NetworkReachability::NotReachable;
+  bool fullScreen_ = false;
+  std::vector<std::string> opened_;
+};
+
+}  // namespace engine

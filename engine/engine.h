@@ -1,0 +1,218 @@
+#pragma once
+// The engine: owns the open scenes and every service, and runs the frame.
+//
+// Frame order (Frame):
+//   1 input or script commands (input hook)
+//   2 platform callbacks handed over to the main loop (pumps)
+//   3 fixed steps: as many physics steps of fixed game time as the scaled frame time owes (none while
+//     the time scale is 0); each runs the fixed-step hooks, steps physics, then sends trigger-entered
+//     and contact-entered notifications
+//   4 start steps due
+//   5 per-frame steps
+//   6 timed steps whose wait is over, then delayed calls that are due
+//   7 tweens
+//   8 animator inverse-kinematics pass, then late per-frame steps
+//   9 render (desktop; render hook)
+//  10 end of frame: destroyed objects freed, then a pending scene load
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/application.h"
+#include "engine/audio.h"
+#include "engine/component.h"
+#include "engine/input.h"
+#include "engine/object.h"
+#include "engine/render.h"
+#include "engine/resources.h"
+#include "engine/scheduler.h"
+#include "engine/store.h"
+#include "engine/tween.h"
+
+namespace engine {
+
+class PhysicsWorld;
+
+struct SceneData {
+  std::string name;
+  int buildIndex = -1;
+  bool persistent = false;
+  std::vector<std::unique_ptr<GameObject>> objects;  // every object of the scene, roots and children
+  std::vector<GameObject*> roots;                    // root objects in order
+};
+
+struct TimeState {
+  double time = 0;             // game time, seconds
+  double realTime = 0;         // unscaled time since start, seconds
+  double deltaTime = 0;        // scaled frame time (fixed step length during fixed steps)
+  double unscaledDeltaTime = 0;
+  double fixedDeltaTime = 1.0 / 60.0;
+  double timeScale = 1;
+  double fixedTime = 0;
+  int64_t frameCount = 0;
+  bool inFixedStep = false;
+};
+
+using SceneBuilder = std::function<void(Engine&)>;
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine made last that is still alive (controllers reach services through it).
+  static Engine& Current();
+  static bool HasCurrent();
+
+  // Runs the frame order once with the given unscaled frame time.
+  void Frame(double frameTime);
+
+  // --- objects ---
+  // A new active object in the scene being built, else the active scene (or under parent).
+  GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+  // Marks the object and its subtree; freed at the end of the frame.
+  void Destroy(GameObject* obj);
+  void Destroy(GameObject* obj, double delaySeconds);
+  // Builds a copy of the template at the pose; its hooks run after it is fully built.
+  GameObject* Instantiate(const Prefab& prefab, Vec3 position, Quat rotation, GameObject* parent = nullptr);
+  // An object by path from a scene root ("Canvas/Menu/PlayBtn") or by a name unique among the open
+  // scenes; inactive objects count. nullptr when none or ambiguous (ambiguous set when so).
+  GameObject* FindObject(std::string_view pathOrName, bool* ambiguous = nullptr) const;
+  // Active objects with the tag.
+  std::vector<GameObject*> FindObjectsWithTag(std::string_view tag) const;
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (auto* s : openScenes())
+      for (auto& o : s->objects)
+        if (!o->destroyed() && (includeInactive || o->activeInHierarchy()))
+          if (auto* t = o->GetComponent<T>()) return t;
+    return nullptr;
+  }
+  // Calls fn for every live object of every open scene, persistent first.
+  void ForEachObject(const std::function<void(GameObject*)>& fn) const;
+
+  // --- scenes ---
+  void RegisterScene(std::string name, int buildIndex, SceneBuilder builder);
+  // The load happens at the end of the frame; a second request in the same frame replaces the first.
+  void LoadScene(const std::string& name);
+  void LoadScene(int buildIndex);
+  bool HasScene(const std::string& name) const;
+  // Applies a pending load now (start-up, tests that build a scene directly).
+  void ApplyPendingLoad();
+  const std::string& activeSceneName() const;
+  int activeSceneIndex() const;
+  bool loadPending() const { return pendingLoad_ >= 0; }
+  int AddSceneLoadedListener(std::function<void(const std::string&)> fn);
+  void RemoveSceneLoadedListener(int token);
+  // The persistent set first, then the active scene.
+  std::vector<SceneData*> openScenes() const;
+  SceneData* activeScene() const { return active_.get(); }
+  SceneData* persistentScene() const { return persistent_.get(); }
+  int scenesLoaded() const { return scenesLoaded_; }
+
+  // --- services ---
+  TimeState& time() { return time_; }
+  const TimeState& time() const { return time_; }
+  PhysicsWorld& physics() { return *physics_; }
+  TweenManager& tweens() { return tweens_; }
+  Scheduler& scheduler() { return scheduler_; }
+  Store& store();
+  void SetStore(std::unique_ptr<Store> store);
+  RenderSettings& renderSettings() { return renderSettings_; }
+  InputState& input() { return input_; }
+  Controls& controls() { return controls_; }
+  Application& app() { return app_; }
+  Resources& resources() { return resources_; }
+  AudioClips& audioClips() { return audioClips_; }
+
+  // --- frame hooks ---
+  void SetInputHook(std::function<void()> fn) { inputHook_ = std::move(fn); }
+  void SetRenderHook(std::function<void()> fn) { renderHook_ = std::move(fn); }
+  // A platform service's pump, called once per frame in step 2.
+  int AddPump(std::function<void()> fn);
+  void RemovePump(int token);
+
+  // --- internal (objects and components call these) ---
+  void OnComponentAttached(Component* c);
+  void ActivateSubtree(GameObject* o);    // created + enabled hooks where due
+  void DeactivateSubtree(GameObject* o);  // disabled hooks, ends timed steps
+  void EnableComponent(Component* c);
+  void DisableComponent(Component* c);
+  void MoveToPersistent(GameObject* root);
+  bool hooksSuspended() const { return suspendHooks_ > 0; }
+  void NoteRootChanged(GameObject* o, GameObject* oldParent);
+  uint64_t poseEpoch = 0;  // bumped by every pose change made by game code
+
+ private:
+  void RunFixedSteps();
+  void RunStarts();
+  void RunUpdates();
+  void RunLateUpdates();
+  void EndOfFrame();
+  void DoLoad(int buildIndex);
+  void DestroyNow(GameObject* o);
+  void DestroySceneObjects(SceneData& s);
+  void ResumeHooks();
+  SceneData* targetScene(GameObject* parent) const;
+
+  struct SceneDef {
+    std::string name;
+    int buildIndex;
+    SceneBuilder builder;
+  };
+
+  TimeState time_;
+  std::unique_ptr<SceneData> persistent_;
+  std::unique_ptr<SceneData> active_;
+  SceneData* building_ = nullptr;
+  std::vector<SceneDef> sceneDefs_;
+  int pendingLoad_ = -1;
+  int scenesLoaded_ = 0;
+  std::vector<std::pair<int, std::function<void(const std::string&)>>> sceneLoadedListeners_;
+  int nextToken_ = 1;
+
+  std::vector<Component*> live_;        // created components, in creation order
+  std::vector<Component*> startQueue_;
+  std::vector<GameObject*> toDestroy_;
+  std::vector<GameObject*> suspendedRoots_;
+  int suspendHooks_ = 0;
+  double fixedAccumulator_ = 0;
+
+  std::unique_ptr<PhysicsWorld> physics_;
+  TweenManager tweens_;
+  Scheduler scheduler_;
+  std::unique_ptr<Store> store_;
+  RenderSettings renderSettings_;
+  InputState input_;
+  Controls controls_;
+  Application app_;
+  Resources resources_;
+  AudioClips audioClips_;
+  std::function<void()> inputHook_;
+  std::function<void()> renderHook_;
+  std::vector<std::pair<int, std::function<void()>>> pumps_;
+};
+
+// Time of the current engine, as controllers read it.
+struct Time {
+  static float deltaTime() { return float(Engine::Current().time().deltaTime); }
+  static float unscaledDeltaTime() { return float(Engine::Current().time().unscaledDeltaTime); }
+  static float fixedDeltaTime() { return float(Engine::Current().time().fixedDeltaTime); }
+  static double time() { return Engine::Current().time().time; }
+  static double realtimeSinceStartup() { return Engine::Current().time().realTime; }
+  static float timeScale() { return float(Engine::Current().time().timeScale); }
+  static void SetTimeScale(float s) { Engine::Current().time().timeScale = s < 0 ? 0 : s; }
+  static int64_t frameCount() { return Engine::Current().time().frameCount; }
+};
+
+// Helpers for the current engine.
+inline GameObject* NewObject(std::string name, GameObject* parent = nullptr) {
+  return Engine::Current().CreateObject(std::move(name), parent);
+}
+inline void Destroy(GameObject* o) { Engine::Current().Destroy(o); }
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+// Keys and the one shared record of driving inputs that the keyboard, gamepad, autopilot, scripted
+// runner and replay all write, and the vehicle kit reads.
+#include <array>
+#include <string>
+
+namespace engine {
+
+enum class Key {
+  Back, Space, Escape, Enter, F11, Up, Down, Left, Right, W, A, S, D, E, C, H, M, R, P, Comma, Period,
+  Count
+};
+// "Back", "Space", ... ; Key::Count when unknown.
+Key KeyByName(const std::string& name);
+const char* KeyName(Key k);
+
+class InputState {
+ public:
+  // Marks the key as pressed this frame (and held until ReleaseKey).
+  void PressKey(Key k) { down_[size_t(k)] = true; held_[size_t(k)] = true; }
+  void ReleaseKey(Key k) { held_[size_t(k)] = false; }
+  // A tap: down this frame, released at its end.
+  void TapKey(Key k) { down_[size_t(k)] = true; tapped_[size_t(k)] = true; }
+  bool GetKeyDown(Key k) const { return down_[size_t(k)]; }
+  bool GetKey(Key k) const { return held_[size_t(k)] || down_[size_t(k)]; }
+  void EndFrame() {
+    down_.fill(false);
+    tapped_.fill(false);
+  }
+
+ private:
+  std::array<bool, size_t(Key::Count)> down_{}, held_{}, tapped_{};
+};
+
+struct Controls {
+  float throttle = 0;  // 0..1
+  float brake = 0;     // 0..1
+  float steer = 0;     // -1 (left) .. 1 (right)
+  bool handbrake = false;
+  // Edges: set for one frame by whoever asks; the consumer clears them.
+  bool startEngine = false;
+  bool stopEngine = false;
+  bool changeCamera = false;
+};
+
+struct Input {
+  static bool GetKeyDown(Key k);
+  static bool GetKey(Key k);
+};
+
+}  // namespace engine

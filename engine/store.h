@@ -1,0 +1,42 @@
+#pragma once
+// Key-value store over SQLite: 32-bit integers and strings by key. Every set is its own transaction and
+// is durable when it returns. A missing, unreadable or corrupt file never stops the game: it is moved
+// aside with an error line naming both paths and the store starts from defaults.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class Store {
+ public:
+  // Opens (creating folders as needed) the database at path; ":memory:" keeps nothing on disk.
+  static std::unique_ptr<Store> Open(const std::string& path);
+  // The default path: $XDG_DATA_HOME/truckgame/progress.db, else ~/.local/share/truckgame/progress.db.
+  static std::string DefaultPath();
+
+  virtual ~Store() = default;
+  virtual int32_t GetInt(const std::string& key, int32_t defaultValue = 0) = 0;
+  virtual void SetInt(const std::string& key, int32_t value) = 0;
+  virtual std::string GetString(const std::string& key, const std::string& defaultValue = "") = 0;
+  virtual void SetString(const std::string& key, const std::string& value) = 0;
+  virtual bool HasKey(const std::string& key) = 0;
+  virtual void DeleteKey(const std::string& key) = 0;
+  // Path of the open database file ("" for memory).
+  virtual std::string path() const = 0;
+  // False once a write failed (disk full, read-only): values then live in memory only for this run.
+  virtual bool healthy() const = 0;
+};
+
+// The current engine's store, as controllers use it.
+struct Prefs {
+  static int32_t GetInt(const std::string& key, int32_t def = 0);
+  static void SetInt(const std::string& key, int32_t v);
+  static std::string GetString(const std::string& key, const std::string& def = "");
+  static void SetString(const std::string& key, const std::string& v);
+  static bool HasKey(const std::string& key);
+  static void DeleteKey(const std::string& key);
+};
+
+}  // namespace engine

@@ -1,0 +1,116 @@
+#pragma once
+// Interface elements on a canvas of 1920 x 1080 reference units, origin at the centre, x right, y up.
+// An element's place is its object's local position relative to its parent element; its size is
+// `size` scaled by the objects' scales. Later siblings draw over earlier ones.
+#include <functional>
+#include <string>
+
+#include "engine/component.h"
+#include "engine/math.h"
+
+namespace engine {
+
+inline constexpr float kCanvasWidth = 1920;
+inline constexpr float kCanvasHeight = 1080;
+
+// Marks the root of an interface tree; sortOrder orders several canvases (higher on top).
+class Canvas : public Component {
+ public:
+  int sortOrder = 0;
+};
+
+class UIElement : public Component {
+ public:
+  Vec2 size{100, 100};
+  // Centre on the canvas and scale, through the parent chain up to the canvas.
+  Vec2 CanvasPosition() const;
+  Vec2 CanvasScale() const;
+  // Whether a canvas point falls inside the element's rectangle.
+  bool Contains(Vec2 canvasPoint) const;
+};
+
+enum class FillMethod { None, Horizontal, Vertical, Radial360 };
+
+class Image : public UIElement {
+ public:
+  Color color;
+  std::string sprite;  // name of a picture the renderer draws ("" = plain colour)
+  FillMethod fillMethod = FillMethod::None;
+  float fillAmount = 1;  // 0..1
+  bool raycastTarget = true;
+  float alpha() const { return color.a; }
+  void SetAlpha(float a) { color.a = a; }
+  void SetFillAmount(float f) { fillAmount = Clamp01(f); }
+};
+
+enum class TextAlign { Left, Center, Right };
+
+class Text : public UIElement {
+ public:
+  std::string text;
+  int fontSize = 40;
+  Color color{1, 1, 1, 1};
+  TextAlign align = TextAlign::Center;
+};
+
+class Slider : public UIElement {
+ public:
+  float minValue = 0;
+  float maxValue = 1;
+  bool wholeNumbers = false;
+  float value() const { return value_; }
+  // Kept within [minValue, maxValue]; notifies onValueChanged when it changes.
+  void SetValue(float v);
+  float normalizedValue() const;
+  std::function<void(float)> onValueChanged;
+
+ private:
+  float value_ = 0;
+};
+
+class Scrollbar : public UIElement {
+ public:
+  float barSize = 0.2f;
+  float value() const { return value_; }
+  // Kept within [0, 1]; notifies onValueChanged when it changes.
+  void SetValue(float v);
+  std::function<void(float)> onValueChanged;
+
+ private:
+  float value_ = 0;
+};
+
+// A button is clicked by a pointer released over it while it is interactable, or by the scripted
+// runner's `press Class.Handler [arg]`, which finds it by its handler name and argument.
+class Button : public UIElement {
+ public:
+  bool interactable = true;
+  std::string handler;   // "GameManager.PausebtnClicked"
+  std::string argument;  // bound argument, "" for none
+  std::function<void()> onClick;
+
+  // Binds the handler; returns this for chaining in scene builders.
+  Button* Bind(std::string handlerName, std::function<void()> fn, std::string arg = {}) {
+    handler = std::move(handlerName);
+    onClick = std::move(fn);
+    argument = std::move(arg);
+    return this;
+  }
+  // Pointer down, pointer up and click on this button's object, as a tap would.
+  void Press();
+  // The click alone.
+  void Click() {
+    if (onClick) onClick();
+  }
+};
+
+namespace ui {
+// Topmost active element under the canvas point that takes pointer hits (images with raycastTarget,
+// buttons, sliders, scroll bars); nullptr if none.
+UIElement* HitTest(Engine& engine, Vec2 canvasPoint);
+// Pointer events as a touch screen sends them.
+void PointerDown(Engine& engine, Vec2 canvasPoint);
+void PointerUp(Engine& engine, Vec2 canvasPoint);
+}  // namespace ui
+
+}  // namespace engine
