@@ -1,0 +1,29 @@
+#pragma once
+// The desktop game: an SDL2 window with the OpenGL renderer, input and sound around the engine's frame.
+#include <functional>
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace frontend {
+
+struct DesktopOptions {
+  int width = 1280;
+  int height = 720;
+  bool fullScreen = false;
+  double maxSeconds = 0;          // 0 = until the window closes
+  std::string screenshotPath;     // with screenshotAt: save that frame and exit
+  double screenshotAt = -1;       // game time in seconds
+  bool fpsReport = false;         // print frame rate and the share of logic, physics and rendering
+  // Called at the start of every frame (step 1) after window input, for scripts and recording.
+  std::function<void()> perFrame;
+};
+
+// True when a display can be opened (DISPLAY or WAYLAND_DISPLAY set and SDL video initialises).
+bool DisplayAvailable();
+// Runs the engine's frames in a window until quit; returns the process exit status.
+int RunDesktop(engine::Engine& engine, const DesktopOptions& options);
+
+}  // namespace frontend
