@@ -1,4 +1,4 @@
-#include "platform/services.h"
+#include "platform/service_slots.h"
 
 #include "engine/engine.h"
 
