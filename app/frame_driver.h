@@ -18,6 +18,9 @@ class FrameDriver {
   virtual ~FrameDriver() = default;
   // Step 1 of a frame: write controls, press buttons, check the game.
   virtual void Step() = 0;
+  // After the frame, in the headless loop: checks that are due may run here, so a script that ends
+  // in checks ends with its last acting frame instead of one frame later.
+  virtual void AfterFrame() {}
   // True once the driver has nothing more to do (finished or failed); checked after every frame.
   virtual bool Done() const = 0;
   // The process exit status once Done: 0 passed, 1 failed.

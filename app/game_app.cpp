@@ -70,6 +70,7 @@ int RunHeadless(engine::Engine& engine, const HeadlessRun& run, std::ostream& ou
   const auto& t = engine.time();
   while (true) {
     engine.Frame(run.frameTime);
+    if (run.driver) run.driver->AfterFrame();
     if (run.driver && run.driver->Done()) break;
     if (engine.app().quitRequested()) {
       if (run.driver) run.driver->Stop("the game quit");

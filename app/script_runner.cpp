@@ -82,6 +82,20 @@ void ScriptRunner::Step() {
   }
 }
 
+void ScriptRunner::AfterFrame() {
+  if (failed_ || stopped_ || Blocked()) return;
+  waiting_ = false;
+  // Only commands that read the game run early: the state they see is the one the next frame's
+  // step 1 would see.
+  auto readsOnly = [](CommandKind k) {
+    return k == CommandKind::ExpectScene || k == CommandKind::ExpectActive || k == CommandKind::ExpectInactive ||
+           k == CommandKind::ExpectText || k == CommandKind::ExpectStore || k == CommandKind::ExpectLog ||
+           k == CommandKind::ExpectValue || k == CommandKind::Dump;
+  };
+  while (pc_ < script_.commands.size() && !failed_ && readsOnly(script_.commands[pc_].kind))
+    Run(script_.commands[pc_++]);
+}
+
 void ScriptRunner::Stop(const std::string& reason) {
   if (failed_ || stopped_) return;
   if (pc_ < script_.commands.size() || Blocked()) {

@@ -28,6 +28,7 @@ class ScriptRunner : public FrameDriver {
   ScriptRunner& operator=(const ScriptRunner&) = delete;
 
   void Step() override;
+  void AfterFrame() override;
   bool Done() const override;
   int ExitStatus() const override { return failed_ ? 1 : 0; }
   std::string Summary() const override;
