@@ -1,0 +1,7 @@
+#include "game/menus/level_selection.h"
+
+namespace game {
+
+int LevelSelection::levelToLoad = 0;
+
+}  // namespace game
