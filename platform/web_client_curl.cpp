@@ -3,6 +3,7 @@
 
 #include <mutex>
 
+#include "engine/launch_settings.h"
 #include "engine/log.h"
 #include "platform/web_client.h"
 
@@ -39,6 +40,12 @@ class CurlWebClient : public WebClient {
   }
 
   void Poll() override {
+    auto refused = std::move(offline_);
+    offline_.clear();
+    for (auto& t : refused) {
+      t->req->done = true;
+      if (t->done) t->done(t->req->response);
+    }
     if (transfers_.empty()) return;
     int running = 0;
     curl_multi_perform(multi_, &running);
@@ -49,7 +56,7 @@ class CurlWebClient : public WebClient {
     }
   }
 
-  size_t pending() const override { return transfers_.size(); }
+  size_t pending() const override { return transfers_.size() + offline_.size(); }
 
  private:
   struct Transfer {
@@ -81,6 +88,12 @@ class CurlWebClient : public WebClient {
     t->req->url = url;
     t->cap = cap;
     t->done = std::move(done);
+    if (engine::Launch().offline) {
+      // Offline runs never connect; the answer still comes from the next poll, like any other.
+      t->req->response.error = "offline";
+      offline_.push_back(std::move(t));
+      return offline_.back()->req;
+    }
     CURL* e = curl_easy_init();
     t->easy = e;
     curl_easy_setopt(e, CURLOPT_URL, url.c_str());
@@ -144,6 +157,7 @@ class CurlWebClient : public WebClient {
   WebSettings settings_;
   CURLM* multi_ = nullptr;
   std::vector<std::unique_ptr<Transfer>> transfers_;
+  std::vector<std::unique_ptr<Transfer>> offline_;
 };
 
 }  // namespace
