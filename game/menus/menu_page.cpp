@@ -59,7 +59,7 @@ void menuPage::AchievementBtnClicked() {
     engine::Log("Achievements are not available right now");
     return;
   }
-  engine::Log("Achievements requested");
+  AdManager::instance->ShowAchievements();
 }
 
 void menuPage::LeaderboardbtnClicked() {
@@ -68,7 +68,7 @@ void menuPage::LeaderboardbtnClicked() {
     engine::Log("Leaderboard is not available right now");
     return;
   }
-  engine::Log("Leaderboard requested");
+  AdManager::instance->ShowLeaderBoards();
 }
 
 }  // namespace game

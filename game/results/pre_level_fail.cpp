@@ -58,7 +58,10 @@ void PreLevelFail::WatchVideoToContinue() {
     engine::Log("Rewarded video is not available; the countdown goes on");
     return;
   }
-  engine::Log("Rewarded video requested to continue the level");
+  // The result may arrive after the play scene is gone: reach the page through its instance then.
+  AdManager::instance->ShowRewardVideoWithCallback([](bool rewarded) {
+    if (PreLevelFail::instance) PreLevelFail::instance->OnRewardVideoResult(rewarded);
+  });
 }
 
 void PreLevelFail::OnRewardVideoResult(bool rewarded) {
