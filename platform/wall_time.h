@@ -14,9 +14,11 @@ struct WallTime {
   double seconds = 0;
   WallTime AddHours(double h) const { return {seconds + h * 3600.0}; }
   WallTime AddSeconds(double s) const { return {seconds + s}; }
-  friend double HoursBetween(WallTime from, WallTime to) { return (to.seconds - from.seconds) / 3600.0; }
   friend bool operator==(WallTime a, WallTime b) { return a.seconds == b.seconds; }
 };
+
+// to - from, in hours as a fraction.
+inline double HoursBetween(WallTime from, WallTime to) { return (to.seconds - from.seconds) / 3600.0; }
 
 using SystemClock = std::chrono::system_clock;
 
