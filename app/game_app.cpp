@@ -150,6 +150,8 @@ int Main(int argc, const char* const* argv) {
   engine.SetStore(engine::Store::Open(o.storePath.empty() ? engine::Store::DefaultPath() : o.storePath));
   RegisterDemoScene(engine);
   scenes::RegisterGameScenes(engine);
+  // The game's first scene takes build position 0; --demo puts the demonstration scene back there.
+  if (o.demo) RegisterDemoScene(engine);
   const bool demoScene = engine.HasScene(kDemoSceneName);
   engine.LoadScene(scenes::kFirstScene);
   engine.ApplyPendingLoad();

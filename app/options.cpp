@@ -51,6 +51,7 @@ std::string ParseOptions(int argc, const char* const* argv, AppOptions& o) {
     else if (a == "--log-time") o.logTime = true;
     else if (a == "--offline") o.offline = true;
     else if (a == "--autopilot") o.autopilot = true;
+    else if (a == "--demo") o.demo = true;
     else if (a == "--fps-report") o.fpsReport = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--frame-time") {
@@ -119,6 +120,7 @@ Opens the game in a window when a display is available; otherwise runs the headl
   --offline             make no network requests at all
   --config-base URL     fetch the configuration documents from URL instead of the publisher's host
   --autopilot           drive levels from their route data
+  --demo                open the engine's demonstration scene instead of the game
   --level N             the first level the autopilot plays (1 to 15)
   --levels N            how many levels the autopilot plays in a row (default 1)
   --record FILE         write this session's inputs as a script that --headless --script replays

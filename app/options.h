@@ -26,6 +26,7 @@ struct AppOptions {
   bool offline = false;
   std::string configBase;
   bool autopilot = false;
+  bool demo = false;  // the engine's demonstration scene instead of the game's first scene
   int level = 0;                  // first level the autopilot plays; 0 = the first open one
   int levels = 1;                 // how many levels the autopilot plays in a row
   std::string recordPath;
