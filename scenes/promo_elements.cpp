@@ -30,7 +30,8 @@ engine::GameObject* AddRateButton(engine::GameObject* parent, Vec2 pos) {
 engine::GameObject* AddSocialPanel(engine::GameObject* parent, Vec2 pos) {
   const auto& pub = Publisher();
   auto* panel = MakeGroup(parent, "SocialBtns", pos);
-  // Settings first: the panel opens as soon as it is enabled.
+  // Built inactive: the panel opens as soon as it is enabled, which needs its settings in place.
+  panel->SetActive(false);
   auto* social = panel->AddComponent<game::SocialBtnsController>();
   social->FBRewardCoins = pub.facebookRewardCoins;
   social->YoutubeRewardCoins = pub.youtubeRewardCoins;
@@ -67,11 +68,13 @@ engine::GameObject* AddSocialPanel(engine::GameObject* parent, Vec2 pos) {
   social->YoutubeCoinsTxt = texts[1];
   social->TwitterCoinsTxt = texts[2];
   social->InstagramCoinsTxt = texts[3];
+  panel->SetActive(true);
   return panel;
 }
 
 engine::GameObject* AddLCMoreGamesStrip(engine::GameObject* parent, Vec2 pos) {
   auto* slot = MakeGroup(parent, "MoreGamesSlot", pos);
+  slot->SetActive(false);  // the strip takes its images when created: its buttons must exist by then
   slot->AddComponent<game::LCMoreGamesSlot>();
   auto* stripObj = MakeGroup(slot, "LCMoreGames");
   auto* strip = stripObj->AddComponent<game::LCMoreGames>();
@@ -81,6 +84,7 @@ engine::GameObject* AddLCMoreGamesStrip(engine::GameObject* parent, Vec2 pos) {
                          [strip, i] { strip->MGBtnClick(i); }, std::to_string(i));
     strip->MGList.push_back(b->gameObject());
   }
+  slot->SetActive(true);
   return slot;
 }
 

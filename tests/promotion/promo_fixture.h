@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/store.h"
+#include "engine/ui.h"
 #include "game/core/game_enums.h"
 #include "game/promotion/ad_controller.h"
 #include "game/promotion/ad_manager.h"
@@ -47,6 +48,12 @@ class PromoTest : public ::testing::Test {
     engine.LoadScene(scenes::kFirstScene);
     engine.ApplyPendingLoad();
     Frame();
+  }
+  // Boots and keeps the first scene: the start-up's menu request finds the menu already counted as
+  // open, so no page report interferes with the orchestrator under test.
+  void BootQuiet() {
+    Boot();
+    ad().IsMenuLoaded = true;
   }
 
   void Frame() { engine.Frame(1.0 / 60); }
