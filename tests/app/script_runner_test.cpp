@@ -135,8 +135,16 @@ TEST(ScriptRunner, SampleScenarioPasses) {
   std::stringstream text;
   text << f.rdbuf();
   ASSERT_FALSE(text.str().empty());
-  DemoGame g;
-  EXPECT_EQ(g.Play(text.str()), 0) << g.err.str();
+  // As the program does it: the runner listens before the first scene is built.
+  engine::Engine e;
+  app::RegisterDemoScene(e);
+  std::ostringstream out, err;
+  app::ScriptRunner runner(e, app::ParseScript(text.str()), "demo.script", out, err);
+  e.LoadScene(0);
+  e.ApplyPendingLoad();
+  app::HeadlessRun run;
+  run.driver = &runner;
+  EXPECT_EQ(app::RunHeadless(e, run, out), 0) << err.str();
 }
 
 }  // namespace
