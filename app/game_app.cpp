@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -48,6 +49,11 @@ expect inactive InfoPanel
 press Demo.QuitBtnClicked
 )";
 
+// Set by Ctrl-C or a terminate signal; the headless loop ends the run cleanly at the next frame, so the
+// recorder's file and the log are complete.
+volatile std::sig_atomic_t g_interrupted = 0;
+void OnInterrupt(int) { g_interrupted = 1; }
+
 bool ReadFile(const std::string& path, std::string& out, std::string& error) {
   std::ifstream f(path, std::ios::binary);
   if (!f) {
@@ -72,6 +78,11 @@ int RunHeadless(engine::Engine& engine, const HeadlessRun& run, std::ostream& ou
     engine.Frame(run.frameTime);
     if (run.driver) run.driver->AfterFrame();
     if (run.driver && run.driver->Done()) break;
+    if (g_interrupted) {
+      engine::LogWarning("Interrupted; ending the run");
+      if (run.driver) run.driver->Stop("the run was interrupted");
+      break;
+    }
     if (engine.app().quitRequested()) {
       if (run.driver) run.driver->Stop("the game quit");
       break;
@@ -89,6 +100,7 @@ int RunHeadless(engine::Engine& engine, const HeadlessRun& run, std::ostream& ou
   engine.SetInputHook({});
   std::fflush(stdout);
   int status = run.driver ? run.driver->ExitStatus() : 0;
+  if (g_interrupted) status = 130;
   if (run.driver) {
     std::string s = run.driver->Summary();
     if (!s.empty()) out << s << "\n";
@@ -199,6 +211,8 @@ int Main(int argc, const char* const* argv) {
       if (!s.empty()) std::cout << s << std::endl;
     }
   } else {
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
     HeadlessRun run;
     run.frameTime = o.frameTime;
     run.maxSeconds = maxSeconds;
