@@ -12,6 +12,7 @@
 #include "app/demo_scene.h"
 #include "app/frame_driver.h"
 #include "app/input_recorder.h"
+#include "app/journey.h"
 #include "app/log_printer.h"
 #include "app/options.h"
 #include "app/script_runner.h"
@@ -172,7 +173,10 @@ int Main(int argc, const char* const* argv) {
   engine.ApplyPendingLoad();
 
   double maxSeconds = o.maxSeconds;
-  if (!driver && (o.autopilot || demoJourney)) {
+  if (!driver && o.autopilot && o.level == 0) {
+    // No level named: the whole journey through the front end, the autopilot driving each level.
+    driver = MakeJourney(engine, o, std::cout);
+  } else if (!driver && (o.autopilot || demoJourney)) {
     driver = RunAutopilot(engine, o);
     if (!driver && o.autopilot) return 1;
     if (!driver && demoScene)
