@@ -28,8 +28,6 @@ namespace {
 
 // A paused game's time stands still; past this many times the limit in unscaled time the run ends.
 constexpr double kStalledLimitFactor = 10;
-// How long the no-display demo runs when neither the autopilot nor the demo journey decides.
-constexpr double kDemoSeconds = 20;
 
 // The demonstration scene's journey, played when there is no display and no autopilot yet.
 constexpr const char* kDemoJourney = R"(# The headless demo journey on the demonstration scene.
@@ -176,12 +174,15 @@ int Main(int argc, const char* const* argv) {
   if (!driver && o.autopilot && o.level == 0) {
     // No level named: the whole journey through the front end, the autopilot driving each level.
     driver = MakeJourney(engine, o, std::cout);
-  } else if (!driver && (o.autopilot || demoJourney)) {
+  } else if (!driver && o.autopilot) {
     driver = RunAutopilot(engine, o);
-    if (!driver && o.autopilot) return 1;
-    if (!driver && demoScene)
+    if (!driver) return 1;
+  } else if (!driver && demoJourney) {
+    // The demonstration scene has its own short tour; the game's scenes get the player's journey.
+    if (demoScene)
       driver = std::make_unique<ScriptRunner>(engine, ParseScript(kDemoJourney), "demo journey", std::cout, std::cerr);
-    if (!driver && maxSeconds <= 0) maxSeconds = kDemoSeconds;
+    else
+      driver = MakeJourney(engine, o, std::cout);
   }
 
   std::unique_ptr<InputRecorder> recorder;
