@@ -19,12 +19,13 @@ struct EndState {
   std::string counter, speed, scene;
   bool infoOpen;
   float volume;
+  bool cameraEdge;  // nothing consumes it in the demo scene, so it stays set
 };
 
 EndState StateOf(engine::Engine& e) {
   return {e.FindObject("Truck")->position(), e.FindObject("Counter")->GetComponent<engine::Text>()->text,
           e.FindObject("Speed")->GetComponent<engine::Text>()->text, e.activeSceneName(),
-          e.FindObject("InfoPanel")->activeSelf(), e.FindObject("Volume")->GetComponent<engine::Slider>()->value()};
+          e.FindObject("InfoPanel")->activeSelf(), e.FindObject("Volume")->GetComponent<engine::Slider>()->value(), e.controls().changeCamera};
 }
 
 // Plays text on a fresh demo game, recording to recordPath when given.
@@ -53,7 +54,7 @@ TEST(InputRecorder, ReplayOfARecordedDriveEndsInTheSameState) {
   EndState recorded = Play(
       "drive throttle=1\nframes 40\ndrive steer=0.5\nframes 25\npress Demo.PressBtnClicked\n"
       "press Demo.VolumeBtnClicked down\ndrive throttle=0 brake=0.5 steer=0\nframes 10\n"
-      "press Demo.InfoBtnClicked\nframes 3\nkey Back\nframes 7\ndrive handbrake=1\nframes 5",
+      "press Demo.InfoBtnClicked\nframes 3\ncontrol changeCamera\nkey Back\nframes 7\ndrive handbrake=1\nframes 5",
       path.string());
 
   std::ifstream f(path);
@@ -61,7 +62,7 @@ TEST(InputRecorder, ReplayOfARecordedDriveEndsInTheSameState) {
   text << f.rdbuf();
   std::filesystem::remove(path);
   ASSERT_NE(text.str().find("press Demo.VolumeBtnClicked down\n"), std::string::npos) << text.str();
-  ASSERT_NE(text.str().find("key Back\n"), std::string::npos) << text.str();
+  ASSERT_NE(text.str().find("control changeCamera\nkey Back\n"), std::string::npos) << text.str();
   ASSERT_NE(text.str().find("expect scene Demo\n"), std::string::npos) << text.str();
 
   std::string err;
@@ -73,6 +74,8 @@ TEST(InputRecorder, ReplayOfARecordedDriveEndsInTheSameState) {
   EXPECT_EQ(recorded.speed, replayed.speed);
   EXPECT_EQ(recorded.infoOpen, replayed.infoOpen);
   EXPECT_FLOAT_EQ(recorded.volume, replayed.volume);
+  EXPECT_TRUE(recorded.cameraEdge);
+  EXPECT_TRUE(replayed.cameraEdge);
 }
 
 TEST(InputRecorder, UnwritablePathIsReported) {
