@@ -183,8 +183,10 @@ int Main(int argc, const char* const* argv) {
     // The demonstration scene has its own short tour; the game's scenes get the player's journey.
     if (demoScene)
       driver = std::make_unique<ScriptRunner>(engine, ParseScript(kDemoJourney), "demo journey", std::cout, std::cerr);
-    else
+    else if (engine.HasScene(scenes::kPlaySceneName))
       driver = MakeJourney(engine, o, std::cout);
+    else if (maxSeconds <= 0)
+      maxSeconds = 20;  // no play scene to drive yet: run the front end for a while and end
   }
 
   std::unique_ptr<InputRecorder> recorder;
