@@ -81,7 +81,9 @@ void InputRecorder::CatchUp(int64_t frame) {
 
 void InputRecorder::Sample() {
   if (!ok_ || finished_) return;
-  const int64_t frame = engine_.time().frameCount;
+  // Counted here rather than read from the engine: the window calls this just before its frame, the
+  // headless loop inside step 1, and the replay's frame k is the k-th call either way.
+  const int64_t frame = ++samples_;
   const auto& c = engine_.controls();
 
   std::string drive;
@@ -124,7 +126,7 @@ void InputRecorder::Finish() {
   if (!ok_ || finished_) return;
   finished_ = true;
   // The replay ends after the same number of frames, then checks where the session ended.
-  CatchUp(engine_.time().frameCount + 1);
+  CatchUp(samples_ + 1);
   Line("expect scene " + Word(engine_.activeSceneName()));
   file_.flush();
 }

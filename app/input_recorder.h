@@ -45,6 +45,7 @@ class InputRecorder {
   bool finished_ = false;
   std::string error_;
   engine::Controls last_;
+  int64_t samples_ = 0;
   int64_t nextFrame_ = 1;  // the frame in which the replay runs its next command
   std::vector<std::string> clicks_;
 };
