@@ -23,10 +23,10 @@ struct AppOptions {
   double maxSeconds = 0;          // game seconds before the run ends; 0 = no limit
   std::string storePath;          // "" = engine::Store::DefaultPath()
   std::string scriptPath;
+  std::string startScene;         // "" = build position 0, the game's first scene
   bool offline = false;
   std::string configBase;
   bool autopilot = false;
-  bool demo = false;  // the engine's demonstration scene instead of the game's first scene
   int level = 0;                  // first level the autopilot plays; 0 = the first open one
   int levels = 1;                 // how many levels the autopilot plays in a row
   std::string recordPath;
