@@ -121,7 +121,7 @@ TEST_F(StoreTest, FreshStoreReadsTheProgressDefaults) {
   e.SetStore(Store::Open(db_));
   game::GameEnums::ResetProcessState();
   EXPECT_EQ(game::GameEnums::TotalCoins(), 0);
-  EXPECT_EQ(game::GameEnums::VehiclesUnlocked(), "100000000000000");
+  EXPECT_EQ(game::GameEnums::VehiclesUnlocked(), "1" + std::string(14, '0'));  // 15 trucks, the first owned
   EXPECT_EQ(game::GameEnums::LevelsUnlocked(), 1);
   EXPECT_EQ(game::GameEnums::LatestLevelUnlocked(), 0);
   EXPECT_EQ(game::GameEnums::Sound(), 0);
