@@ -151,6 +151,14 @@ bool ScriptRunner::Run(const ScriptCommand& c) {
       if (c.handbrake) ctl.handbrake = *c.handbrake;
       return true;
     }
+    case CommandKind::Control: {
+      // Edges: whoever drives the truck consumes and clears them.
+      auto& ctl = engine_.controls();
+      ctl.startEngine |= c.startEngine;
+      ctl.stopEngine |= c.stopEngine;
+      ctl.changeCamera |= c.changeCamera;
+      return true;
+    }
     case CommandKind::Wait:
       if (c.number <= 0) return true;
       waiting_ = true;
@@ -273,16 +281,19 @@ void ScriptRunner::ExpectStore(const ScriptCommand& c) {
     Fail(c, "found no key " + c.target + " in the store");
     return;
   }
-  // The store has no type query: a string key answers GetString with its value, an integer key with
-  // the default.
-  const std::string absent(1, '\x01');
-  std::string s = store.GetString(c.target, absent);
-  if (s != absent) {
-    if (s != c.value.text) Fail(c, "found the string " + Quote(s));
-    return;
+  // The store has no type query: a key of the other type answers every get with its default, so two
+  // different defaults tell the types apart. The expected type is asked first, so a passing check
+  // never makes the store warn about a type mismatch.
+  auto isInt = [&] { return store.GetInt(c.target, 0) == store.GetInt(c.target, 1); };
+  auto isString = [&] { return store.GetString(c.target, "a") == store.GetString(c.target, "b"); };
+  bool holdsInt = c.value.integer ? isInt() : !isString();
+  if (holdsInt) {
+    int32_t i = store.GetInt(c.target, 0);
+    if (!c.value.integer || *c.value.integer != i) Fail(c, "found the integer " + std::to_string(i));
+  } else {
+    std::string v = store.GetString(c.target, "");
+    if (c.value.integer || v != c.value.text) Fail(c, "found the string " + Quote(v));
   }
-  int32_t i = store.GetInt(c.target, 0);
-  if (!c.value.integer || *c.value.integer != i) Fail(c, "found the integer " + std::to_string(i));
 }
 
 void ScriptRunner::ExpectLog(const ScriptCommand& c) {

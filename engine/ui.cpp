@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "engine/log.h"
 
 namespace engine {
 
@@ -31,9 +32,18 @@ bool UIElement::Contains(Vec2 p) const {
   return std::fabs(p.x - c.x) <= h.x && std::fabs(p.y - c.y) <= h.y;
 }
 
+namespace {
+float ClampTo(float v, float a, float b) {
+  float lo = std::min(a, b), hi = std::max(a, b);
+  if (std::isnan(v)) return lo;
+  return std::clamp(v, lo, hi);
+}
+}  // namespace
+
+float Slider::value() const { return ClampTo(value_, minValue, maxValue); }
+
 void Slider::SetValue(float v) {
-  float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
-  v = std::clamp(v, lo, hi);
+  v = ClampTo(v, minValue, maxValue);
   if (wholeNumbers) v = std::round(v);
   if (v == value_) return;
   value_ = v;
@@ -41,7 +51,7 @@ void Slider::SetValue(float v) {
 }
 
 float Slider::normalizedValue() const {
-  return maxValue == minValue ? 0 : (value_ - minValue) / (maxValue - minValue);
+  return maxValue == minValue ? 0 : (value() - minValue) / (maxValue - minValue);
 }
 
 void Scrollbar::SetValue(float v) {
@@ -53,6 +63,11 @@ void Scrollbar::SetValue(float v) {
 
 void Button::Press() {
   GameObject* o = gameObject();
+  // A tap cannot reach a hidden button; neither may a test or a script.
+  if (!isActiveAndEnabled()) {
+    LogWarning("Button " + o->Path() + " (" + handler + ") pressed while hidden; ignored");
+    return;
+  }
   for (size_t i = 0; i < o->components().size(); ++i) o->components()[i]->OnPointerDown();
   for (size_t i = 0; i < o->components().size(); ++i) o->components()[i]->OnPointerUp();
   if (interactable) Click();
