@@ -38,6 +38,8 @@ void InstallGameServices(engine::Engine& e, std::shared_ptr<GameServicesClient> 
   Install<GameServicesClient>(e, std::move(c));
 }
 
+bool HasPushClient(engine::Engine& e) { return e.service<Slot<PushClient>>() != nullptr; }
+
 std::shared_ptr<WebClient> WebShared(engine::Engine& e) {
   return Get<WebClient>(e, [] { return MakeCurlWebClient(); });
 }

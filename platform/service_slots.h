@@ -19,6 +19,8 @@ void InstallWebClient(engine::Engine& engine, std::shared_ptr<WebClient> client)
 void InstallPushClient(engine::Engine& engine, std::shared_ptr<PushClient> client);
 void InstallGameServices(engine::Engine& engine, std::shared_ptr<GameServicesClient> client);
 
+bool HasPushClient(engine::Engine& engine);
+
 WebClient& Web(engine::Engine& engine);
 std::shared_ptr<WebClient> WebShared(engine::Engine& engine);
 PushClient& Push(engine::Engine& engine);

@@ -138,7 +138,7 @@ bool TakePushIds(Reading& rd, const XmlElement& e, const std::string& value) {
 }
 
 bool WelcomeGiftShowing() {
-  return WelcomeGiftPage::instance && WelcomeGiftPage::instance->gameObject()->activeInHierarchy();
+  return WelcomeGiftPage::instance && WelcomeGiftPage::instance->showing();
 }
 
 }  // namespace

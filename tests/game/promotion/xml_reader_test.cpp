@@ -106,7 +106,7 @@ class ReaderTest : public ::testing::Test {
     nc->LocalNotifications = {"m"};
     nc->RewardTypeList = {NotificationController::RewardType::None};
     nc->RewardCoins = {0};
-    more = root->AddComponent<game::LCMoreGames>();
+    more = e.CreateObject("LCMoreGames", root)->AddComponent<game::LCMoreGames>();  // hides itself
     reader = root->AddComponent<XMLReader>();
     root->SetActive(true);
   }
