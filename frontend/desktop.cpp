@@ -1,6 +1,6 @@
 // The desktop frame loop. Each frame:
 //   window events -> keyboard, mouse and gamepad into the engine's input and driving record;
-//   the recorder writes what happened; the caller's per-frame hook (scripts) runs;
+//   the caller's per-frame hook (scripts, the recorder) runs;
 //   engine.Frame(frame time) runs the game, and its render step draws the 3D scene and the interface;
 //   a due screenshot is saved; the frame is shown; the mixer learns which sources play.
 #include "frontend/desktop.h"
@@ -22,12 +22,18 @@
 #include "frontend/controls_page.h"
 #include "frontend/desktop_backend.h"
 #include "frontend/desktop_input.h"
-#include "frontend/input_recorder.h"
 #include "frontend/letterbox.h"
 #include "frontend/pointer_router.h"
 #include "frontend/scene_renderer.h"
 #include "frontend/screenshot.h"
 #include "frontend/ui_renderer.h"
+
+// In sanitizer builds: D-Bus, X11 and the GL driver keep allocations for the life of the process;
+// they are not ours to free. Weak, so a program can give its own list.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
+  return "leak:libdbus\nleak:libGLX\nleak:libGL.so\nleak:libX11\nleak:libxcb\nleak:dri\nleak:libLLVM\n"
+         "leak:libgallium\nleak:libEGL\nleak:libglapi\nleak:libSDL2\nleak:libfontconfig\nleak:libfreetype\n";
+}
 
 namespace frontend {
 namespace {
@@ -101,7 +107,7 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
     SDL_DestroyWindow(window);
     return 1;
   }
-  const bool exactTime = !options.screenshotPath.empty() || !options.recordPath.empty() || options.fpsReport;
+  const bool exactTime = !options.screenshotPath.empty() || options.fpsReport;
   const double fixedDt = options.fixedFrameTime > 0 ? options.fixedFrameTime : (exactTime ? 1.0 / 60 : 0);
   SDL_GL_SetSwapInterval(options.vsync && options.screenshotPath.empty() && !options.fpsReport ? 1 : 0);
 
@@ -127,11 +133,6 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
     input.OpenControllers();
     input.onControlsPage = [&] { ControlsPage::Toggle(engine, bindings, input, controlsPath); };
 
-    InputRecorder recorder;
-    if (!options.recordPath.empty() && recorder.Open(options.recordPath)) {
-      input.onKey = [&](engine::Key k) { recorder.Key(k); };
-      pointer.onClick = [&](const engine::Button& b) { recorder.Press(b); };
-    }
     int loadToken = engine.AddSceneLoadedListener([&](const std::string&) {
       pointer.Reset();
       input.captureKey = nullptr;
@@ -174,10 +175,6 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
       double dt = fixedDt > 0 ? fixedDt : std::clamp(Since(last), 0.0, 0.1);
       last = Clock::now();
       input.UpdateControls(dt);
-      if (recorder.open()) {
-        recorder.Drive(engine.controls());
-        recorder.Flush();
-      }
       if (options.perFrame) options.perFrame();
 
       double physicsBefore = engine.fixedStepSeconds;
@@ -185,7 +182,6 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
       auto logicStart = Clock::now();
       engine.Frame(dt);
       double frameSeconds = Since(logicStart);
-      if (recorder.open()) recorder.EndFrame();
 
       if (!options.screenshotPath.empty() && !shotDone && options.screenshotAt >= 0 &&
           engine.time().time + 1e-9 >= options.screenshotAt) {
@@ -207,7 +203,6 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
       if (maxSeconds > 0 && engine.time().time - startTime + 1e-9 >= maxSeconds) break;
     }
     if (options.fpsReport) times.Print(Since(wallStart));
-    recorder.Close();
     engine.SetRenderHook(nullptr);
     engine.RemoveSceneLoadedListener(loadToken);
     engine.app().SetBackend(backend->next());

@@ -20,10 +20,8 @@ struct DesktopOptions {
   // Called at the start of every frame (step 1) after window input, for scripts and recording.
   std::function<void()> perFrame;
 
-  // Writes the session's inputs as a replayable script (the loop then runs at fixedFrameTime).
-  std::string recordPath;
-  // 0 = real frame time (clamped to 0.1 s); screenshots, recording and the fps report use 1/60 s
-  // when this is 0, so their game time is exact.
+  // 0 = real frame time (clamped to 0.1 s); screenshots and the fps report use 1/60 s when this is
+  // 0, so their game time is exact. Set it when recording, so the replay's fixed frames match.
   double fixedFrameTime = 0;
   bool vsync = true;              // off for screenshots and the fps report
   bool sound = true;

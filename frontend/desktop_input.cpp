@@ -67,7 +67,6 @@ bool DesktopInput::InPlay() const { return !playScene.empty() && engine_.activeS
 void DesktopInput::EngineKeyDown(Key k) {
   if (k == Key::Count) return;
   engine_.input().PressKey(k);
-  if (onKey) onKey(k);
 }
 
 void DesktopInput::EngineKeyUp(Key k) {
@@ -77,13 +76,8 @@ void DesktopInput::EngineKeyUp(Key k) {
 void DesktopInput::ActionDown(Action a) {
   if (held_[size_t(a)]) return;
   held_[size_t(a)] = true;
-  engine::Controls& c = engine_.controls();
-  if (a == Action::Engine) {
-    // The record has edges for start and stop; the key alternates them.
-    engineOn_ = !engineOn_;
-    (engineOn_ ? c.startEngine : c.stopEngine) = true;
-  }
-  if (a == Action::Camera) c.changeCamera = true;
+  // Engine (E) and camera (C) go as keys: the kit toggles the engine where its state is known, and a
+  // recorded `key E` or `key C` replays the same way.
   EngineKeyDown(KeyOf(a));
 }
 

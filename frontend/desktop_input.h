@@ -39,8 +39,6 @@ class DesktopInput {
   // Once per frame before the engine's frame: writes the driving record from what is held.
   void UpdateControls(double frameTime);
 
-  // An engine key went down (recording).
-  std::function<void(engine::Key)> onKey;
   // Toggle of the controls page (F1).
   std::function<void()> onControlsPage;
   // While set, the next key pressed is handed over (rebinding) instead of driving.
@@ -70,7 +68,6 @@ class DesktopInput {
   engine::Vec2 padCursor_{0};
   bool padHandbrake_ = false;
   float keySteer_ = 0;
-  bool engineOn_ = false;
   engine::Key escapeKey_ = engine::Key::Count;  // what Escape pressed, released with it
   engine::Vec2 cursor_{0};
   float cursorShown_ = 0;

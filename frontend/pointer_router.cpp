@@ -80,11 +80,6 @@ void PointerRouter::Drag(engine::Vec2 p) {
 }
 
 void PointerRouter::Up(engine::Vec2 p) {
-  engine::GameObject* target = ButtonObject(engine::ui::HitTest(engine_, p));
-  if (target && target == pressed_ && onClick) {
-    auto* b = target->GetComponent<engine::Button>();
-    if (b && b->interactable && b->isActiveAndEnabled()) onClick(*b);
-  }
   engine::ui::PointerUp(engine_, p);
   Reset();
 }

@@ -24,8 +24,6 @@ class PointerRouter {
   void Up(engine::Vec2 canvasPoint);
   // The button object pressed and still under the pointer (drawn pressed), or nullptr.
   engine::GameObject* pressedButton() const;
-  // Called with every button the pointer clicked, before its handler runs (recording).
-  std::function<void(const engine::Button&)> onClick;
   // Forget objects of a scene that is going away.
   void Reset();
 

@@ -1,13 +1,9 @@
 // Keyboard and pointer handling against a live engine, with SDL events made by hand.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/engine.h"
 #include "engine/ui.h"
 #include "frontend/desktop_input.h"
-#include "frontend/input_recorder.h"
 #include "frontend/letterbox.h"
 #include "frontend/pointer_router.h"
 
@@ -98,15 +94,12 @@ TEST_F(InputTest, ActionKeysReachTheEngineAndDrivingTheControls) {
   EXPECT_FALSE(e.controls().handbrake);
 }
 
-TEST_F(InputTest, EngineKeyAlternatesStartAndStopAndCameraKeyAsks) {
+TEST_F(InputTest, EngineAndCameraGoAsKeysSoReplaysMatch) {
   Tap(SDLK_e);
-  EXPECT_TRUE(e.controls().startEngine);
-  e.controls().startEngine = false;  // the kit consumes the edge
-  Tap(SDLK_e);
-  EXPECT_TRUE(e.controls().stopEngine);
-  EXPECT_FALSE(e.controls().startEngine);
   Tap(SDLK_c);
-  EXPECT_TRUE(e.controls().changeCamera);
+  EXPECT_TRUE(e.input().GetKeyDown(Key::E));
+  EXPECT_TRUE(e.input().GetKeyDown(Key::C));
+  EXPECT_FALSE(e.controls().startEngine || e.controls().stopEngine || e.controls().changeCamera);
 }
 
 TEST_F(InputTest, KeyboardSteeringRampsAndSensitivityScalesIt) {
@@ -194,46 +187,6 @@ TEST(LetterboxTest, CanvasKeepsItsShapeInAnyWindow) {
   EXPECT_EQ(tall.height, 720);
   EXPECT_EQ(tall.y, 152);
   EXPECT_EQ(tall.ToCanvas(640, 512), engine::Vec2(0, 0));
-}
-
-TEST(InputRecorderTest, WritesDriveKeysAndPressesWithFramesBetween) {
-  std::string path = ::testing::TempDir() + "/recorded.txt";
-  frontend::InputRecorder r;
-  ASSERT_TRUE(r.Open(path));
-  engine::Controls c;
-  r.Drive(c);  // the initial record is not a change
-  r.Flush();
-  r.EndFrame();
-  r.EndFrame();
-  c.throttle = 1;
-  c.steer = -0.25f;
-  r.Drive(c);
-  r.Key(Key::E);
-  r.Flush();
-  for (int i = 0; i < 30; ++i) {
-    r.Drive(c);
-    r.Flush();
-    r.EndFrame();
-  }
-  engine::Button b;
-  b.Bind("GameManager.PausebtnClicked", [] {});
-  r.Press(b);
-  engine::Button named;
-  named.Bind("LevelSelection.LevelBtnClicked", [] {}, "3");
-  r.Press(named);
-  r.Close();
-  std::ifstream in(path);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string body = ss.str();
-  body = body.substr(body.find('\n') + 1);  // the comment line
-  EXPECT_EQ(body,
-            "frames 2\n"
-            "drive throttle=1 brake=0 steer=-0.25\n"
-            "key E\n"
-            "frames 30\n"
-            "press GameManager.PausebtnClicked\n"
-            "press LevelSelection.LevelBtnClicked 3\n");
 }
 
 }  // namespace

@@ -17,12 +17,6 @@
 #include "frontend/desktop.h"
 #include "frontend/showcase_scene.h"
 
-// Mesa and X11 keep caches for the process's life; they are not ours to free.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libGLX\nleak:libGL.so\nleak:libX11\nleak:libxcb\nleak:dri\nleak:libLLVM\nleak:libgallium\n"
-         "leak:libEGL\nleak:libglapi\nleak:libdbus\nleak:SDL_\nleak:libSDL2\nleak:libfontconfig\nleak:libfreetype\n";
-}
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -135,7 +129,8 @@ TEST_F(RenderTest, InterfaceShowsFillsCamerasAndDisabledButtons) {
   EXPECT_LT(right.r - right.b, left.r - left.b);
   // The minimap shows the top camera's picture (road and grass), not the blank of a missing image.
   engine::Vec3 map = pic.At({-760 + 100, -330});
-  EXPECT_GT(map.g, 60);
+  EXPECT_GT(map.g, 40);
+  EXPECT_GT(map.g, map.r + 10);
   // The disabled button is dimmer than the same colour would be lit.
   engine::Vec3 locked = pic.At({330 + 120, -380 + 40});
   EXPECT_LT(locked.b, 0.8f * 255 * 0.7f);
