@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -27,8 +28,6 @@ namespace {
 
 // A paused game's time stands still; past this many times the limit in unscaled time the run ends.
 constexpr double kStalledLimitFactor = 10;
-// How long the no-display demo runs when neither the autopilot nor the demo journey decides.
-constexpr double kDemoSeconds = 20;
 
 // The demonstration scene's journey, played when there is no display and no autopilot yet.
 constexpr const char* kDemoJourney = R"(# The headless demo journey on the demonstration scene.
@@ -48,6 +47,11 @@ key Back
 expect inactive InfoPanel
 press Demo.QuitBtnClicked
 )";
+
+// Set by Ctrl-C or a terminate signal; the headless loop ends the run cleanly at the next frame, so the
+// recorder's file and the log are complete.
+volatile std::sig_atomic_t g_interrupted = 0;
+void OnInterrupt(int) { g_interrupted = 1; }
 
 bool ReadFile(const std::string& path, std::string& out, std::string& error) {
   std::ifstream f(path, std::ios::binary);
@@ -73,6 +77,11 @@ int RunHeadless(engine::Engine& engine, const HeadlessRun& run, std::ostream& ou
     engine.Frame(run.frameTime);
     if (run.driver) run.driver->AfterFrame();
     if (run.driver && run.driver->Done()) break;
+    if (g_interrupted) {
+      engine::LogWarning("Interrupted; ending the run");
+      if (run.driver) run.driver->Stop("the run was interrupted");
+      break;
+    }
     if (engine.app().quitRequested()) {
       if (run.driver) run.driver->Stop("the game quit");
       break;
@@ -90,6 +99,7 @@ int RunHeadless(engine::Engine& engine, const HeadlessRun& run, std::ostream& ou
   engine.SetInputHook({});
   std::fflush(stdout);
   int status = run.driver ? run.driver->ExitStatus() : 0;
+  if (g_interrupted) status = 130;
   if (run.driver) {
     std::string s = run.driver->Summary();
     if (!s.empty()) out << s << "\n";
@@ -164,12 +174,15 @@ int Main(int argc, const char* const* argv) {
   if (!driver && o.autopilot && o.level == 0) {
     // No level named: the whole journey through the front end, the autopilot driving each level.
     driver = MakeJourney(engine, o, std::cout);
-  } else if (!driver && (o.autopilot || demoJourney)) {
+  } else if (!driver && o.autopilot) {
     driver = RunAutopilot(engine, o);
-    if (!driver && o.autopilot) return 1;
-    if (!driver && demoScene)
+    if (!driver) return 1;
+  } else if (!driver && demoJourney) {
+    // The demonstration scene has its own short tour; the game's scenes get the player's journey.
+    if (demoScene)
       driver = std::make_unique<ScriptRunner>(engine, ParseScript(kDemoJourney), "demo journey", std::cout, std::cerr);
-    if (!driver && maxSeconds <= 0) maxSeconds = kDemoSeconds;
+    else
+      driver = MakeJourney(engine, o, std::cout);
   }
 
   std::unique_ptr<InputRecorder> recorder;
@@ -206,6 +219,8 @@ int Main(int argc, const char* const* argv) {
       if (!s.empty()) std::cout << s << std::endl;
     }
   } else {
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
     HeadlessRun run;
     run.frameTime = o.frameTime;
     run.maxSeconds = maxSeconds;

@@ -151,6 +151,14 @@ bool ScriptRunner::Run(const ScriptCommand& c) {
       if (c.handbrake) ctl.handbrake = *c.handbrake;
       return true;
     }
+    case CommandKind::Control: {
+      // Edges: whoever drives the truck consumes and clears them.
+      auto& ctl = engine_.controls();
+      ctl.startEngine |= c.startEngine;
+      ctl.stopEngine |= c.stopEngine;
+      ctl.changeCamera |= c.changeCamera;
+      return true;
+    }
     case CommandKind::Wait:
       if (c.number <= 0) return true;
       waiting_ = true;

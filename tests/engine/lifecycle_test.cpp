@@ -231,6 +231,30 @@ TEST_F(LifecycleTest, FindObjectByPathAndByUniqueName) {
   EXPECT_EQ(play->Path(), "Canvas/Menu/PlayBtn");
 }
 
+// Fixed steps follow scaled game time; per-frame steps go on whatever the time scale.
+TEST_F(LifecycleTest, FixedStepsFollowScaledTimePerFrameStepsDoNot) {
+  auto* r = Add("r");
+  e.Frame(kDt);
+  struct Case {
+    double scale, frameTime;
+    int frames, fixedSteps;
+  };
+  const Case cases[] = {{1, kDt, 60, 60}, {0, kDt, 60, 0}, {0.5, kDt, 60, 30}, {1, 2 * kDt, 30, 60}, {1, 0.5 * kDt, 60, 30}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "scale " << c.scale << " frame " << c.frameTime);
+    e.time().timeScale = c.scale;
+    int fixed0 = r->fixedUpdates, updates0 = r->updates;
+    for (int i = 0; i < c.frames; ++i) e.Frame(c.frameTime);
+    EXPECT_NEAR(r->fixedUpdates - fixed0, c.fixedSteps, 1);
+    EXPECT_EQ(r->updates - updates0, c.frames);
+  }
+  // A long stall does not make the next frame run an unbounded number of steps.
+  e.time().timeScale = 1;
+  int fixed0 = r->fixedUpdates;
+  e.Frame(5.0);
+  EXPECT_LE(r->fixedUpdates - fixed0, 10);
+}
+
 TEST_F(LifecycleTest, FrameRunsItsStepsInOrder) {
   struct Ordered : Component {
     std::vector<std::string>* log;
