@@ -161,13 +161,21 @@ int Main(int argc, const char* const* argv) {
   engine.SetStore(engine::Store::Open(o.storePath.empty() ? engine::Store::DefaultPath() : o.storePath));
   RegisterDemoScene(engine);
   scenes::RegisterGameScenes(engine);
-  const bool demoScene = engine.HasScene(kDemoSceneName);
+  const bool demoScene = engine.HasScene(kDemoSceneName);  // still at position 0: no first scene yet
+  KeepDemoScene(engine);
+  if (!o.startScene.empty() && !engine.HasScene(o.startScene)) {
+    std::fprintf(stderr, "truckgame: no scene named %s\n", o.startScene.c_str());
+    return 2;
+  }
 
   // A script listens from before the first scene is built, so `expect log` sees start-up lines.
   std::unique_ptr<FrameDriver> driver;
   if (!o.scriptPath.empty())
     driver = std::make_unique<ScriptRunner>(engine, std::move(script), o.scriptPath, std::cout, std::cerr);
-  engine.LoadScene(scenes::kFirstScene);
+  if (o.startScene.empty())
+    engine.LoadScene(scenes::kFirstScene);
+  else
+    engine.LoadScene(o.startScene);
   engine.ApplyPendingLoad();
 
   double maxSeconds = o.maxSeconds;
@@ -179,7 +187,7 @@ int Main(int argc, const char* const* argv) {
     if (!driver) return 1;
   } else if (!driver && demoJourney) {
     // The demonstration scene has its own short tour; the game's scenes get the player's journey.
-    if (demoScene)
+    if (demoScene || o.startScene == kDemoSceneName)
       driver = std::make_unique<ScriptRunner>(engine, ParseScript(kDemoJourney), "demo journey", std::cout, std::cerr);
     else
       driver = MakeJourney(engine, o, std::cout);
