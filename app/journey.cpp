@@ -178,9 +178,12 @@ void Journey::Play() {
     pilot_ = pilotFactory_ ? pilotFactory_(engine_, game::LevelSelection::levelToLoad) : nullptr;
     if (!pilot_) return Fail("no autopilot to drive level " + std::to_string(game::LevelSelection::levelToLoad));
   }
-  if (!pilot_->Done()) pilot_->Step();
-  // The level ends by the game's own scene change; a pilot that gives up ends the journey.
-  if (pilot_->Done() && pilot_->ExitStatus() != 0) Fail("the autopilot failed on level " + std::to_string(nextLevel_));
+  if (pilot_->Done()) return;
+  pilot_->Step();
+  // The level ends by the game's own scene change. A pilot that gives up leaves the truck to the
+  // countdown, whose time-out leads to the level-fail page and a retry.
+  if (pilot_->Done() && pilot_->ExitStatus() != 0)
+    out_ << "journey: the autopilot gave up on level " << nextLevel_ << ": " << pilot_->Summary() << "\n";
 }
 
 void Journey::LevelComplete() {

@@ -231,6 +231,43 @@ TEST_F(LifecycleTest, FindObjectByPathAndByUniqueName) {
   EXPECT_EQ(play->Path(), "Canvas/Menu/PlayBtn");
 }
 
+// Scene builders and templates fill fields and poses before any hook sees them.
+TEST_F(LifecycleTest, HooksSeeTheSettingsOfTheirBuilder) {
+  struct Settings : Component {
+    int speed = 0;
+    GameObject* target = nullptr;
+    int seenSpeed = -1;
+    bool sawTarget = false;
+    Vec3 seenPosition{-1};
+    void OnCreate() override {
+      seenSpeed = speed;
+      sawTarget = target != nullptr;
+      seenPosition = gameObject()->position();
+    }
+  };
+  Settings* built = nullptr;
+  e.RegisterScene("A", 0, [&](Engine& en) {
+    auto* o = en.CreateObject("ctl");
+    built = o->AddComponent<Settings>();
+    built->speed = 7;
+    built->target = en.CreateObject("target");  // made after the component, as builders may
+  });
+  Load(0);
+  EXPECT_EQ(built->seenSpeed, 7);
+  EXPECT_TRUE(built->sawTarget);
+
+  Prefab prefab{"Prefabs/Thing", [](Engine& en) {
+                  auto* root = en.CreateObject("Thing");
+                  root->AddComponent<Settings>()->speed = 3;
+                  return root;
+                }};
+  auto* made = e.Instantiate(prefab, Vec3(4, 5, 6), kIdentity);
+  auto* s = made->GetComponent<Settings>();
+  EXPECT_EQ(s->seenSpeed, 3);
+  EXPECT_EQ(s->seenPosition, Vec3(4, 5, 6));
+  EXPECT_EQ(made->scene(), e.activeScene());
+}
+
 // Fixed steps follow scaled game time; per-frame steps go on whatever the time scale.
 TEST_F(LifecycleTest, FixedStepsFollowScaledTimePerFrameStepsDoNot) {
   auto* r = Add("r");

@@ -395,6 +395,23 @@ TEST_F(StoreTest, ReadOnlyFileKeepsItsProgressAndThisRunInMemory) {
   EXPECT_TRUE(AsideFiles(ro).empty());
 }
 
+// Damaged and stuck where it is: nothing can be moved, so nothing is touched.
+TEST_F(StoreTest, DamagedFileInAReadOnlyFolderIsLeftAlone) {
+  fs::path ro = dir_ / "ro";
+  fs::path file = ro / "progress.db";
+  if (!MakeUnwritable(ro, [&] { WriteBytes(file, std::string(8192, 'g')); }))
+    GTEST_SKIP() << "cannot make a read-only file system here";
+  LogCapture log;
+  auto s = Store::Open(file);
+  EXPECT_FALSE(s->healthy());
+  EXPECT_EQ(s->GetInt(game::keys::kCoins, 0), 0);
+  s->SetInt(game::keys::kCoins, 5);
+  EXPECT_EQ(s->GetInt(game::keys::kCoins, 0), 5);
+  ASSERT_EQ(StoreLines(log), 1);
+  EXPECT_NE(log.lines()[0].find(file.string()), std::string::npos);
+  EXPECT_EQ(ReadBytes(file), std::string(8192, 'g'));
+}
+
 TEST_F(StoreTest, UnwritableFolderRunsInMemory) {
   fs::path ro = dir_ / "locked";
   if (!MakeUnwritable(ro, [] {})) GTEST_SKIP() << "cannot make a read-only file system here";
