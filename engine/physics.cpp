@@ -2,6 +2,7 @@
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,7 @@ Vec3 FromBt(const btVector3& v) { return Vec3(float(v.x()), float(v.y()), float(
 btQuaternion ToBt(Quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
 Quat FromBt(const btQuaternion& q) { return Quat(float(q.w()), float(q.x()), float(q.y()), float(q.z())); }
 btTransform MakeTf(Vec3 p, Quat q) { return btTransform(ToBt(q), ToBt(p)); }
+bool LayerOk(int l) { return l >= 0 && l < kLayerCount; }
 
 // Sum of the pose versions of the object and its ancestors: changes whenever game code moves any of
 // them (physics write-backs are re-recorded right after they happen).
@@ -607,25 +609,6 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   }
 
   // ---- wheels ----
-  struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
-    WheelRay(const btVector3& f, const btVector3& t, const btCollisionObject* self, int layer, PhysicsWorld* w)
-        : ClosestRayResultCallback(f, t), self_(self), layer_(layer), w_(w) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-      if (o == self_) return false;
-      const ObjRec* r = RecOf(o);
-      if (!r || r->trigger) return false;
-      if (r->kind == ObjRec::Body && !r->rb->internal_->hasSolids) return false;
-      int l = LayerOf(r);
-      if (layer_ >= 0 && layer_ < kLayerCount && l >= 0 && l < kLayerCount && w_->GetIgnoreLayerCollision(layer_, l))
-        return false;
-      return true;
-    }
-    const btCollisionObject* self_;
-    int layer_;
-    PhysicsWorld* w_;
-  };
-
   void SimulateWheels(float dt) {
     if (wheels.empty()) return;
     for (auto* rb : bodies) rb->internal_->groundedWheels = rb->internal_->wheelCount = 0;
@@ -643,19 +626,34 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
       w->mountWorld_ = mount;
       float len = w->suspensionDistance + w->radius;
       btVector3 from = ToBt(mount), to = ToBt(mount - up * len);
-      WheelRay ray(from, to, bi->body.get(), w->gameObject()->layer, owner);
-      world.rayTest(from, to, ray);
-      if (!ray.hasHit()) {
+      int wl = w->gameObject()->layer;
+      float bestF = 2;
+      Vec3 bestN(0, 1, 0);
+      Collider* bestC = nullptr;
+      CastRay(
+          from, to,
+          [&](const ObjRec* r) {
+            if (r->trigger || (r->kind == ObjRec::Body && r->rb == rb)) return false;
+            int l = LayerOf(r);
+            return !(LayerOk(wl) && LayerOk(l) && owner->GetIgnoreLayerCollision(wl, l));
+          },
+          [&](const ObjRec*, Collider* c, float f, Vec3 n) {
+            if (f < bestF) {
+              bestF = f;
+              bestN = n;
+              bestC = c;
+            }
+          });
+      float prev = w->suspensionLength_;
+      if (bestF > 1) {
         w->suspensionLength_ = w->suspensionDistance;
         continue;
       }
       w->grounded_ = !bi->kinematic;
-      float d = float(ray.m_closestHitFraction) * len;
-      w->hit_.point = FromBt(ray.m_hitPointWorld);
-      w->hit_.normal = glm::normalize(FromBt(ray.m_hitNormalWorld));
-      const ObjRec* r = RecOf(ray.m_collisionObject);
-      w->hit_.collider = r && r->kind == ObjRec::Single ? r->single : (r && !r->rb->internal_->solids.empty() ? r->rb->internal_->solids[0] : nullptr);
-      float prev = w->suspensionLength_;
+      float d = bestF * len;
+      w->hit_.point = mount - up * d;
+      w->hit_.normal = glm::length(bestN) > 0 ? glm::normalize(bestN) : up;
+      w->hit_.collider = bestC;
       w->suspensionLength_ = std::clamp(d - w->radius, 0.0f, w->suspensionDistance);
       w->hit_.force = prev;  // previous length, used below
       if (w->grounded_) ++bi->groundedWheels;
@@ -712,7 +710,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
       }
       Vec3 force = up * fs;
       // Tyre forces act nearer the centre of mass height: keeps tall trucks from rolling over.
-      Vec3 tp = p + up * (glm::dot(comW - p, up) * 0.6f);
+      Vec3 tp = p + up * (glm::dot(comW - p, up) * 0.9f);
       Vec3 tyre = f * flong + s * flat;
       body->applyForce(ToBt(force), ToBt(p - comW));
       body->applyForce(ToBt(tyre), ToBt(tp - comW));
@@ -847,52 +845,120 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   }
 
   // ---- ray casts ----
-  struct RayAll : btCollisionWorld::RayResultCallback {
-    RayAll(const btVector3& f, const btVector3& t, uint32_t mask, bool triggers, bool closestOnly)
-        : from(f), to(t), mask_(mask), triggers_(triggers), closest_(closestOnly) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+  // Exact for boxes: Bullet's iterative convex cast drifts by centimetres on large road boxes, which
+  // shakes a suspension. Other shapes go through Bullet's single-shape test.
+  static bool RayBox(const btVector3& from, const btVector3& to, const btBoxShape* box, const btTransform& tf,
+                     float& frac, btVector3& normal) {
+    btVector3 h = box->getHalfExtentsWithMargin();
+    btTransform inv = tf.inverse();
+    btVector3 a = inv(from), d = inv(to) - a;
+    float tmin = 0, tmax = 1;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+      if (std::abs(d[i]) < 1e-12f) {
+        if (a[i] < -h[i] || a[i] > h[i]) return false;
+        continue;
+      }
+      float t1 = float((-h[i] - a[i]) / d[i]), t2 = float((h[i] - a[i]) / d[i]);
+      if (t1 > t2) std::swap(t1, t2);
+      if (t1 > tmin) {
+        tmin = t1;
+        axis = i;
+      }
+      tmax = std::min(tmax, t2);
+      if (tmin > tmax) return false;
+    }
+    if (axis < 0) return false;  // starts inside: no hit, as for every other shape
+    btVector3 n(0, 0, 0);
+    n[axis] = d[axis] > 0 ? -1 : 1;
+    normal = tf.getBasis() * n;
+    frac = tmin;
+    return true;
+  }
+
+  static bool RayShape(const btVector3& from, const btVector3& to, btCollisionObject* obj, const btCollisionShape* shape,
+                       const btTransform& tf, float& frac, btVector3& normal) {
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE)
+      return RayBox(from, to, static_cast<const btBoxShape*>(shape), tf, frac, normal);
+    btCollisionWorld::ClosestRayResultCallback cb(from, to);
+    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                    btTransform(btQuaternion::getIdentity(), to), obj, shape, tf, cb);
+    if (!cb.hasHit()) return false;
+    frac = float(cb.m_closestHitFraction);
+    normal = cb.m_hitNormalWorld;
+    return true;
+  }
+
+  struct Broad : btBroadphaseRayCallback {
+    std::vector<btCollisionObject*>* out = nullptr;
+    bool process(const btBroadphaseProxy* p) override {
+      out->push_back(static_cast<btCollisionObject*>(p->m_clientObject));
+      return true;
+    }
+  };
+  std::vector<btCollisionObject*> rayCandidates;
+
+  // Every hit along from -> to on the objects accept() takes; a body's hits name the child collider.
+  template <class Accept, class Visit>
+  void CastRay(const btVector3& from, const btVector3& to, Accept&& accept, Visit&& visit) {
+    btVector3 d = to - from;
+    btScalar len = d.length();
+    if (!(len > 0)) return;
+    btVector3 dir = d / len;
+    Broad cb;
+    rayCandidates.clear();
+    cb.out = &rayCandidates;
+    for (int i = 0; i < 3; ++i) {
+      cb.m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+      cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0.0;
+    }
+    cb.m_lambda_max = len;
+    broadphase.rayTest(from, to, cb);
+    for (auto* o : rayCandidates) {
       const ObjRec* r = RecOf(o);
-      if (!r) return false;
-      if (r->kind == ObjRec::Single) {
-        if (r->trigger && !triggers_) return false;
-        int l = LayerOf(r);
-        return l < 0 || l >= kLayerCount || (mask_ >> l) & 1u;
+      if (!r || !accept(r)) continue;
+      float f;
+      btVector3 n;
+      if (r->kind == ObjRec::Body) {
+        auto* bi = r->rb->internal_;
+        if (!bi->hasSolids) continue;
+        for (int i = 0; i < int(bi->solids.size()); ++i) {
+          btTransform ct = o->getWorldTransform() * bi->compound->getChildTransform(i);
+          if (RayShape(from, to, o, bi->compound->getChildShape(i), ct, f, n)) visit(r, bi->solids[size_t(i)], f, FromBt(n));
+        }
+      } else if (RayShape(from, to, o, o->getCollisionShape(), o->getWorldTransform(), f, n)) {
+        visit(r, r->single, f, FromBt(n));
       }
-      return r->rb->internal_->hasSolids;
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& rr, bool normalInWorld) override {
-      const ObjRec* r = RecOf(rr.m_collisionObject);
-      Collider* c = nullptr;
-      if (r->kind == ObjRec::Single) {
-        c = r->single;
-      } else {
-        int idx = rr.m_localShapeInfo ? rr.m_localShapeInfo->m_triangleIndex : 0;
-        auto& s = r->rb->internal_->solids;
-        if (idx < 0 || idx >= int(s.size())) idx = 0;
-        c = s[size_t(idx)];
-        int l = c->gameObject()->layer;
-        if (l >= 0 && l < kLayerCount && !((mask_ >> l) & 1u)) return m_closestHitFraction;
-      }
-      btVector3 n = normalInWorld ? rr.m_hitNormalLocal
-                                  : rr.m_collisionObject->getWorldTransform().getBasis() * rr.m_hitNormalLocal;
-      hits.push_back({c, float(rr.m_hitFraction), FromBt(n)});
-      if (closest_) m_closestHitFraction = rr.m_hitFraction;
-      m_collisionObject = rr.m_collisionObject;
-      return closest_ ? rr.m_hitFraction : m_closestHitFraction;
-    }
-    struct H {
-      Collider* c;
-      float fraction;
-      Vec3 normal;
-    };
-    btVector3 from, to;
-    uint32_t mask_;
-    bool triggers_, closest_;
-    std::vector<H> hits;
+  }
+
+  struct RawHit {
+    Collider* c;
+    float fraction;
+    Vec3 normal;
   };
 
-  void FillHit(RaycastHit& h, const RayAll::H& r, Vec3 origin, Vec3 dir, float len) {
+  void Query(Vec3 origin, Vec3 dir, float len, uint32_t mask, bool triggers, bool closestOnly, std::vector<RawHit>& out) {
+    auto inMask = [&](int l) { return !LayerOk(l) || ((mask >> l) & 1u); };
+    CastRay(
+        ToBt(origin), ToBt(origin + dir * len),
+        [&](const ObjRec* r) {
+          if (r->kind == ObjRec::Body) return true;
+          if (r->trigger && !triggers) return false;
+          return inMask(LayerOf(r));
+        },
+        [&](const ObjRec* r, Collider* c, float f, Vec3 n) {
+          if (r->kind == ObjRec::Body && !inMask(c->gameObject()->layer)) return;
+          if (closestOnly && !out.empty()) {
+            if (f < out[0].fraction) out[0] = {c, f, n};
+            return;
+          }
+          out.push_back({c, f, n});
+        });
+  }
+
+  void FillHit(RaycastHit& h, const RawHit& r, Vec3 origin, Vec3 dir, float len) {
     h.collider = r.c;
     h.gameObject = r.c->gameObject();
     Rigidbody* rb = r.c->internal_ ? r.c->internal_->owner : nullptr;
@@ -1001,13 +1067,10 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float m
   impl_->Reconcile();
   Vec3 dir = direction / l;
   float len = std::isfinite(maxDistance) ? maxDistance : 1e6f;
-  btVector3 from = ToBt(origin), to = ToBt(origin + dir * len);
-  Impl::RayAll cb(from, to, layerMask, triggers == QueryTriggers::Collide, true);
-  impl_->world.rayTest(from, to, cb);
-  if (cb.hits.empty()) return false;
-  auto best = std::min_element(cb.hits.begin(), cb.hits.end(),
-                               [](auto& a, auto& b) { return a.fraction < b.fraction; });
-  if (hit) impl_->FillHit(*hit, *best, origin, dir, len);
+  std::vector<Impl::RawHit> hits;
+  impl_->Query(origin, dir, len, layerMask, triggers == QueryTriggers::Collide, true, hits);
+  if (hits.empty()) return false;
+  if (hit) impl_->FillHit(*hit, hits[0], origin, dir, len);
   return true;
 }
 
@@ -1019,11 +1082,10 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, fl
   impl_->Reconcile();
   Vec3 dir = direction / l;
   float len = std::isfinite(maxDistance) ? maxDistance : 1e6f;
-  btVector3 from = ToBt(origin), to = ToBt(origin + dir * len);
-  Impl::RayAll cb(from, to, layerMask, triggers == QueryTriggers::Collide, false);
-  impl_->world.rayTest(from, to, cb);
-  std::sort(cb.hits.begin(), cb.hits.end(), [](auto& a, auto& b) { return a.fraction < b.fraction; });
-  for (auto& h : cb.hits) {
+  std::vector<Impl::RawHit> hits;
+  impl_->Query(origin, dir, len, layerMask, triggers == QueryTriggers::Collide, false, hits);
+  std::sort(hits.begin(), hits.end(), [](auto& a, auto& b) { return a.fraction < b.fraction; });
+  for (auto& h : hits) {
     RaycastHit r;
     impl_->FillHit(r, h, origin, dir, len);
     out.push_back(r);
@@ -1037,9 +1099,6 @@ void PhysicsWorld::SyncTransforms() {
   impl_->lastEpoch = engine_.poseEpoch;
 }
 
-namespace {
-bool LayerOk(int l) { return l >= 0 && l < kLayerCount; }
-}  // namespace
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
   if (!LayerOk(a) || !LayerOk(b)) {

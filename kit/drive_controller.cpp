@@ -124,9 +124,15 @@ void DriveController::UpdateGears() {
   }
   if (gearMode != GearMode::Automatic) return;
   // Automatic: the brake pedal at a standstill selects reverse, the throttle forward again.
-  bool stopped = std::abs(fwdSpeed_) < 2;
-  if (direction > 0 && stopped && brakeInput > 0.1f && throttleInput < 0.05f) ShiftToReverse();
-  else if (direction < 0 && stopped && throttleInput > 0.1f && brakeInput < 0.05f) ShiftToFirstGear();
+  // Only after standing still for a moment, so braking to a stop does not roll straight on backwards.
+  bool stopped = std::abs(fwdSpeed_) < 1;
+  bool wantsReverse = direction > 0 && brakeInput > 0.1f && throttleInput < 0.05f;
+  bool wantsForward = direction < 0 && throttleInput > 0.1f && brakeInput < 0.05f;
+  standstill_ = stopped && (wantsReverse || wantsForward) ? standstill_ + engine::Time::deltaTime() : 0;
+  if (standstill_ < 0.5f) return;
+  standstill_ = 0;
+  if (wantsReverse) ShiftToReverse();
+  else ShiftToFirstGear();
 }
 
 // ---------------------------------------------------------------- inputs
