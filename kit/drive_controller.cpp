@@ -162,6 +162,11 @@ void DriveController::Update() {
     c.stopEngine = false;
     StopEngine();
   }
+  // The engine key toggles here, where the engine's state is known; a recorded `key E` replays alike.
+  if (engine().input().GetKeyDown(engine::Key::E)) {
+    if (engineRunning || engineStarting) StopEngine();
+    else StartEngine();
+  }
   if (canControl) ReadControls();
 }
 

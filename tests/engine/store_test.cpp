@@ -121,7 +121,7 @@ TEST_F(StoreTest, FreshStoreReadsTheProgressDefaults) {
   e.SetStore(Store::Open(db_));
   game::GameEnums::ResetProcessState();
   EXPECT_EQ(game::GameEnums::TotalCoins(), 0);
-  EXPECT_EQ(game::GameEnums::VehiclesUnlocked(), "100000000000000");
+  EXPECT_EQ(game::GameEnums::VehiclesUnlocked(), "1" + std::string(14, '0'));  // 15 trucks, the first owned
   EXPECT_EQ(game::GameEnums::LevelsUnlocked(), 1);
   EXPECT_EQ(game::GameEnums::LatestLevelUnlocked(), 0);
   EXPECT_EQ(game::GameEnums::Sound(), 0);
@@ -351,11 +351,18 @@ TEST_F(StoreTest, TruncatedAtRandomLengthsOpensSafely) {
     auto s = Store::Open(db_);
     EXPECT_LE(StoreLines(log), 1);
     EXPECT_TRUE(s->healthy());
-    if (s->HasKey(game::keys::kCoins)) EXPECT_EQ(s->GetInt(game::keys::kCoins, 0), 4200);
-    if (s->HasKey(game::keys::kVehicle)) EXPECT_EQ(s->GetString(game::keys::kVehicle, ""), "110000000000001");
-    for (int i = 0; i < 40; ++i)
-      if (s->HasKey("filler" + std::to_string(i)))
-        EXPECT_EQ(s->GetString("filler" + std::to_string(i), ""), std::string(300, char('a' + i % 26)));
+    if (s->HasKey(game::keys::kCoins)) {
+      EXPECT_EQ(s->GetInt(game::keys::kCoins, 0), 4200);
+    }
+    if (s->HasKey(game::keys::kVehicle)) {
+      EXPECT_EQ(s->GetString(game::keys::kVehicle, ""), "110000000000001");
+    }
+    for (int i = 0; i < 40; ++i) {
+      std::string key = "filler" + std::to_string(i);
+      if (s->HasKey(key)) {
+        EXPECT_EQ(s->GetString(key, ""), std::string(300, char('a' + i % 26)));
+      }
+    }
     movedAside += int(AsideFiles().size());
   }
   EXPECT_GT(movedAside, 30);
@@ -474,24 +481,36 @@ TEST_F(StoreTest, FullDiskKeepsTheGoodFileAndRunsInMemory) {
   EXPECT_TRUE(AsideFiles(small).empty());
 }
 
+// Runs the game headless for a few seconds on the given store; exit status and output.
+std::pair<int, std::string> RunGame(const fs::path& store, const std::string& extra = "") {
+  std::string cmd = std::string(TRUCKGAME_BIN) + " --headless --offline --max-seconds 3 --store '" + store.string() +
+                    "' " + extra + " 2>&1";
+  std::FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[4096];
+  while (p && std::fgets(buf, sizeof buf, p)) out += buf;
+  int status = p ? pclose(p) : -1;
+  return {status, out};
+}
+
+TEST_F(StoreTest, ProgressSurvivesARestartOfTheProgram) {
+  WriteBytes(dir_ / "set.txt", "set store coins 77\nset store IsRated true\n");
+  WriteBytes(dir_ / "check.txt", "expect store coins 77\nexpect store IsRated true\n");
+  auto [st1, out1] = RunGame(db_, "--script '" + (dir_ / "set.txt").string() + "'");
+  ASSERT_EQ(st1, 0) << out1;
+  auto [st2, out2] = RunGame(db_, "--script '" + (dir_ / "check.txt").string() + "'");
+  EXPECT_EQ(st2, 0) << out2;
+}
+
 // The program itself with a damaged or unwritable store: it starts, says so once, and plays on.
 TEST_F(StoreTest, GameStartsWithABadStoreAndSaysSoOnce) {
-  auto run = [](const fs::path& store) {
-    std::string cmd = std::string(TRUCKGAME_BIN) + " --headless --offline --max-seconds 3 --store '" + store.string() + "' 2>&1";
-    std::FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[4096];
-    while (p && std::fgets(buf, sizeof buf, p)) out += buf;
-    int status = p ? pclose(p) : -1;
-    return std::make_pair(status, out);
-  };
   auto storeLines = [](const std::string& out) {
     int n = 0;
     for (size_t at = 0; (at = out.find("Progress store", at)) != std::string::npos; ++at) ++n;
     return n;
   };
   WriteBytes(db_, "definitely not a database");
-  auto [status, out] = run(db_);
+  auto [status, out] = RunGame(db_);
   EXPECT_EQ(status, 0) << out;
   EXPECT_EQ(storeLines(out), 1) << out;
   EXPECT_EQ(AsideFiles().size(), 1u);
@@ -500,7 +519,7 @@ TEST_F(StoreTest, GameStartsWithABadStoreAndSaysSoOnce) {
   if (!MakeUnwritable(ro, [&] { MakeGoodFile(ro / "progress.db"); })) GTEST_SKIP() << "cannot make a read-only file system here";
   std::string before = ReadBytes(ro / "progress.db");
   for (fs::path p : {ro / "progress.db", ro / "missing" / "progress.db"}) {
-    auto [st, o] = run(p);
+    auto [st, o] = RunGame(p);
     EXPECT_EQ(st, 0) << o;
     EXPECT_EQ(storeLines(o), 1) << o;
   }
