@@ -293,3 +293,52 @@ TEST_F(PhysicsFixture, JointHoldsTheConnectedBodyUntilCleared) {
   }
   EXPECT_GT(truck->position().z - trailer->position().z, 5.5f);
 }
+
+TEST_F(PhysicsFixture, TriggerMeetsTriggerAsTheCouplingVolumesDo) {
+  // The truck's coupling volume (a trigger child of a dynamic body) reaches the parked trailer's
+  // coupling volume (a trigger on a kinematic body).
+  auto* trailer = Box("Trailer", Vec3(0, 1, 10), 4000, Vec3(2, 1, 6));
+  trailer->GetComponent<Rigidbody>()->isKinematic = true;
+  auto* hitch = e.CreateObject("Hitch", trailer);
+  hitch->SetLocalPosition(Vec3(0, 0.5f, -3.5f));
+  auto* hc = hitch->AddComponent<SphereCollider>();
+  hc->isTrigger = true;
+  auto* trailerLog = trailer->AddComponent<TriggerCounter>();
+
+  auto* truck = Box("Truck", Vec3(0, 1, 0), 8000, Vec3(2, 1, 4));
+  auto* rb = truck->GetComponent<Rigidbody>();
+  rb->useGravity = false;
+  auto* coupling = e.CreateObject("Coupling", truck);
+  coupling->tag = "TrailerTrigger";
+  coupling->SetLocalPosition(Vec3(0, 0.5f, 2.5f));
+  auto* cc = coupling->AddComponent<BoxCollider>();
+  cc->isTrigger = true;
+  cc->size = Vec3(0.5f);
+  auto* couplingLog = coupling->AddComponent<TriggerCounter>();
+  rb->SetVelocity(Vec3(0, 0, 3));
+  for (int i = 0; i < 180 && trailerLog->enters == 0; ++i) e.Frame(kDt);
+  ASSERT_EQ(trailerLog->enters, 1);
+  EXPECT_EQ(trailerLog->last, cc);
+  EXPECT_EQ(trailerLog->last->gameObject()->tag, "TrailerTrigger");
+  EXPECT_EQ(couplingLog->enters, 1);
+  EXPECT_EQ(couplingLog->last, hc);
+  // Snapped onto the truck as a kinematic child, the trailer rides along without shoving it.
+  rb->SetVelocity(Vec3(0));
+  trailer->SetParent(truck);
+  trailer->SetLocalPosition(Vec3(0, 0.2f, -4.5f));  // overlapping the truck's box a little
+  Run(30);
+  EXPECT_LT(glm::length(rb->velocity()), 0.01f);
+}
+
+TEST_F(PhysicsFixture, StaticColliderMovedByGameCodeIsFoundWhereItWent) {
+  auto* marker = e.CreateObject("Redsignal");
+  marker->SetPosition(Vec3(0, 1, 10));
+  marker->AddComponent<BoxCollider>();
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vec3(0, 1, 0), Vec3(0, 0, 1), hit, 50));
+  EXPECT_NEAR(hit.distance, 9.5f, 1e-3);
+  marker->SetPosition(Vec3(0, 1, 30));
+  e.Frame(kDt);
+  ASSERT_TRUE(Physics::Raycast(Vec3(0, 1, 0), Vec3(0, 0, 1), hit, 50));
+  EXPECT_NEAR(hit.distance, 29.5f, 1e-3);
+}
