@@ -245,6 +245,7 @@ class WheelCollider : public Component {
   float spin_ = 0;  // degrees
   float compression_ = 0;
   float suspensionLength_ = 0;  // current spring length
+  float prevLength_ = 0;        // the length one step ago
   Vec3 mountWorld_{0};
 
  private:

@@ -407,3 +407,23 @@ TEST_F(PhysicsFixture, DisabledWheelCarriesNothing) {
   EXPECT_NEAR(cart->position().y, 0.1f, 0.05f);  // down on its own box
   for (auto* w : wheels) EXPECT_FALSE(w->isGrounded());
 }
+
+TEST_F(PhysicsFixture, NonFiniteInputIsRefusedWithALogLine) {
+  auto* box = Box("Crate", Vec3(0, 0.5f, 0));
+  auto* rb = box->GetComponent<Rigidbody>();
+  Run(10);
+  LogCapture log;
+  const float nan = std::nanf("");
+  rb->SetVelocity(Vec3(nan, 0, 0));
+  rb->AddForce(Vec3(0, INFINITY, 0));
+  rb->AddTorque(Vec3(nan));
+  rb->SetCenterOfMass(Vec3(nan));
+  box->SetPosition(Vec3(nan, 0, 0));
+  Run(10);
+  EXPECT_GE(log.Count("not a finite vector"), 4);
+  EXPECT_TRUE(log.Contains("non-finite pose"));
+  box->SetPosition(Vec3(1, 0.5f, 0));
+  Run(30);
+  EXPECT_NEAR(box->position().x, 1, 1e-3);
+  EXPECT_NEAR(box->position().y, 0.5f, 0.05f);
+}
