@@ -1091,6 +1091,27 @@ void PhysicsWorld::Step(double dtd) {
   I.Dispatch(events);
 }
 
+void PhysicsWorld::Interpolate(double leftover) {
+  if (!(leftover > 1e-6)) return;
+  float t = float(leftover);
+  bool moved = false;
+  for (auto* rb : impl_->bodies) {
+    auto* in = rb->internal_;
+    if (in->kinematic || rb->interpolation != RigidbodyInterpolation::Interpolate) continue;
+    const btRigidBody* b = in->body.get();
+    btTransform next;
+    btTransformUtil::integrateTransform(b->getWorldTransform(), b->getLinearVelocity(), b->getAngularVelocity(), t, next);
+    Quat q = FromBt(next.getRotation());
+    Vec3 p = FromBt(next.getOrigin()) - q * in->comApplied;
+    if (!Finite(p) || !Finite(q)) continue;
+    rb->gameObject()->SetPoseFromPhysicsInternal(p, q);
+    moved = true;
+  }
+  if (!moved) return;
+  // Shown poses are ours, not moves by game code.
+  for (auto* rb : impl_->bodies) rb->internal_->stamp = ChainStamp(rb->gameObject());
+}
+
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float maxDistance, uint32_t layerMask,
                            QueryTriggers triggers) {
   float l = glm::length(direction);
