@@ -11,6 +11,7 @@
 #include "game/menus/tutorialpage.h"
 #include "scenes/front_end_scenes.h"
 #include "scenes/page_ui.h"
+#include "scenes/promo_scenes.h"
 
 namespace scenes {
 
@@ -105,6 +106,10 @@ void BuildMenuScene(engine::Engine& e) {
   auto* help = MakeButton(panel, "HelpBtn", "How to play", {-760, -300}, {300, 100}, kGrey, "Tutorialpage.Show",
                           [tutorial] { tutorial->SetActive(true); });
   if (engine::Prefs::GetInt(game::Tutorialpage::Help, 0) != 0) help->gameObject()->SetActive(false);
+
+  // Promotion: the rate button and the social follow panel (scenes/promo_elements.cpp).
+  AddRateButton(panel, {-760, -160});
+  AddSocialPanel(panel, {760, 220});
 
   menu->MenuPage = panel;
   menu->Settingspage = settingsPanel;
