@@ -210,6 +210,9 @@ int Main(int argc, const char* const* argv) {
     d.screenshotAt = o.screenshotAt;
     d.fpsReport = o.fpsReport;
     d.playSceneName = scenes::kPlaySceneName;
+    // Recordings and scripts count frames and game time: run the window on the headless frame time.
+    if (recorder || !o.scriptPath.empty()) d.fixedFrameTime = o.frameTime;
+    d.playSceneName = scenes::kPlaySceneName;
     // A recording replays at the headless runner's fixed frame time, so the window runs at it too.
     if (recorder) d.fixedFrameTime = o.frameTime > 0 ? o.frameTime : 1.0 / 60;
     d.perFrame = [&] {
