@@ -230,7 +230,9 @@ int Main(int argc, const char* const* argv) {
     };
     status = frontend::RunDesktop(engine, d);
     if (driver) {
-      if (!driver->Done()) driver->Stop("the window closed");
+      if (!driver->Done())
+        driver->Stop(maxSeconds > 0 && engine.time().time >= maxSeconds - 1e-9 ? "the run reached --max-seconds"
+                                                                             : "the window closed");
       if (driver->ExitStatus() != 0) status = driver->ExitStatus();
       std::string s = driver->Summary();
       if (!s.empty()) std::cout << s << std::endl;
