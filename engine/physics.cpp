@@ -114,7 +114,6 @@ uint64_t PairKey(uint32_t a, uint32_t b) {
 }
 }  // namespace
 
-struct PhysicsWorld::Impl;
 namespace {
 // Carries the world so the near callback can read the layer matrix.
 struct Dispatcher : btCollisionDispatcher {
