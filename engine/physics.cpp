@@ -167,6 +167,12 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     if (!b0 && !b1) return false;             // static with static
     if (b0 == b1) return false;               // a body with its own triggers
     if (!r0->trigger && !r1->trigger && !Dynamic(r0) && !Dynamic(r1)) return false;
+    // A kinematic body carried under another body (a trailer snapped onto its truck) rides along
+    // without shoving its carrier.
+    if (!r0->trigger && !r1->trigger && b0 && b1 && b0->internal_ && b1->internal_ &&
+        (b0->internal_->kinematic || b1->internal_->kinematic) &&
+        (b0->gameObject()->IsChildOf(b1->gameObject()) || b1->gameObject()->IsChildOf(b0->gameObject())))
+      return false;
     int l0 = LayerOf(r0), l1 = LayerOf(r1);
     if (l0 < 0 || l0 >= kLayerCount || l1 < 0 || l1 >= kLayerCount) return true;
     return !owner->GetIgnoreLayerCollision(l0, l1);

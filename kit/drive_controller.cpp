@@ -162,6 +162,11 @@ void DriveController::Update() {
     c.stopEngine = false;
     StopEngine();
   }
+  // The engine key toggles here, where the engine's state is known; a recorded `key E` replays alike.
+  if (engine().input().GetKeyDown(engine::Key::E)) {
+    if (engineRunning || engineStarting) StopEngine();
+    else StartEngine();
+  }
   if (canControl) ReadControls();
 }
 
@@ -261,6 +266,10 @@ void DriveController::Deform(const engine::Collision& c) {
   for (auto& slot : meshes_) {
     auto* r = slot.renderer;
     if (!r->mesh) continue;
+    bool wheel = false;  // wheels keep their shape
+    for (auto* w : wheels_)
+      if (w->wheelModel && (w->wheelModel == r->gameObject() || r->gameObject()->IsChildOf(w->wheelModel))) wheel = true;
+    if (wheel) continue;
     // Dent a copy: the template's mesh is shared by every truck built from it.
     if (slot.original.empty()) {
       r->mesh = std::make_shared<engine::Mesh>(*r->mesh);

@@ -85,4 +85,25 @@ TEST(Program, OptionsAndTheNoDisplayFallback) {
   EXPECT_NE(timed.output.find("] ----- Demo scene ready"), std::string::npos) << timed.output;
 }
 
+// The frames and game time at the end of a summary line: "... in 127 frames, 2.117 s of game time".
+std::string EndOfRun(const std::string& output) {
+  size_t at = output.rfind(" in ");
+  return at == std::string::npos ? "" : output.substr(at, output.find('\n', at) - at);
+}
+
+TEST(Program, ScriptInTheWindowRecordsASessionThatReplaysHeadless) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (./dev test provides one through xvfb-run)";
+  auto rec = std::filesystem::temp_directory_path() / ("window_" + std::to_string(::getpid()) + ".script");
+  Result window = RunGame("--scene Demo --store :memory: --script " + kSample + " --record " + rec.string());
+  EXPECT_EQ(window.status, 0) << window.output;
+  EXPECT_EQ(window.output.find("No display found"), std::string::npos) << window.output;
+  EXPECT_NE(window.output.find("Script " + kSample + " passed"), std::string::npos) << window.output;
+
+  Result replay = RunGame("--headless --scene Demo --store :memory: --script " + rec.string());
+  std::filesystem::remove(rec);
+  EXPECT_EQ(replay.status, 0) << replay.output;
+  EXPECT_NE(replay.output.find("----- Demo volume 0.7\n"), std::string::npos) << replay.output;
+  EXPECT_EQ(EndOfRun(replay.output), EndOfRun(window.output));
+}
+
 }  // namespace
