@@ -1097,7 +1097,7 @@ void PhysicsWorld::Interpolate(double leftover) {
   bool moved = false;
   for (auto* rb : impl_->bodies) {
     auto* in = rb->internal_;
-    if (in->kinematic || rb->interpolation != RigidbodyInterpolation::Interpolate) continue;
+    if (!in || in->kinematic || rb->interpolation != RigidbodyInterpolation::Interpolate) continue;
     const btRigidBody* b = in->body.get();
     btTransform next;
     btTransformUtil::integrateTransform(b->getWorldTransform(), b->getLinearVelocity(), b->getAngularVelocity(), t, next);
