@@ -57,6 +57,37 @@ void Engine::SetStore(std::unique_ptr<Store> s) { store_ = std::move(s); }
 // ---------------------------------------------------------------- frame
 
 void Engine::Frame(double frameTime) {
+  // One branch picks the timed copy of the frame; the untimed one has no clock reads beyond the
+  // fixed-step total.
+  if (phaseTimes_)
+    RunFrame<true>(frameTime);
+  else
+    RunFrame<false>(frameTime);
+}
+
+template <bool Timed>
+void Engine::RunFrame(double frameTime) {
+  using Clock = std::chrono::steady_clock;
+  using P = FramePhaseTimes;
+  [[maybe_unused]] Clock::time_point mark;
+  [[maybe_unused]] uint64_t count = 0;
+  [[maybe_unused]] auto lap = [&](P::Phase phase) {
+    if constexpr (Timed) {
+      auto now = Clock::now();
+      phaseTimes_->seconds[phase] += std::chrono::duration<double>(now - mark).count();
+      mark = now;
+      if (phaseTimes_->counter) {
+        uint64_t c = phaseTimes_->counter();
+        phaseTimes_->counted[phase] += c - count;
+        count = c;
+      }
+    }
+  };
+  if constexpr (Timed) {
+    if (phaseTimes_->counter) count = phaseTimes_->counter();
+    mark = Clock::now();
+  }
+
   g_current = this;
   time_.frameCount++;
   time_.unscaledDeltaTime = frameTime;
@@ -67,18 +98,28 @@ void Engine::Frame(double frameTime) {
   if (inputHook_) inputHook_();                              // 1
   auto pumps = pumps_;                                       // 2
   for (auto& [_, p] : pumps) p();
+  lap(P::kInput);
   {
-    auto t0 = std::chrono::steady_clock::now();
+    auto t0 = Clock::now();
     RunFixedSteps();                                         // 3
-    fixedStepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    fixedStepSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
   }
+  lap(P::kFixedSteps);
   RunStarts();                                               // 4
+  lap(P::kStarts);
   RunUpdates();                                              // 5
+  lap(P::kUpdates);
   scheduler_.Run();                                          // 6
+  lap(P::kTimedSteps);
   tweens_.Run();                                             // 7
+  lap(P::kTweens);
   RunLateUpdates();                                          // 8
+  lap(P::kLateUpdates);
   if (renderHook_) renderHook_();                            // 9
+  lap(P::kRender);
   EndOfFrame();                                              // 10
+  lap(P::kEndOfFrame);
+  if constexpr (Timed) phaseTimes_->frames++;
 }
 
 void Engine::RunFixedSteps() {
@@ -107,8 +148,11 @@ void Engine::RunFixedSteps() {
 
 void Engine::RunStarts() {
   if (startQueue_.empty()) return;
-  auto queue = std::move(startQueue_);
-  startQueue_.clear();
+  // Swapped with a kept list rather than moved out, so neither list gives up its capacity: enabling
+  // a component that has not started yet (a brake light switched on) then allocates nothing.
+  auto& queue = startRunning_;
+  queue.clear();
+  queue.swap(startQueue_);
   for (Component* c : queue) {
     if (c->destroyedInternal) continue;
     c->startQueuedInternal = false;

@@ -958,6 +958,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     float fraction;
     Vec3 normal;
   };
+  std::vector<RawHit> closestHit;  // Raycast's one hit, kept so a ray allocates nothing
 
   void Query(Vec3 origin, Vec3 dir, float len, uint32_t mask, bool triggers, bool closestOnly, std::vector<RawHit>& out) {
     auto inMask = [&](int l) { return !LayerOk(l) || ((mask >> l) & 1u); };
@@ -1120,7 +1121,8 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float m
   impl_->Reconcile();
   Vec3 dir = direction / l;
   float len = std::isfinite(maxDistance) ? maxDistance : 1e6f;
-  std::vector<Impl::RawHit> hits;
+  auto& hits = impl_->closestHit;
+  hits.clear();
   impl_->Query(origin, dir, len, layerMask, triggers == QueryTriggers::Collide, true, hits);
   if (hits.empty()) return false;
   if (hit) impl_->FillHit(*hit, hits[0], origin, dir, len);
