@@ -59,7 +59,8 @@ class DriveController : public engine::Component {
   // truck on its wheels.
   engine::Vec3 centerOfMassOffset{0, -0.6f, 0};
 
-  // --- assists and lights (dashboard) ---
+  // --- assists and lights (dashboard state; the tyre model neither locks nor spins a wheel, so the
+  // assists have nothing to correct) ---
   bool ABS = true, ESP = true, TCS = true;
   bool headLightsOn = false;
   enum class Indicator { Off, Left, Right, All };
