@@ -139,6 +139,9 @@ void DriveController::UpdateGears() {
 
 void DriveController::ReadControls() {
   auto& c = engine().controls();
+  // A broken reading (NaN from a device or a script) counts as a released control.
+  for (float* v : {&c.throttle, &c.brake, &c.steer})
+    if (!std::isfinite(*v)) *v = 0;
   // A control overrides the input while pressed and once when released; otherwise what game code
   // wrote (cruise control, the engine-stop hook) stands.
   if (c.throttle != 0 || c.throttle != lastThrottle_) throttleInput = engine::Clamp01(c.throttle);
@@ -173,6 +176,8 @@ void DriveController::Update() {
 // ---------------------------------------------------------------- physics step
 
 void DriveController::ApplyWheelInputs() {
+  for (float* v : {&throttleInput, &brakeInput, &steerInput, &handbrakeInput})
+    if (!std::isfinite(*v)) *v = 0;
   // Pedals as the gearbox sees them: in automatic reverse the brake pedal drives backwards.
   float drive = throttleInput, brake = brakeInput;
   if (gearMode == GearMode::Automatic && direction < 0) std::swap(drive, brake);
