@@ -35,6 +35,11 @@ void DriveController::Start() {
   auto* snd = engine().CreateObject("Crash Sound", gameObject());
   crashSource_ = snd->AddComponent<engine::AudioSource>();
   crashSource_->spatialBlend = 1;
+  auto* eng = engine().CreateObject("Engine Sound", gameObject());
+  engineSource_ = eng->AddComponent<engine::AudioSource>();
+  engineSource_->clip = engineClip;
+  engineSource_->loop = true;
+  engineSource_->spatialBlend = 1;
   for (auto* r : gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true))
     if (r->mesh) meshes_.push_back({r, {}});
 }
@@ -154,7 +159,20 @@ void DriveController::ReadControls() {
   lastHandbrake_ = c.handbrake;
 }
 
+void DriveController::UpdateEngineSound() {
+  if (!engineSource_) return;
+  if (!engineRunning) {
+    if (engineSource_->isPlaying()) engineSource_->Stop();
+    return;
+  }
+  if (!engineSource_->isPlaying()) engineSource_->Play();
+  float revs = std::clamp(rpm_ / std::max(1.0f, maxEngineRPM), 0.0f, 1.0f);
+  engineSource_->pitch = 0.6f + 0.9f * revs;
+  engineSource_->volume = 0.35f + 0.65f * engine::Clamp01(throttleInput);
+}
+
 void DriveController::Update() {
+  UpdateEngineSound();
   if (g_active != this) return;
   auto& c = engine().controls();
   if (c.startEngine) {

@@ -31,6 +31,8 @@ class DriveController : public engine::Component {
   std::function<void()> onEngineStart;
   std::function<void()> onEngineStop;
 
+  std::string engineClip = "truck engine";  // looped while the engine runs; pitch follows the revs
+
   // --- inputs (0..1; steer -1 left .. 1 right) ---
   float throttleInput = 0;
   float brakeInput = 0;
@@ -88,6 +90,7 @@ class DriveController : public engine::Component {
   engine::Rigidbody* rigidbody() const { return rb_; }
   const std::vector<VehicleWheel*>& wheels() const { return wheels_; }
   engine::AudioSource* crashSound() const { return crashSource_; }
+  engine::AudioSource* engineSound() const { return engineSource_; }
 
   // The truck the player drives: the last drive controller created (or the one set) that still lives.
   static DriveController* activePlayerVehicle();
@@ -119,6 +122,7 @@ class DriveController : public engine::Component {
 
  private:
   void ReadControls();
+  void UpdateEngineSound();
   void UpdateGears();
   void ApplyWheelInputs();
   void Deform(const engine::Collision& c);
@@ -126,6 +130,7 @@ class DriveController : public engine::Component {
 
   engine::Rigidbody* rb_ = nullptr;
   engine::AudioSource* crashSource_ = nullptr;
+  engine::AudioSource* engineSource_ = nullptr;
   std::vector<VehicleWheel*> wheels_;
   struct MeshSlot {
     engine::MeshRenderer* renderer;

@@ -110,11 +110,14 @@ TEST_F(KitFixture, EngineHooksRunAtEveryStartAndStop) {
   EXPECT_FALSE(dc->engineRunning);  // the short delayed start is still on
   Run(40);
   EXPECT_TRUE(dc->engineRunning);
+  EXPECT_TRUE(dc->engineSound()->isPlaying());
   dc->StartEngine();  // again while running: the hook runs, the engine just keeps running
   EXPECT_EQ(starts, 2);
   dc->StopEngine();
   EXPECT_EQ(stops, 1);
   EXPECT_FALSE(dc->engineRunning);
+  e.Frame(kDt);
+  EXPECT_FALSE(dc->engineSound()->isPlaying());
   dc->StopEngine();
   EXPECT_EQ(stops, 2);
   // A stop during the delayed start cancels it.
