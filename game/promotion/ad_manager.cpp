@@ -16,6 +16,7 @@
 #include "game/promotion/social_btns_controller.h"
 #include "game/promotion/web_view_controller.h"
 #include "game/promotion/welcome_gift_page.h"
+#include "game/services/play_services_controller.h"
 
 namespace game {
 
@@ -349,10 +350,18 @@ void AdManager::ShowToast(const std::string& msg) {
   if (WebViewController::instance) WebViewController::instance->ShowToastMsg(msg);
 }
 
-void AdManager::ShowLeaderBoards() { engine::Log("------ ShowLeaderBoards"); }
-void AdManager::ShowAchievements() { engine::Log("------ ShowAchievements"); }
-void AdManager::UnlockAchievements(int LvlNo) {}
-void AdManager::SubmitScore(int score) {}
+void AdManager::ShowLeaderBoards() {
+  if (auto* ps = PlayServicesController::instance) ps->ShowLeaderBoards();
+}
+void AdManager::ShowAchievements() {
+  if (auto* ps = PlayServicesController::instance) ps->ShowAchievements();
+}
+void AdManager::UnlockAchievements(int LvlNo) {
+  if (auto* ps = PlayServicesController::instance) ps->Check_UnlockAchievement(LvlNo);
+}
+void AdManager::SubmitScore(int score) {
+  if (auto* ps = PlayServicesController::instance) ps->SubmitScoreToLB(score);
+}
 
 void AdManager::ShowMoreGames() {
   if (WebViewController::instance) WebViewController::instance->ShowMoreGames();
