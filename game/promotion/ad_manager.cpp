@@ -351,16 +351,18 @@ void AdManager::ShowToast(const std::string& msg) {
 }
 
 void AdManager::ShowLeaderBoards() {
-  if (auto* ps = PlayServicesController::instance) ps->ShowLeaderBoards();
+  engine::Log("------ ShowLeaderBoards");
+  if (PlayServicesController::instance) PlayServicesController::instance->ShowLeaderBoards();
 }
 void AdManager::ShowAchievements() {
-  if (auto* ps = PlayServicesController::instance) ps->ShowAchievements();
+  engine::Log("------ ShowAchievements");
+  if (PlayServicesController::instance) PlayServicesController::instance->ShowAchievements();
 }
 void AdManager::UnlockAchievements(int LvlNo) {
-  if (auto* ps = PlayServicesController::instance) ps->Check_UnlockAchievement(LvlNo);
+  if (PlayServicesController::instance) PlayServicesController::instance->Check_UnlockAchievement(LvlNo);
 }
 void AdManager::SubmitScore(int score) {
-  if (auto* ps = PlayServicesController::instance) ps->SubmitScoreToLB(score);
+  if (PlayServicesController::instance) PlayServicesController::instance->SubmitScoreToLB(score);
 }
 
 void AdManager::ShowMoreGames() {
