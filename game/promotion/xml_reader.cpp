@@ -209,6 +209,7 @@ void XMLReader::TakeCommonText(const std::string& text) {
   commonReport = {};
   commonReport.parsed = commonDoc_->Parse(text);
   MainNode = {};
+  MoreGamesNode = {};  // pointed into the previous document
   if (!commonReport.parsed) {
     commonReport.parseError = commonDoc_->error();
     engine::Log("----------------Error loading :\n" + commonDoc_->error());
