@@ -318,3 +318,31 @@ TEST_F(KitFixture, DrivingIntoAWallDentsTheTruckPlaysASoundAndCallsTheHookOnce) 
   EXPECT_GT(moved, 0.05f);
   EXPECT_LE(moved, dc->maximumDamage + 1e-4f);
 }
+
+TEST_F(KitFixture, OffTheThrottleTheEngineHoldsTheTruckBack) {
+  Spawn();
+  StartAndWait();
+  e.controls().throttle = 1;
+  RunUntil(*this, [&] { return dc->speed() > 60; }, 60 * 60);
+  e.controls().throttle = 0;
+  Run(60 * 5);
+  float engineOn = dc->speed();
+  // The same coast with the engine off slows far less.
+  e.controls().throttle = 1;
+  RunUntil(*this, [&] { return dc->speed() > 60; }, 60 * 60);
+  e.controls().throttle = 0;
+  float start = dc->speed();
+  dc->StopEngine();
+  Run(60 * 5);
+  float engineOff = dc->speed();
+  ASSERT_GT(start, 59);
+  EXPECT_LT(engineOn, engineOff - 3);
+  EXPECT_GT(engineOn, 20);  // holding back, not braking
+  // Steering moves at its rate.
+  StartAndWait();
+  e.controls().steer = 1;
+  Run(2);  // read in this frame's update, applied from the next step
+  EXPECT_NEAR(dc->steerAngle(), dc->steeringSpeed * kDt, 1e-3);
+  e.Frame(kDt);
+  EXPECT_NEAR(dc->steerAngle(), 2 * dc->steeringSpeed * kDt, 1e-3);
+}
