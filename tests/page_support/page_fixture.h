@@ -39,9 +39,8 @@ class PageTest : public ::testing::Test {
     game::GameEnums::ResetProcessState();
     game::LevelSelection::levelToLoad = 0;
     scenes::RegisterGameScenes(e);
-    // The play scene, as far as the front end needs it: something to load by name.
-    if (!e.HasScene(scenes::kPlaySceneName))
-      e.RegisterScene(scenes::kPlaySceneName, scenes::kPlayScene, [](engine::Engine& en) { en.CreateObject("Play"); });
+    // The play scene, as far as the front end needs it: something light to load by name.
+    e.RegisterScene(scenes::kPlaySceneName, scenes::kPlayScene, [](engine::Engine& en) { en.CreateObject("Play"); });
   }
 
   // The orchestrator, persistent like the first scene's.
