@@ -21,6 +21,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "frontend/desktop.h"
+#include "platform/desktop_app_backend.h"
 #include "scenes/scenes.h"
 
 namespace app {
@@ -159,6 +160,11 @@ int Main(int argc, const char* const* argv) {
   engine::Engine engine;
   if (o.offline) engine.app().SetReachabilityOverride(engine::NetworkReachability::NotReachable);
   engine.SetStore(engine::Store::Open(o.storePath.empty() ? engine::Store::DefaultPath() : o.storePath));
+  // Web and store addresses open in the system browser (only in a window) and reachability comes from
+  // the network interfaces; the window's own backend sits in front of this one.
+  auto appBackend = std::make_shared<platform::DesktopAppBackend>();
+  appBackend->startOpener = window;
+  engine.app().SetBackend(appBackend);
   RegisterDemoScene(engine);
   scenes::RegisterGameScenes(engine);
   const bool demoScene = engine.HasScene(kDemoSceneName);  // still at position 0: no first scene yet
@@ -224,7 +230,9 @@ int Main(int argc, const char* const* argv) {
     };
     status = frontend::RunDesktop(engine, d);
     if (driver) {
-      if (!driver->Done()) driver->Stop("the window closed");
+      if (!driver->Done())
+        driver->Stop(maxSeconds > 0 && engine.time().time >= maxSeconds - 1e-9 ? "the run reached --max-seconds"
+                                                                             : "the window closed");
       if (driver->ExitStatus() != 0) status = driver->ExitStatus();
       std::string s = driver->Summary();
       if (!s.empty()) std::cout << s << std::endl;
