@@ -87,7 +87,7 @@ void Engine::RunFixedSteps() {
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
     size_t n = live_.size();
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < n && i < live_.size(); ++i) {
       Component* c = live_[i];
       if (c && !c->destroyedInternal && c->startedInternal && c->isActiveAndEnabled()) c->FixedUpdate();
     }
@@ -113,18 +113,20 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunUpdates() {
+  // Bounded by the size at the start (components made during the step wait for the next frame) and
+  // by the current size (a load applied from a hook shrinks the list).
   size_t n = live_.size();
-  for (size_t i = 0; i < n; ++i) {
+  for (size_t i = 0; i < n && i < live_.size(); ++i) {
     Component* c = live_[i];
     if (c && !c->destroyedInternal && c->startedInternal && c->isActiveAndEnabled()) c->Update();
   }
 }
 
 void Engine::RunLateUpdates() {
-  size_t n = live_.size();
-  for (size_t i = 0; i < n; ++i) {
-    auto* a = dynamic_cast<Animator*>(live_[i]);
-    if (!a || a->destroyedInternal || !a->isActiveAndEnabled()) continue;
+  size_t n = animators_.size();
+  for (size_t i = 0; i < n && i < animators_.size(); ++i) {
+    auto* a = static_cast<Animator*>(animators_[i]);
+    if (a->destroyedInternal || !a->isActiveAndEnabled()) continue;
     a->playTime += time_.deltaTime;
     auto comps = a->gameObject()->components().size();
     for (size_t k = 0; k < comps; ++k) {
@@ -133,7 +135,7 @@ void Engine::RunLateUpdates() {
     }
   }
   n = live_.size();
-  for (size_t i = 0; i < n; ++i) {
+  for (size_t i = 0; i < n && i < live_.size(); ++i) {
     Component* c = live_[i];
     if (c && !c->destroyedInternal && c->startedInternal && c->isActiveAndEnabled()) c->LateUpdate();
   }
@@ -220,6 +222,7 @@ void Engine::MoveToPersistent(GameObject* root) {
 
 void Engine::OnComponentAttached(Component* c) {
   live_.push_back(c);
+  if (dynamic_cast<Animator*>(c)) animators_.push_back(c);
   if (suspendHooks_ > 0) return;  // the builder's caller runs them once the tree is complete
   GameObject* o = c->gameObject();
   if (!o->activeInHierarchy()) return;
@@ -313,6 +316,7 @@ void Engine::DestroyNow(GameObject* o) {
     tweens_.Cancel(x);
   }
   std::erase_if(live_, [](Component* c) { return c->destroyedInternal; });
+  std::erase_if(animators_, [](Component* c) { return c->destroyedInternal; });
   std::erase_if(startQueue_, [](Component* c) { return c->destroyedInternal; });
   std::erase_if(toDestroy_, [](GameObject* g) { return g->destroyed(); });
   SceneData* s = o->scene();

@@ -146,6 +146,7 @@ class Engine {
   bool hooksSuspended() const { return suspendHooks_ > 0; }
   void NoteRootChanged(GameObject* o, GameObject* oldParent);
   uint64_t poseEpoch = 0;  // bumped by every pose change made by game code
+  uint64_t hierarchyEpoch = 0;  // bumped by every change of an active flag, a parent or a destruction
 
  private:
   void RunFixedSteps();
@@ -176,6 +177,7 @@ class Engine {
   int nextToken_ = 1;
 
   std::vector<Component*> live_;        // created components, in creation order
+  std::vector<Component*> animators_;   // the animators among them (their pass runs every frame)
   std::vector<Component*> startQueue_;
   std::vector<GameObject*> toDestroy_;
   std::vector<GameObject*> suspendedRoots_;

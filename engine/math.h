@@ -36,7 +36,8 @@ inline Vec3 Forward(const Quat& q) { return q * Vec3(0, 0, 1); }
 inline Vec3 Right(const Quat& q) { return q * Vec3(1, 0, 0); }
 inline Vec3 Up(const Quat& q) { return q * Vec3(0, 1, 0); }
 
-inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+// NaN (a division by a zero maximum, say) counts as 0.
+inline float Clamp01(float v) { return v > 0 ? (v < 1 ? v : 1) : 0; }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 
 }  // namespace engine

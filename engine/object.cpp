@@ -34,6 +34,7 @@ void GameObject::SetParent(GameObject* p, bool worldPositionStays) {
   GameObject* old = parent_;
   if (parent_) parent_->RemoveChildInternal(this);
   parent_ = p;
+  ++engine_->hierarchyEpoch;
   if (p) p->children_.push_back(this);
   engine_->NoteRootChanged(this, old);
   if (worldPositionStays) {
@@ -160,15 +161,23 @@ void GameObject::LookAt(Vec3 target) {
 }
 
 bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent_)
-    if (!o->active_) return false;
-  return !destroyed_;
+  if (activeCacheEpoch_ != engine_->hierarchyEpoch) {
+    activeCache_ = active_ && !destroyed_ && (!parent_ || parent_->activeInHierarchy());
+    activeCacheEpoch_ = engine_->hierarchyEpoch;
+  }
+  return activeCache_;
+}
+
+void GameObject::MarkDestroyedInternal() {
+  destroyed_ = true;
+  ++engine_->hierarchyEpoch;
 }
 
 void GameObject::SetActive(bool a) {
   if (a == active_ || destroyed_) return;
   bool parentActive = !parent_ || parent_->activeInHierarchy();
   active_ = a;
+  ++engine_->hierarchyEpoch;
   if (!parentActive) return;
   if (a)
     engine_->ActivateSubtree(this);

@@ -1,6 +1,7 @@
 #pragma once
 // Scene objects: name, tag, physics layer, active flag, transform and components. Objects are owned by
 // their scene; every pointer to one elsewhere is non-owning.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -136,7 +137,7 @@ class GameObject {
   // Internal: used by the engine.
   void AttachComponent(std::unique_ptr<Component> c);
   void SetSceneInternal(SceneData* s) { scene_ = s; }
-  void MarkDestroyedInternal() { destroyed_ = true; }
+  void MarkDestroyedInternal();
   void SetPoseFromPhysicsInternal(Vec3 worldPos, Quat worldRot);
   void RemoveChildInternal(GameObject* child);
 
@@ -151,6 +152,11 @@ class GameObject {
   void Touch();
 
   Engine* engine_;
+  // activeInHierarchy is asked several times per component per frame; it is cached until the next
+  // change of any active flag, parent or destruction (Engine::hierarchyEpoch). Kept beside engine_
+  // so the check reads one cache line.
+  mutable uint64_t activeCacheEpoch_ = UINT64_MAX;
+  mutable bool activeCache_ = false;
   SceneData* scene_ = nullptr;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;

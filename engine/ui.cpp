@@ -31,9 +31,18 @@ bool UIElement::Contains(Vec2 p) const {
   return std::fabs(p.x - c.x) <= h.x && std::fabs(p.y - c.y) <= h.y;
 }
 
+namespace {
+float ClampTo(float v, float a, float b) {
+  float lo = std::min(a, b), hi = std::max(a, b);
+  if (std::isnan(v)) return lo;
+  return std::clamp(v, lo, hi);
+}
+}  // namespace
+
+float Slider::value() const { return ClampTo(value_, minValue, maxValue); }
+
 void Slider::SetValue(float v) {
-  float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
-  v = std::clamp(v, lo, hi);
+  v = ClampTo(v, minValue, maxValue);
   if (wholeNumbers) v = std::round(v);
   if (v == value_) return;
   value_ = v;
@@ -41,7 +50,7 @@ void Slider::SetValue(float v) {
 }
 
 float Slider::normalizedValue() const {
-  return maxValue == minValue ? 0 : (value_ - minValue) / (maxValue - minValue);
+  return maxValue == minValue ? 0 : (value() - minValue) / (maxValue - minValue);
 }
 
 void Scrollbar::SetValue(float v) {

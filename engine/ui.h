@@ -58,8 +58,9 @@ class Slider : public UIElement {
   float minValue = 0;
   float maxValue = 1;
   bool wholeNumbers = false;
-  float value() const { return value_; }
-  // Kept within [minValue, maxValue]; notifies onValueChanged when it changes.
+  // Within the current [minValue, maxValue], also when the range was narrowed after the last set.
+  float value() const;
+  // Kept within [minValue, maxValue] (NaN counts as the minimum); notifies onValueChanged when it changes.
   void SetValue(float v);
   float normalizedValue() const;
   std::function<void(float)> onValueChanged;
@@ -72,7 +73,7 @@ class Scrollbar : public UIElement {
  public:
   float barSize = 0.2f;
   float value() const { return value_; }
-  // Kept within [0, 1]; notifies onValueChanged when it changes.
+  // Kept within [0, 1] (NaN counts as 0); notifies onValueChanged when it changes.
   void SetValue(float v);
   std::function<void(float)> onValueChanged;
 

@@ -1,10 +1,17 @@
 #include "scenes/scenes.h"
 
 #include "engine/engine.h"
+#include "scenes/front_end_scenes.h"
 
 namespace scenes {
 
 // Each scene's builder lives in its own file; add it here with its build position.
-void RegisterGameScenes(engine::Engine& engine) {}
+void RegisterGameScenes(engine::Engine& engine) {
+  engine.RegisterScene("0_MenuScene", kMenuScene, BuildMenuScene);
+  engine.RegisterScene("0_LevelSelection", kLevelSelection, BuildLevelSelectionScene);
+  engine.RegisterScene("0_Upgrade", kUpgrade, BuildUpgradeScene);
+  engine.RegisterScene("0_LevelComplete", kLevelComplete, BuildLevelCompleteScene);
+  engine.RegisterScene("0_LevelFail", kLevelFail, BuildLevelFailScene);
+}
 
 }  // namespace scenes

@@ -66,3 +66,142 @@ TEST(TimedSteps, LifecycleAndWaits) {
   EXPECT_EQ(ev.back(), "destroy");
   EXPECT_EQ(e.FindObject("obj"), nullptr);
 }
+
+namespace {
+constexpr double kDt = 1.0 / 60;
+
+struct Waiter : Component {
+  int game = 0, real = 0, frames = 0;
+  Task GameWait(double s) {
+    co_await WaitSeconds(s);
+    ++game;
+  }
+  Task RealWait(double s) {
+    co_await WaitRealSeconds(s);
+    ++real;
+  }
+  Task EveryFrame() {
+    for (;;) {
+      co_await NextFrame();
+      ++frames;
+    }
+  }
+};
+
+class TimedStepsTest : public ::testing::Test {
+ protected:
+  Waiter* Make(const std::string& name, GameObject* parent = nullptr) {
+    return e.CreateObject(name, parent)->AddComponent<Waiter>();
+  }
+  void Run(int frames) {
+    for (int i = 0; i < frames; ++i) e.Frame(kDt);
+  }
+  Engine e;
+};
+
+TEST_F(TimedStepsTest, GameWaitsStandStillAtTimeScaleZeroAndRealWaitsDoNot) {
+  auto* w = Make("w");
+  w->StartCoroutine(w->GameWait(0.5));
+  w->StartCoroutine(w->RealWait(0.5));
+  w->StartCoroutine(w->EveryFrame());
+  e.time().timeScale = 0;
+  Run(60);
+  EXPECT_EQ(w->game, 0);
+  EXPECT_EQ(w->real, 1);
+  EXPECT_EQ(w->frames, 60);  // frames go on
+  e.time().timeScale = 1;
+  Run(29);
+  EXPECT_EQ(w->game, 0);
+  Run(2);
+  EXPECT_EQ(w->game, 1);
+}
+
+TEST_F(TimedStepsTest, DeactivatingAnAncestorEndsStepsForGood) {
+  auto* parent = e.CreateObject("parent");
+  auto* w = Make("child", parent);
+  w->StartCoroutine(w->EveryFrame());
+  w->StartCoroutine(w->GameWait(0.1));
+  Run(2);
+  parent->SetActive(false);
+  EXPECT_EQ(e.scheduler().runningCount(), 0u);
+  parent->SetActive(true);
+  Run(30);
+  EXPECT_EQ(w->frames, 2);
+  EXPECT_EQ(w->game, 0);
+  // Starting one on an inactive object does nothing (with a warning).
+  parent->SetActive(false);
+  LogCapture log;
+  w->StartCoroutine(w->EveryFrame());
+  EXPECT_EQ(e.scheduler().runningCount(), 0u);
+  EXPECT_EQ(log.lines().size(), 1u);
+}
+
+TEST_F(TimedStepsTest, StepsOfPersistentObjectsSurviveSceneLoadsOthersEnd) {
+  Waiter *kept = nullptr, *local = nullptr;
+  e.RegisterScene("First", 0, [&](Engine& en) {
+    kept = en.CreateObject("kept")->AddComponent<Waiter>();
+    kept->gameObject()->DontDestroyOnLoad();
+    local = en.CreateObject("local")->AddComponent<Waiter>();
+  });
+  e.RegisterScene("Next", 1, [](Engine&) {});
+  e.LoadScene(0);
+  e.ApplyPendingLoad();
+  kept->StartCoroutine(kept->EveryFrame());
+  kept->StartCoroutine(kept->GameWait(1.0));
+  local->StartCoroutine(local->EveryFrame());
+  Run(10);
+  e.LoadScene(1);
+  Run(1);
+  EXPECT_EQ(e.activeSceneName(), "Next");
+  EXPECT_EQ(e.scheduler().runningCount(), 2u);  // the local object's step ended with its scene
+  Run(60);
+  EXPECT_EQ(kept->frames, 71);
+  EXPECT_EQ(kept->game, 1);
+}
+
+TEST_F(TimedStepsTest, DelayedCallsRunOnceOnGameTimeAndCancel) {
+  auto* w = Make("w");
+  std::vector<std::string> calls;
+  w->Invoke([&] { calls.push_back("a"); }, 0.5, "a");
+  w->Invoke([&] { calls.push_back("b"); }, 0.5, "b");
+  w->Invoke([&] { calls.push_back("c"); }, 0.25);
+  EXPECT_TRUE(w->IsInvoking("a"));
+  w->CancelInvoke("b");
+  EXPECT_FALSE(w->IsInvoking("b"));
+  e.time().timeScale = 0;
+  Run(120);
+  EXPECT_TRUE(calls.empty());
+  e.time().timeScale = 1;
+  Run(16);
+  EXPECT_EQ(calls, (std::vector<std::string>{"c"}));
+  Run(15);
+  EXPECT_EQ(calls, (std::vector<std::string>{"c", "a"}));
+  EXPECT_FALSE(w->IsInvoking("a"));
+  Run(60);
+  EXPECT_EQ(calls.size(), 2u);
+
+  // Cancel all; and a call that schedules itself again runs once a frame at most.
+  w->Invoke([&] { calls.push_back("x"); }, 0.1, "x");
+  w->Invoke([&] { calls.push_back("y"); }, 0.1);
+  w->CancelInvoke();
+  int again = 0;
+  std::function<void()> repeat = [&] {
+    ++again;
+    w->Invoke(repeat, 0);
+  };
+  w->Invoke(repeat, 0);
+  Run(30);
+  EXPECT_EQ(calls.size(), 2u);
+  EXPECT_EQ(again, 30);
+}
+
+TEST_F(TimedStepsTest, DelayedCallsEndWithTheirComponent) {
+  auto* w = Make("w");
+  int calls = 0;
+  w->Invoke([&] { ++calls; }, 0.1);
+  e.Destroy(w->gameObject());
+  Run(30);
+  EXPECT_EQ(calls, 0);
+}
+
+}  // namespace

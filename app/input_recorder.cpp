@@ -1,0 +1,125 @@
+#include "app/input_recorder.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "app/options.h"
+#include "app/script_parser.h"
+#include "engine/engine.h"
+#include "engine/ui.h"
+
+namespace app {
+namespace {
+
+// Wraps a button's click so the recorder hears of it; recognisable through std::function::target, so
+// a button is wrapped once however often it is seen.
+struct ClickHook {
+  std::function<void()> inner;
+  InputRecorder* recorder;
+  engine::Button* button;
+  void operator()() const {
+    recorder->NoteClick(*button);
+    if (inner) inner();
+  }
+};
+
+std::string Num(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.4g", v);
+  return buf;
+}
+
+// The handler and argument as `press` takes them.
+std::string Word(const std::string& s) {
+  bool plain = !s.empty() && s.find_first_of(" \t\"#\\\n") == std::string::npos;
+  return plain ? s : Quote(s);
+}
+
+}  // namespace
+
+InputRecorder::InputRecorder(engine::Engine& engine, const std::string& path) : engine_(engine), file_(path) {
+  if (!file_) {
+    error_ = std::strerror(errno);
+    return;
+  }
+  ok_ = true;
+  last_ = engine_.controls();
+  const auto& o = Options();
+  Line("# Recorded by truckgame --record; replay with: truckgame --headless --script " + path +
+       (o.seed ? " --seed " + std::to_string(*o.seed) : std::string()));
+  Line("# frame time " + Num(float(engine_.time().unscaledDeltaTime > 0 ? engine_.time().unscaledDeltaTime
+                                                                          : o.frameTime)) +
+       " s; scene " + engine_.activeSceneName());
+  // Buttons built by the first scene are hooked before their first click can happen.
+  HookButtons();
+}
+
+InputRecorder::~InputRecorder() { Finish(); }
+
+void InputRecorder::Line(const std::string& text) { file_ << text << '\n'; }
+
+void InputRecorder::NoteClick(const engine::Button& b) {
+  std::string line = "press " + Word(b.handler);
+  if (!b.argument.empty()) line += " " + Word(b.argument);
+  clicks_.push_back(line);
+}
+
+void InputRecorder::HookButtons() {
+  engine_.ForEachObject([this](engine::GameObject* o) {
+    for (auto* b : o->GetComponents<engine::Button>()) {
+      if (b->handler.empty() || b->onClick.target<ClickHook>()) continue;
+      b->onClick = ClickHook{std::move(b->onClick), this, b};
+    }
+  });
+}
+
+void InputRecorder::CatchUp(int64_t frame) {
+  if (frame > nextFrame_) Line("frames " + std::to_string(frame - nextFrame_));
+  nextFrame_ = frame;
+}
+
+void InputRecorder::Sample() {
+  if (!ok_ || finished_) return;
+  const int64_t frame = engine_.time().frameCount;
+  const auto& c = engine_.controls();
+
+  std::string drive;
+  if (c.throttle != last_.throttle) drive += " throttle=" + Num(c.throttle);
+  if (c.brake != last_.brake) drive += " brake=" + Num(c.brake);
+  if (c.steer != last_.steer) drive += " steer=" + Num(c.steer);
+  if (c.handbrake != last_.handbrake) drive += std::string(" handbrake=") + (c.handbrake ? "1" : "0");
+  last_ = c;
+
+  std::string keys;
+  for (size_t k = 0; k < size_t(engine::Key::Count); ++k)
+    if (engine_.input().GetKeyDown(engine::Key(k))) keys += std::string(" ") + engine::KeyName(engine::Key(k));
+
+  if (!drive.empty() || !keys.empty() || !clicks_.empty()) {
+    CatchUp(frame);
+    if (!drive.empty()) Line("drive" + drive);
+    // Each press and key line lets a frame run in the replay before the next command.
+    for (auto& click : clicks_) {
+      Line(click);
+      ++nextFrame_;
+    }
+    clicks_.clear();
+    if (!keys.empty()) {
+      Line("key" + keys);
+      ++nextFrame_;
+    }
+  }
+  // Buttons of a scene loaded at the end of the last frame, or shown since, get their hook.
+  HookButtons();
+}
+
+void InputRecorder::Finish() {
+  if (!ok_ || finished_) return;
+  finished_ = true;
+  // The replay ends after the same number of frames, then checks where the session ended.
+  CatchUp(engine_.time().frameCount + 1);
+  Line("expect scene " + Word(engine_.activeSceneName()));
+  file_.flush();
+}
+
+}  // namespace app

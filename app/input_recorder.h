@@ -1,0 +1,52 @@
+#pragma once
+// Writes a session's inputs, frame by frame, as a script that `truckgame --headless --script FILE`
+// replays: changes of the shared driving controls as `drive`, keys pressed as `key`, button clicks as
+// `press`, and `frames N` between them, ending with the scene the session ended in as an expectation.
+// Sample runs in step 1 of every frame, after the window's input and any driver.
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/input.h"
+
+namespace engine {
+class Engine;
+class Button;
+}  // namespace engine
+
+namespace app {
+
+class InputRecorder {
+ public:
+  InputRecorder(engine::Engine& engine, const std::string& path);
+  ~InputRecorder();
+  InputRecorder(const InputRecorder&) = delete;
+  InputRecorder& operator=(const InputRecorder&) = delete;
+
+  bool ok() const { return ok_; }
+  const std::string& error() const { return error_; }
+
+  void Sample();
+  // Writes the closing lines; called once when the run ends (the destructor calls it too).
+  void Finish();
+
+  // Internal: the click hook wrapped around every button's handler notes clicks here.
+  void NoteClick(const engine::Button& button);
+
+ private:
+  void HookButtons();
+  void CatchUp(int64_t frame);
+  void Line(const std::string& text);
+
+  engine::Engine& engine_;
+  std::ofstream file_;
+  bool ok_ = false;
+  bool finished_ = false;
+  std::string error_;
+  engine::Controls last_;
+  int64_t nextFrame_ = 1;  // the frame in which the replay runs its next command
+  std::vector<std::string> clicks_;
+};
+
+}  // namespace app

@@ -1,0 +1,132 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+namespace app {
+namespace {
+
+constexpr int kLevelCount = 15;
+
+bool ParseDouble(std::string_view s, double& out) {
+  double v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return false;
+  out = v;
+  return true;
+}
+
+template <class Int>
+bool ParseInteger(std::string_view s, Int& out) {
+  Int v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size() || s.empty()) return false;
+  out = v;
+  return true;
+}
+
+}  // namespace
+
+AppOptions& Options() {
+  static AppOptions options;
+  return options;
+}
+
+std::string ParseOptions(int argc, const char* const* argv, AppOptions& o) {
+  bool atGiven = false;
+  for (int i = 0; i < argc; ++i) {
+    std::string_view a = argv[i];
+    // Every valued option takes the next argument; a missing one is named in the reason.
+    auto value = [&](std::string_view& v) -> bool {
+      if (i + 1 >= argc) return false;
+      v = argv[++i];
+      return true;
+    };
+    std::string_view v;
+    auto needs = [&](const char* what) { return std::string(a) + " needs " + what; };
+
+    if (a == "--headless") o.headless = true;
+    else if (a == "--log-time") o.logTime = true;
+    else if (a == "--offline") o.offline = true;
+    else if (a == "--autopilot") o.autopilot = true;
+    else if (a == "--fps-report") o.fpsReport = true;
+    else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--frame-time") {
+      double d;
+      if (!value(v) || !ParseDouble(v, d) || d <= 0 || d > 1) return needs("a frame time in seconds, above 0 and at most 1");
+      o.frameTime = d;
+    } else if (a == "--seed") {
+      uint64_t s;
+      if (!value(v) || !ParseInteger(v, s)) return needs("a whole number of 0 or more");
+      o.seed = s;
+    } else if (a == "--max-seconds") {
+      double d;
+      if (!value(v) || !ParseDouble(v, d) || d <= 0) return needs("a number of game seconds above 0");
+      o.maxSeconds = d;
+    } else if (a == "--store") {
+      if (!value(v) || v.empty()) return needs("a file path");
+      o.storePath = v;
+    } else if (a == "--script") {
+      if (!value(v) || v.empty()) return needs("a script file");
+      o.scriptPath = v;
+    } else if (a == "--config-base") {
+      if (!value(v) || v.empty()) return needs("a web address");
+      o.configBase = v;
+    } else if (a == "--level") {
+      int n;
+      if (!value(v) || !ParseInteger(v, n) || n < 1 || n > kLevelCount) return needs("a level number from 1 to 15");
+      o.level = n;
+    } else if (a == "--levels") {
+      int n;
+      if (!value(v) || !ParseInteger(v, n) || n < 1 || n > kLevelCount) return needs("a count from 1 to 15");
+      o.levels = n;
+    } else if (a == "--record") {
+      if (!value(v) || v.empty()) return needs("a file to write");
+      o.recordPath = v;
+    } else if (a == "--screenshot") {
+      if (!value(v) || v.empty()) return needs("a .png file to write");
+      o.screenshotPath = v;
+    } else if (a == "--at") {
+      double d;
+      if (!value(v) || !ParseDouble(v, d) || d < 0) return needs("a game time in seconds");
+      o.screenshotAt = d;
+      atGiven = true;
+    } else {
+      return "unknown option " + std::string(a);
+    }
+  }
+  if (!o.screenshotPath.empty() && !atGiven) return "--screenshot needs --at SECONDS";
+  if (atGiven && o.screenshotPath.empty()) return "--at needs --screenshot FILE.png";
+  if (!o.screenshotPath.empty() && o.headless) return "--screenshot renders in a window; it cannot be used with --headless";
+  if (!o.scriptPath.empty() && o.autopilot) return "--script and --autopilot both drive the game; give one of them";
+  return "";
+}
+
+std::string UsageText() {
+  return R"(Usage: truckgame [options]
+
+Opens the game in a window when a display is available; otherwise runs the headless demo.
+
+  --headless            run without a window on a fixed frame time, as fast as possible, printing the log
+  --frame-time S        seconds per headless frame (default 0.016667 = 1/60)
+  --log-time            prefix each log line with the game time
+  --seed N              seed the game's random source, so a run repeats exactly
+  --max-seconds S       end the run after S seconds of game time
+  --store PATH          progress database file (default $XDG_DATA_HOME/truckgame/progress.db)
+  --script FILE         play a scenario of commands (see README.md); exit 0 when it passes, 1 when not
+  --offline             make no network requests at all
+  --config-base URL     fetch the configuration documents from URL instead of the publisher's host
+  --autopilot           drive levels from their route data
+  --level N             the first level the autopilot plays (1 to 15)
+  --levels N            how many levels the autopilot plays in a row (default 1)
+  --record FILE         write this session's inputs as a script that --headless --script replays
+  --screenshot FILE.png save the frame at game time --at SECONDS to FILE.png and exit (needs a display)
+  --at SECONDS          with --screenshot
+  --fps-report          print frames per second and the share of logic, physics and rendering
+  --help                show this text
+)";
+}
+
+}  // namespace app

@@ -1,0 +1,115 @@
+// "0_MenuScene": the main menu with its settings panel and the tutorial.
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/store.h"
+#include "game/core/game_enums.h"
+#include "game/menus/full_screen_controller.h"
+#include "game/menus/menu_page.h"
+#include "game/menus/random_store_btns_tweener.h"
+#include "game/menus/settings_page.h"
+#include "game/menus/tutorialpage.h"
+#include "scenes/front_end_scenes.h"
+#include "scenes/page_ui.h"
+
+namespace scenes {
+
+using namespace page;
+using engine::Vec2;
+
+namespace {
+
+engine::GameObject* BuildSettings(engine::GameObject* canvas, game::menuPage* menu) {
+  auto* panel = MakeImage(canvas, "SettingsPage", {0, 0}, {1100, 760}, kPanel, "panel")->gameObject();
+  auto* settings = panel->AddComponent<game::SettingsPage>();
+  auto* title = MakeText(panel, "Title", "Settings", {0, 290}, 72, {800, 100}, kAccent);
+  auto* label = MakeText(panel, "MusicLabel", "Music", {-200, 60}, 56, {400, 90});
+  auto* on = MakeButton(panel, "SoundOnBtn", "ON", {220, 60}, {260, 110}, kGreen, "SettingsPage.SoundOnBtnClicked",
+                        [settings] { settings->SoundOnBtnClicked(); });
+  auto* off = MakeButton(panel, "SoundOffBtn", "OFF", {220, 60}, {260, 110}, kRed,
+                         "SettingsPage.SoundOffBtnClicked", [settings] { settings->SoundOffBtnClicked(); });
+  off->gameObject()->SetActive(false);  // the scene shows music on; the panel corrects it when enabled
+  auto* back = MakeButton(panel, "BackBtn", "Back", {0, -260}, {360, 120}, kBlue, "menuPage.Settings_BackbtnClicked",
+                          [menu] { menu->Settings_BackbtnClicked(); });
+  settings->soundOn = on->gameObject();
+  settings->soundOFF = off->gameObject();
+  settings->objToTween = {title->gameObject(), label->gameObject(), on->gameObject(), off->gameObject(),
+                          back->gameObject()};
+  panel->SetActive(false);
+  return panel;
+}
+
+void BuildTutorial(engine::GameObject* canvas) {
+  auto* panel = MakeImage(canvas, "TutorialPage", {0, 0}, {1500, 900}, kPanel, "panel")->gameObject();
+  auto* tut = panel->AddComponent<game::Tutorialpage>();
+  const char* captions[6] = {"Welcome, driver! Deliver the cargo before the clock runs out.",
+                             "Start the engine, then use throttle and brake to drive.",
+                             "Back under the trailer to couple it.",
+                             "Follow the route on the minimap; stop at pumps when fuel runs low.",
+                             "Crashes damage the truck: drive carefully through traffic.",
+                             "Switch the camera to see the road from the cab."};
+  for (int i = 0; i < 6; ++i) {
+    auto* img = MakeImage(panel, "Picture" + std::to_string(i), {0, 60}, {1300, 620}, kGrey,
+                          "tutorial_" + std::to_string(i));
+    img->fillMethod = engine::FillMethod::Horizontal;
+    img->fillAmount = i < 5 ? 0.0f : 1.0f;  // pictures 0..4 are revealed; the last one is not
+    MakeText(img->gameObject(), "Caption", captions[i], {0, -260}, 40, {1250, 80});
+    img->gameObject()->SetActive(false);
+    tut->tutorialimage.push_back(img);
+  }
+  auto* next = MakeButton(panel, "NextBtn", "Next", {520, -370}, {300, 110}, kBlue, "Tutorialpage.Nextbtn",
+                          [tut] { tut->Nextbtn(); });
+  auto* cont = MakeButton(panel, "ContinueBtn", "Continue", {520, -370}, {300, 110}, kGreen,
+                          "Tutorialpage.continuebtn", [tut] { tut->continuebtn(); });
+  auto* caption = MakeText(panel, "CameraTutorial", "Tap the camera button to change the view", {-200, -370}, 40,
+                           {900, 80}, kAccent);
+  caption->gameObject()->SetActive(false);
+  tut->nextbtn = next->gameObject();
+  tut->contnubtn = cont->gameObject();
+  tut->cameratutorial = caption;
+  // Shown at every menu visit until the tutorial has been completed once.
+  panel->SetActive(engine::Prefs::GetInt(game::Tutorialpage::Help, 0) == 0);
+}
+
+}  // namespace
+
+void BuildMenuScene(engine::Engine& e) {
+  e.CreateObject("FullScreen")->AddComponent<game::FullScreenController>();
+  auto* canvas = MakeCanvas(e);
+  MakeImage(canvas, "Background", {0, 0}, {engine::kCanvasWidth, engine::kCanvasHeight}, {0.15f, 0.2f, 0.28f, 1},
+            "menu_background")
+      ->raycastTarget = false;
+
+  auto* controller = e.CreateObject("MenuController");
+  auto* menu = controller->AddComponent<game::menuPage>();
+  auto* panel = MakeGroup(canvas, "MenuPage");
+  auto* title = MakeText(panel, "Title", "Truck Cargo Driver", {0, 370}, 96, {1400, 140}, kAccent);
+  auto* play = MakeButton(panel, "PlayBtn", "Play", {0, 60}, {460, 160}, kGreen, "menuPage.PlaybtnClicked",
+                          [menu] { menu->PlaybtnClicked(); });
+  auto* settings = MakeButton(panel, "SettingsBtn", "Settings", {0, -140}, {400, 120}, kBlue,
+                              "menuPage.SettingsbtnClicked", [menu] { menu->SettingsbtnClicked(); });
+  auto* side = MakeGroup(panel, "SideBtns", {760, -300});
+  auto* ach = MakeButton(side, "AchievementsBtn", "Achievements", {0, 140}, {300, 100}, kGrey,
+                         "menuPage.AchievementBtnClicked", [menu] { menu->AchievementBtnClicked(); });
+  auto* lb = MakeButton(side, "LeaderboardBtn", "Leaderboard", {0, 0}, {300, 100}, kGrey,
+                        "menuPage.LeaderboardbtnClicked", [menu] { menu->LeaderboardbtnClicked(); });
+  auto* pulse = side->AddComponent<game::RandomStoreBtnsTweener>();
+  pulse->obj = {ach->gameObject(), lb->gameObject()};
+  pulse->scalVal = 1.08f;
+  pulse->timeToScale = 0.6f;
+  pulse->looptype = engine::LoopType::PingPong;
+
+  auto* settingsPanel = BuildSettings(canvas, menu);
+  BuildTutorial(canvas);
+  auto* tutorial = canvas->Find("TutorialPage");
+  auto* help = MakeButton(panel, "HelpBtn", "How to play", {-760, -300}, {300, 100}, kGrey, "Tutorialpage.Show",
+                          [tutorial] { tutorial->SetActive(true); });
+  if (engine::Prefs::GetInt(game::Tutorialpage::Help, 0) != 0) help->gameObject()->SetActive(false);
+
+  menu->MenuPage = panel;
+  menu->Settingspage = settingsPanel;
+  menu->loadingpage = MakeLoadingPanel(canvas);
+  menu->ObjToTween = {title->gameObject(), play->gameObject(), settings->gameObject(), side, help->gameObject()};
+}
+
+}  // namespace scenes

@@ -1,0 +1,84 @@
+// Runs the real truckgame binary the way a user or CI would.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct Result {
+  int status;
+  std::string output;  // stdout and stderr together
+};
+
+Result RunGame(const std::string& args, const std::string& env = "") {
+  std::string cmd = env + " " + TRUCKGAME_BIN + " " + args + " 2>&1";
+  Result r{-1, ""};
+  std::FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) r.output.append(buf, n);
+  int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+std::string TempScript(const std::string& name, const std::string& text) {
+  auto path = std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()) + ".script");
+  std::ofstream(path) << text;
+  return path.string();
+}
+
+const std::string kSample = std::string(TRUCK_TEST_DATA) + "/scripts/demo.script";
+
+TEST(Program, HeadlessScriptPassesAndFails) {
+  Result ok = RunGame("--headless --store :memory: --script " + kSample);
+  EXPECT_EQ(ok.status, 0) << ok.output;
+  EXPECT_NE(ok.output.find("----- Demo press 2\n"), std::string::npos) << ok.output;
+  EXPECT_NE(ok.output.find("Script " + kSample + " passed: "), std::string::npos) << ok.output;
+
+  std::string bad = TempScript("bad_expect", "press Demo.PressBtnClicked\n\nexpect text Counter \"Presses: 5\"\n");
+  Result fail = RunGame("--headless --store :memory: --script " + bad);
+  std::filesystem::remove(bad);
+  EXPECT_EQ(fail.status, 1) << fail.output;
+  EXPECT_NE(fail.output.find(bad + ":3: expect text Counter \"Presses: 5\": found \"Presses: 1\""), std::string::npos)
+      << fail.output;
+}
+
+TEST(Program, ScriptErrorsAreReportedBeforeAnythingRuns) {
+  std::string bad = TempScript("bad_parse", "press Demo.PressBtnClicked\nfly 3\nwait soon\n");
+  Result r = RunGame("--headless --store :memory: --script " + bad);
+  std::filesystem::remove(bad);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.output.find(bad + ":2: unknown command 'fly'"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find(bad + ":3: usage: wait"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("Demo scene ready"), std::string::npos) << r.output;
+
+  Result missing = RunGame("--headless --script /nonexistent/x.script");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.output.find("cannot read script /nonexistent/x.script"), std::string::npos) << missing.output;
+}
+
+TEST(Program, OptionsAndTheNoDisplayFallback) {
+  Result bad = RunGame("--frame-time fast");
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.output.find("--frame-time needs"), std::string::npos) << bad.output;
+
+  Result help = RunGame("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.output.find("--headless"), std::string::npos);
+
+  Result demo = RunGame("--store :memory:", "env -u DISPLAY -u WAYLAND_DISPLAY");
+  EXPECT_EQ(demo.status, 0) << demo.output;
+  EXPECT_EQ(demo.output.rfind("No display found; running the headless demo journey instead.\n", 0), 0u) << demo.output;
+
+  Result timed = RunGame("--headless --store :memory: --max-seconds 0.5 --log-time");
+  EXPECT_EQ(timed.status, 0) << timed.output;
+  EXPECT_NE(timed.output.find("] ----- Demo scene ready"), std::string::npos) << timed.output;
+}
+
+}  // namespace
