@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "scenes/front_end_scenes.h"
+#include "scenes/play_scene.h"
 
 namespace scenes {
 
@@ -10,6 +11,7 @@ void RegisterGameScenes(engine::Engine& engine) {
   engine.RegisterScene("0_MenuScene", kMenuScene, BuildMenuScene);
   engine.RegisterScene("0_LevelSelection", kLevelSelection, BuildLevelSelectionScene);
   engine.RegisterScene("0_Upgrade", kUpgrade, BuildUpgradeScene);
+  engine.RegisterScene(kPlaySceneName, kPlayScene, BuildPlayScene);
   engine.RegisterScene("0_LevelComplete", kLevelComplete, BuildLevelCompleteScene);
   engine.RegisterScene("0_LevelFail", kLevelFail, BuildLevelFailScene);
 }
