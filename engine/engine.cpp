@@ -36,6 +36,7 @@ Engine::~Engine() {
   DestroySceneObjects(*active_);
   DestroySceneObjects(*persistent_);
   tweens_.CancelAll();
+  services_.clear();
   physics_.reset();
   if (g_current == this) g_current = nullptr;
 }

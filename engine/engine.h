@@ -18,6 +18,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/application.h"
@@ -136,6 +138,19 @@ class Engine {
   int AddPump(std::function<void()> fn);
   void RemovePump(int token);
 
+  // --- outside-service slots ---
+  // Clients of outside services (web, push, game services), by type. The platform layer installs them
+  // so a test can hand its fakes to one engine; they are released after the scenes are torn down.
+  template <class T>
+  T* service() const {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+  template <class T>
+  void SetService(std::shared_ptr<T> s) {
+    services_[std::type_index(typeid(T))] = std::move(s);
+  }
+
   // --- internal (objects and components call these) ---
   void OnComponentAttached(Component* c);
   void ActivateSubtree(GameObject* o);    // created + enabled hooks where due
@@ -197,6 +212,7 @@ class Engine {
   std::function<void()> inputHook_;
   std::function<void()> renderHook_;
   std::vector<std::pair<int, std::function<void()>>> pumps_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
 };
 
 // Time of the current engine, as controllers read it.

@@ -1,0 +1,1286 @@
+#include "engine/physics.h"
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+
+namespace engine {
+
+namespace {
+
+btVector3 ToBt(Vec3 v) { return btVector3(v.x, v.y, v.z); }
+Vec3 FromBt(const btVector3& v) { return Vec3(float(v.x()), float(v.y()), float(v.z())); }
+btQuaternion ToBt(Quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+Quat FromBt(const btQuaternion& q) { return Quat(float(q.w()), float(q.x()), float(q.y()), float(q.z())); }
+btTransform MakeTf(Vec3 p, Quat q) { return btTransform(ToBt(q), ToBt(p)); }
+
+// Sum of the pose versions of the object and its ancestors: changes whenever game code moves any of
+// them (physics write-backs are re-recorded right after they happen).
+uint64_t ChainStamp(const GameObject* o) {
+  uint64_t s = 0;
+  for (; o; o = o->parent()) s += o->poseVersion() * 0x9e3779b97f4a7c15ull + 1;
+  return s;
+}
+
+int DepthOf(const GameObject* o) {
+  int d = 0;
+  for (o = o->parent(); o; o = o->parent()) ++d;
+  return d;
+}
+
+Vec3 AbsScale(const GameObject* o) { return glm::abs(o->lossyScale()); }
+
+// Kinematic bodies report the pose we set; dynamic ones ignore Bullet's interpolated write.
+struct PoseState : btMotionState {
+  btTransform target = btTransform::getIdentity();
+  void getWorldTransform(btTransform& t) const override { t = target; }
+  void setWorldTransform(const btTransform& t) override { target = t; }
+};
+
+}  // namespace
+
+// The user pointer of every Bullet object we add.
+struct ObjRec {
+  enum Kind { Body, Single } kind = Single;
+  Rigidbody* rb = nullptr;     // Body: the body; Single: the body a trigger follows (nullptr: static)
+  Collider* single = nullptr;  // Single: its collider
+  uint32_t id = 0;
+  bool trigger = false;
+};
+
+struct Rigidbody::Internal {
+  ObjRec rec;
+  PoseState ms;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btSphereShape> placeholder;
+  std::unique_ptr<btRigidBody> body;
+  std::vector<Collider*> solids;    // compound children, in child order
+  std::vector<Collider*> triggers;  // trigger colliders that follow the body
+  bool hasSolids = false;
+  bool kinematic = false;
+  float massApplied = -1;
+  bool gravityApplied = true;
+  Vec3 comApplied{0};
+  bool shapeDirty = true;
+  bool dying = false;
+  uint64_t stamp = 0;
+  int depth = 0;
+  Vec3 preVel{0};
+  int groundedWheels = 0;
+  int wheelCount = 0;
+};
+
+struct Collider::Internal {
+  ObjRec rec;
+  Rigidbody* owner = nullptr;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionShape> scaledShape;  // triangle meshes: the scaled wrapper
+  std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+  std::vector<btScalar> verts;
+  std::vector<int> indices;
+  std::unique_ptr<btCollisionObject> obj;  // own Bullet object (static colliders and triggers)
+  btTransform localInBody = btTransform::getIdentity();
+  uint64_t stamp = 0;
+  uint64_t ownVersion = 0;
+  float volume = 0;
+  Vec3 localCentre{0};  // in the owner's object space
+  bool dirty = false;
+};
+
+struct ConfigurableJoint::Internal {
+  std::unique_ptr<btGeneric6DofConstraint> constraint;
+  btRigidBody* a = nullptr;
+  btRigidBody* b = nullptr;
+};
+
+namespace {
+struct PairInfo {
+  Collider* a = nullptr;  // side of the lower id
+  Collider* b = nullptr;
+  uint32_t idA = 0, idB = 0;
+};
+uint64_t PairKey(uint32_t a, uint32_t b) {
+  if (a > b) std::swap(a, b);
+  return (uint64_t(a) << 32) | b;
+}
+}  // namespace
+
+struct PhysicsWorld::Impl;
+namespace {
+// Carries the world so the near callback can read the layer matrix.
+struct Dispatcher : btCollisionDispatcher {
+  explicit Dispatcher(btCollisionConfiguration* c) : btCollisionDispatcher(c) {}
+  PhysicsWorld::Impl* impl = nullptr;
+};
+}  // namespace
+
+struct PhysicsWorld::Impl : btOverlapFilterCallback {
+  PhysicsWorld* owner = nullptr;
+  btDefaultCollisionConfiguration config;
+  Dispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+  std::vector<Rigidbody*> bodies;  // registered, sorted parents first after a reconcile
+  std::vector<Collider*> colliders;
+  std::vector<WheelCollider*> wheels;
+  std::vector<ConfigurableJoint*> joints;
+  bool structureDirty = false;
+  bool jointsDirty = false;
+  uint64_t lastEpoch = ~0ull;
+  uint32_t nextId = 1;
+  std::unordered_map<uint64_t, PairInfo> contacts, triggers;
+
+  Impl() {
+    world.setGravity(btVector3(0, -9.81f, 0));
+    world.getPairCache()->setOverlapFilterCallback(this);
+    dispatcher.setNearCallback(&Impl::NearCallback);
+    world.getSolverInfo().m_splitImpulse = 1;
+  }
+
+  // ---- filtering ----
+  static ObjRec* RecOf(const btCollisionObject* o) { return static_cast<ObjRec*>(o->getUserPointer()); }
+
+  static int LayerOf(const ObjRec* r) {
+    if (r->kind == ObjRec::Body) return r->rb->gameObject()->layer;
+    return r->single->gameObject()->layer;
+  }
+  static bool Dynamic(const ObjRec* r) {
+    return r->kind == ObjRec::Body && r->rb->internal_ && !r->rb->internal_->kinematic;
+  }
+
+  bool PairWanted(const btCollisionObject* o0, const btCollisionObject* o1) const {
+    const ObjRec* r0 = RecOf(o0);
+    const ObjRec* r1 = RecOf(o1);
+    if (!r0 || !r1) return false;
+    Rigidbody* b0 = r0->rb;
+    Rigidbody* b1 = r1->rb;
+    if (!b0 && !b1) return false;             // static with static
+    if (b0 == b1) return false;               // a body with its own triggers
+    if (!r0->trigger && !r1->trigger && !Dynamic(r0) && !Dynamic(r1)) return false;
+    int l0 = LayerOf(r0), l1 = LayerOf(r1);
+    if (l0 < 0 || l0 >= kLayerCount || l1 < 0 || l1 >= kLayerCount) return true;
+    return !owner->GetIgnoreLayerCollision(l0, l1);
+  }
+
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    return PairWanted(static_cast<btCollisionObject*>(p0->m_clientObject),
+                      static_cast<btCollisionObject*>(p1->m_clientObject));
+  }
+
+  static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+    auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    auto* self = static_cast<Dispatcher&>(d).impl;
+    // The matrix and kinematic flags may have changed since the pair was made.
+    if (self && !self->PairWanted(o0, o1)) return;
+    btCollisionDispatcher::defaultNearCallback(pair, d, info);
+  }
+
+  // ---- shapes ----
+  void BuildShape(Collider* c, Collider::Internal& in, bool onBody) {
+    Vec3 s = AbsScale(c->gameObject());
+    float maxS = std::max({s.x, s.y, s.z});
+    in.volume = 0;
+    if (auto* b = dynamic_cast<BoxCollider*>(c)) {
+      Vec3 h = glm::max(glm::abs(b->size) * s * 0.5f, Vec3(0.001f));
+      in.shape = std::make_unique<btBoxShape>(ToBt(h));
+      in.volume = 8 * h.x * h.y * h.z;
+    } else if (auto* sp = dynamic_cast<SphereCollider*>(c)) {
+      float r = std::max(0.001f, std::abs(sp->radius) * maxS);
+      in.shape = std::make_unique<btSphereShape>(r);
+      in.volume = 4.18879f * r * r * r;
+    } else if (auto* cap = dynamic_cast<CapsuleCollider*>(c)) {
+      int axis = std::clamp(cap->direction, 0, 2);
+      float along = s[axis];
+      float across = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
+      float r = std::max(0.001f, std::abs(cap->radius) * across);
+      float h = std::max(0.0f, std::abs(cap->height) * along - 2 * r);
+      if (axis == 0) in.shape = std::make_unique<btCapsuleShapeX>(r, h);
+      else if (axis == 1) in.shape = std::make_unique<btCapsuleShape>(r, h);
+      else in.shape = std::make_unique<btCapsuleShapeZ>(r, h);
+      in.volume = 3.14159f * r * r * h + 4.18879f * r * r * r;
+    } else if (auto* mc = dynamic_cast<MeshCollider*>(c)) {
+      BuildMesh(mc, in, onBody || mc->convex, s);
+    }
+    if (!in.shape) {
+      LogWarning("Physics: collider on '" + c->gameObject()->name + "' has no usable shape; using a small sphere");
+      in.shape = std::make_unique<btSphereShape>(0.05f);
+      in.volume = 0.0005f;
+    }
+    in.shape->setMargin(std::min<btScalar>(0.04f, in.shape->getMargin()));
+  }
+
+  void BuildMesh(MeshCollider* mc, Collider::Internal& in, bool convex, Vec3 s) {
+    if (!mc->mesh || mc->mesh->vertices.empty()) return;
+    const Mesh& m = *mc->mesh;
+    Vec3 lo(1e30f), hi(-1e30f);
+    for (auto v : m.vertices) {
+      v *= mc->gameObject()->lossyScale();
+      lo = glm::min(lo, v);
+      hi = glm::max(hi, v);
+      in.verts.push_back(v.x);
+      in.verts.push_back(v.y);
+      in.verts.push_back(v.z);
+    }
+    Vec3 ext = hi - lo;
+    in.volume = std::max(1e-4f, ext.x * ext.y * ext.z);
+    if (convex) {
+      auto hull = std::make_unique<btConvexHullShape>(in.verts.data(), int(m.vertices.size()), sizeof(btScalar) * 3);
+      hull->optimizeConvexHull();
+      in.shape = std::move(hull);
+      return;
+    }
+    for (uint32_t i : m.indices) {
+      if (i >= m.vertices.size()) {
+        LogWarning("Physics: mesh '" + m.name + "' has a bad triangle index; its collider is skipped");
+        in.verts.clear();
+        in.indices.clear();
+        return;
+      }
+      in.indices.push_back(int(i));
+    }
+    if (in.indices.size() < 3) return;
+    in.meshArray = std::make_unique<btTriangleIndexVertexArray>(
+        int(in.indices.size() / 3), in.indices.data(), int(3 * sizeof(int)), int(m.vertices.size()),
+        in.verts.data(), int(3 * sizeof(btScalar)));
+    in.shape = std::make_unique<btBvhTriangleMeshShape>(in.meshArray.get(), true);
+  }
+
+  // World pose of a collider's shape (object pose with the scaled centre offset).
+  static btTransform ColliderWorld(const Collider* c) {
+    const GameObject* o = c->gameObject();
+    Quat r = o->rotation();
+    Vec3 p = o->position() + r * (c->center * o->lossyScale());
+    return MakeTf(p, r);
+  }
+  static btTransform ObjectWorld(const GameObject* o) { return MakeTf(o->position(), o->rotation()); }
+
+  // ---- structure ----
+  static Rigidbody* FindOwner(const Collider* c) {
+    for (const GameObject* o = c->gameObject(); o; o = o->parent())
+      for (auto& comp : o->components())
+        if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()))
+          if (rb->internal_) return rb;
+    return nullptr;
+  }
+
+  void CreateBody(Rigidbody* rb) {
+    auto* in = new Rigidbody::Internal;
+    rb->internal_ = in;
+    in->rec.kind = ObjRec::Body;
+    in->rec.rb = rb;
+    in->rec.id = nextId++;
+    in->placeholder = std::make_unique<btSphereShape>(0.05f);
+    in->compound = std::make_unique<btCompoundShape>();
+    in->ms.target = ObjectWorld(rb->gameObject());
+    btRigidBody::btRigidBodyConstructionInfo ci(1, &in->ms, in->placeholder.get(), btVector3(1, 1, 1));
+    in->body = std::make_unique<btRigidBody>(ci);
+    in->body->setUserPointer(&in->rec);
+    in->body->setActivationState(DISABLE_DEACTIVATION);
+    in->body->setFlags(in->body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    in->body->setDamping(0, 0);
+    in->kinematic = false;
+    in->shapeDirty = true;
+    in->depth = DepthOf(rb->gameObject());
+    world.addRigidBody(in->body.get());
+    if (rb->pendingVelocity_ != Vec3(0) || rb->pendingAngular_ != Vec3(0)) {
+      in->body->setLinearVelocity(ToBt(rb->pendingVelocity_));
+      in->body->setAngularVelocity(ToBt(rb->pendingAngular_));
+      rb->pendingVelocity_ = rb->pendingAngular_ = Vec3(0);
+    }
+  }
+
+  void DestroyBody(Rigidbody* rb) {
+    auto* in = rb->internal_;
+    if (!in) return;
+    // Joints on this body go first; they are rebuilt if both ends come back.
+    for (auto* j : joints)
+      if (j->internal_ && j->internal_->constraint &&
+          (j->internal_->a == in->body.get() || j->internal_->b == in->body.get()))
+        DropConstraint(j);
+    in->dying = true;
+    auto attached = in->solids;
+    attached.insert(attached.end(), in->triggers.begin(), in->triggers.end());
+    for (auto* c : attached) DetachCollider(c);
+    world.removeRigidBody(in->body.get());
+    ForgetPairs(in->rec.id);
+    delete in;
+    rb->internal_ = nullptr;
+    structureDirty = true;  // its colliders look for a new owner
+  }
+
+  void AttachCollider(Collider* c, Rigidbody* owner) {
+    auto* in = new Collider::Internal;
+    c->internal_ = in;
+    in->owner = owner;
+    in->rec.kind = ObjRec::Single;
+    in->rec.single = c;
+    in->rec.rb = owner;
+    in->rec.trigger = c->isTrigger;
+    in->rec.id = nextId++;
+    in->ownVersion = c->gameObject()->poseVersion();
+    BuildShape(c, *in, owner != nullptr);
+    if (owner && !c->isTrigger) {
+      owner->internal_->solids.push_back(c);
+      owner->internal_->shapeDirty = true;
+      return;
+    }
+    in->obj = std::make_unique<btCollisionObject>();
+    btCollisionShape* shape = in->shape.get();
+    in->obj->setCollisionShape(shape);
+    in->obj->setUserPointer(&in->rec);
+    in->obj->setFriction(c->friction);
+    in->obj->setRestitution(c->bounciness);
+    int flags = in->obj->getCollisionFlags();
+    if (c->isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (owner) {
+      flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+      owner->internal_->triggers.push_back(c);
+      owner->internal_->shapeDirty = true;  // computes its place on the body
+    } else {
+      flags |= btCollisionObject::CF_STATIC_OBJECT;
+      in->obj->setWorldTransform(ColliderWorld(c));
+      in->stamp = ChainStamp(c->gameObject());
+    }
+    in->obj->setCollisionFlags(flags);
+    in->obj->setActivationState(DISABLE_DEACTIVATION);
+    world.addCollisionObject(in->obj.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  }
+
+  void DetachCollider(Collider* c) {
+    auto* in = c->internal_;
+    if (!in) return;
+    if (in->owner && in->owner->internal_ && !in->owner->internal_->dying) {
+      auto* bi = in->owner->internal_;
+      std::erase(bi->solids, c);
+      std::erase(bi->triggers, c);
+      if (!c->isTrigger || !in->obj) {
+        bi->shapeDirty = true;
+        RebuildBody(in->owner);  // the compound must not keep a pointer to the shape we free
+      }
+    }
+    if (in->obj) world.removeCollisionObject(in->obj.get());
+    ForgetPairs(in->rec.id);
+    delete in;
+    c->internal_ = nullptr;
+  }
+
+  void ForgetPairs(uint32_t id) {
+    for (auto* m : {&contacts, &triggers})
+      std::erase_if(*m, [&](auto& kv) { return kv.second.idA == id || kv.second.idB == id; });
+  }
+
+  // Rebuilds a body's compound from its solid colliders, its centre of mass and mass properties.
+  void RebuildBody(Rigidbody* rb) {
+    auto* in = rb->internal_;
+    if (!in) return;
+    in->shapeDirty = false;
+    GameObject* bo = rb->gameObject();
+    Quat br = bo->rotation();
+    Quat brInv = glm::inverse(br);
+    Vec3 bp = bo->position();
+    auto localOf = [&](Collider* c) {
+      btTransform w = ColliderWorld(c);
+      Vec3 p = brInv * (FromBt(w.getOrigin()) - bp);
+      Quat q = brInv * FromBt(w.getRotation());
+      return std::pair<Vec3, Quat>(p, q);
+    };
+    // Centre of mass: set by the game, else volume-weighted centre of the solid colliders.
+    Vec3 com(0);
+    if (rb->comSet_) {
+      com = rb->com_;
+    } else {
+      float vol = 0;
+      for (auto* c : in->solids) {
+        auto [p, q] = localOf(c);
+        com += p * c->internal_->volume;
+        vol += c->internal_->volume;
+      }
+      com = vol > 0 ? com / vol : Vec3(0);
+      rb->com_ = com;
+    }
+    in->comApplied = com;
+    in->compound = std::make_unique<btCompoundShape>();
+    for (auto* c : in->solids) {
+      auto [p, q] = localOf(c);
+      c->internal_->localInBody = MakeTf(p - com, q);
+      in->compound->addChildShape(c->internal_->localInBody, c->internal_->shape.get());
+    }
+    for (auto* c : in->triggers) {
+      auto [p, q] = localOf(c);
+      c->internal_->localInBody = MakeTf(p - com, q);
+    }
+    in->hasSolids = !in->solids.empty();
+    btRigidBody* body = in->body.get();
+    world.removeRigidBody(body);
+    body->setCollisionShape(in->hasSolids ? static_cast<btCollisionShape*>(in->compound.get())
+                                          : in->placeholder.get());
+    int flags = body->getCollisionFlags();
+    if (in->hasSolids) flags &= ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    else flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    body->setCollisionFlags(flags);
+    float friction = in->solids.empty() ? 0.6f : in->solids[0]->friction;
+    body->setFriction(friction);
+    body->setRestitution(in->solids.empty() ? 0 : in->solids[0]->bounciness);
+    btTransform t = MakeTf(bp + br * com, br);
+    body->setCenterOfMassTransform(t);
+    in->ms.target = t;
+    in->massApplied = -1;  // mass properties again
+    ApplyMass(rb);
+    // Swept-sphere CCD against fast motion through thin geometry.
+    btVector3 lo, hi;
+    body->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+    btVector3 ext = hi - lo;
+    float minExt = float(std::min({ext.x(), ext.y(), ext.z()}));
+    body->setCcdMotionThreshold(std::max(0.01f, 0.5f * minExt));
+    body->setCcdSweptSphereRadius(std::max(0.01f, 0.4f * minExt));
+    world.addRigidBody(body);
+    ApplyGravity(rb, true);
+    in->depth = DepthOf(bo);
+    in->stamp = ChainStamp(bo);
+    for (auto* c : in->solids) c->internal_->ownVersion = c->gameObject()->poseVersion();
+    for (auto* c : in->triggers) c->internal_->ownVersion = c->gameObject()->poseVersion();
+    PlaceTriggers(rb);
+  }
+
+  void ApplyMass(Rigidbody* rb) {
+    auto* in = rb->internal_;
+    float m = rb->mass > 0 ? rb->mass : 0.001f;
+    if (in->kinematic) {
+      in->body->setMassProps(0, btVector3(0, 0, 0));
+      in->massApplied = m;
+      return;
+    }
+    if (m == in->massApplied) return;
+    btVector3 inertia(0, 0, 0);
+    in->body->getCollisionShape()->calculateLocalInertia(m, inertia);
+    in->body->setMassProps(m, inertia);
+    in->body->updateInertiaTensor();
+    in->massApplied = m;
+  }
+
+  void ApplyGravity(Rigidbody* rb, bool force) {
+    auto* in = rb->internal_;
+    if (!force && in->gravityApplied == rb->useGravity) return;
+    in->gravityApplied = rb->useGravity;
+    in->body->setGravity(rb->useGravity ? ToBt(owner->gravity()) : btVector3(0, 0, 0));
+  }
+
+  void ApplyKinematic(Rigidbody* rb) {
+    auto* in = rb->internal_;
+    if (in->kinematic == rb->isKinematic) return;
+    btRigidBody* body = in->body.get();
+    world.removeRigidBody(body);
+    in->kinematic = rb->isKinematic;
+    int flags = body->getCollisionFlags();
+    if (in->kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    else flags &= ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    body->setCollisionFlags(flags);
+    // Frozen where it stands, and released at rest: no velocity is kept either way.
+    body->setLinearVelocity(btVector3(0, 0, 0));
+    body->setAngularVelocity(btVector3(0, 0, 0));
+    body->clearForces();
+    in->ms.target = body->getWorldTransform();
+    body->setInterpolationWorldTransform(body->getWorldTransform());
+    body->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+    body->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+    in->massApplied = -1;
+    ApplyMass(rb);
+    world.addRigidBody(body);
+    ApplyGravity(rb, true);
+    body->setActivationState(DISABLE_DEACTIVATION);
+  }
+
+  void Reconcile() {
+    if (!structureDirty) return;
+    structureDirty = false;
+    for (auto* rb : bodies)
+      if (!rb->internal_) CreateBody(rb);
+    for (auto* c : colliders) {
+      Rigidbody* owner = FindOwner(c);
+      if (c->internal_ && c->internal_->owner == owner && !c->internal_->dirty &&
+          c->internal_->rec.trigger == c->isTrigger)
+        continue;
+      DetachCollider(c);
+      AttachCollider(c, owner);
+    }
+    for (auto* rb : bodies)
+      if (rb->internal_ && rb->internal_->shapeDirty) RebuildBody(rb);
+    for (auto* rb : bodies) rb->internal_->depth = DepthOf(rb->gameObject());
+    std::stable_sort(bodies.begin(), bodies.end(),
+                     [](Rigidbody* a, Rigidbody* b) { return a->internal_->depth < b->internal_->depth; });
+    jointsDirty = true;
+  }
+
+  // Game code moved objects since the last step: teleport dynamic bodies and static colliders.
+  void SyncMoved() {
+    for (auto* rb : bodies) {
+      auto* in = rb->internal_;
+      bool rebuild = false;
+      for (auto* c : in->solids)
+        if (c->gameObject() != rb->gameObject() && c->gameObject()->poseVersion() != c->internal_->ownVersion)
+          rebuild = true;
+      for (auto* c : in->triggers)
+        if (c->gameObject() != rb->gameObject() && c->gameObject()->poseVersion() != c->internal_->ownVersion)
+          rebuild = true;
+      if (rebuild) {
+        RebuildBody(rb);
+        continue;
+      }
+      if (in->kinematic) continue;  // follows its object every step anyway
+      uint64_t s = ChainStamp(rb->gameObject());
+      if (s == in->stamp) continue;
+      in->stamp = s;
+      GameObject* o = rb->gameObject();
+      btTransform t = MakeTf(o->position() + o->rotation() * in->comApplied, o->rotation());
+      in->body->setCenterOfMassTransform(t);
+      in->body->setInterpolationWorldTransform(t);
+      in->ms.target = t;
+      world.updateSingleAabb(in->body.get());
+    }
+    for (auto* c : colliders) {
+      auto* in = c->internal_;
+      if (!in || in->owner || !in->obj) continue;
+      uint64_t s = ChainStamp(c->gameObject());
+      if (s == in->stamp) continue;
+      in->stamp = s;
+      in->obj->setWorldTransform(ColliderWorld(c));
+      world.updateSingleAabb(in->obj.get());
+    }
+  }
+
+  void PlaceTriggers(Rigidbody* rb) {
+    auto* in = rb->internal_;
+    const btTransform& bt = in->body->getWorldTransform();
+    for (auto* c : in->triggers) {
+      c->internal_->obj->setWorldTransform(bt * c->internal_->localInBody);
+      c->internal_->obj->setInterpolationWorldTransform(bt * c->internal_->localInBody);
+    }
+  }
+
+  // ---- joints ----
+  void DropConstraint(ConfigurableJoint* j) {
+    if (!j->internal_ || !j->internal_->constraint) return;
+    world.removeConstraint(j->internal_->constraint.get());
+    j->internal_->constraint.reset();
+    j->internal_->a = j->internal_->b = nullptr;
+  }
+
+  void SyncJoints() {
+    for (auto* j : joints) {
+      if (!j->internal_) j->internal_ = new ConfigurableJoint::Internal;
+      auto* ji = j->internal_;
+      auto* self = j->GetComponent<Rigidbody>();
+      Rigidbody* other = j->connectedBody();
+      btRigidBody* a = self && self->internal_ ? self->internal_->body.get() : nullptr;
+      btRigidBody* b = other && other->internal_ ? other->internal_->body.get() : nullptr;
+      bool want = a && b && j->isActiveAndEnabled();
+      if (ji->constraint && (!want || ji->a != a || ji->b != b || j->dirty_)) DropConstraint(j);
+      j->dirty_ = false;
+      if (!want || ji->constraint) continue;
+      // Frames: the anchor on this body, and the same world frame seen from the connected body.
+      btTransform frameA = MakeTf(j->anchor - self->internal_->comApplied, kIdentity);
+      btTransform world_ = a->getWorldTransform() * frameA;
+      btTransform frameB = b->getWorldTransform().inverse() * world_;
+      ji->constraint = std::make_unique<btGeneric6DofConstraint>(*a, *b, frameA, frameB, true);
+      auto* c = ji->constraint.get();
+      c->setLinearLowerLimit(btVector3(0, 0, 0));
+      c->setLinearUpperLimit(btVector3(0, 0, 0));
+      auto lim = [](float deg) { return deg >= 180 ? -1.0f : glm::radians(std::abs(deg)); };
+      float px = lim(j->pitchLimit), py = lim(std::min(j->yawLimit, 85.0f)), pz = lim(j->rollLimit);
+      c->setAngularLowerLimit(btVector3(px < 0 ? 1 : -px, py < 0 ? 1 : -py, pz < 0 ? 1 : -pz));
+      c->setAngularUpperLimit(btVector3(px < 0 ? -1 : px, py < 0 ? -1 : py, pz < 0 ? -1 : pz));
+      world.addConstraint(c, !j->enableCollision);
+      ji->a = a;
+      ji->b = b;
+    }
+    jointsDirty = false;
+  }
+
+  // ---- wheels ----
+  struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
+    WheelRay(const btVector3& f, const btVector3& t, const btCollisionObject* self, int layer, PhysicsWorld* w)
+        : ClosestRayResultCallback(f, t), self_(self), layer_(layer), w_(w) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (o == self_) return false;
+      const ObjRec* r = RecOf(o);
+      if (!r || r->trigger) return false;
+      if (r->kind == ObjRec::Body && !r->rb->internal_->hasSolids) return false;
+      int l = LayerOf(r);
+      if (layer_ >= 0 && layer_ < kLayerCount && l >= 0 && l < kLayerCount && w_->GetIgnoreLayerCollision(layer_, l))
+        return false;
+      return true;
+    }
+    const btCollisionObject* self_;
+    int layer_;
+    PhysicsWorld* w_;
+  };
+
+  void SimulateWheels(float dt) {
+    if (wheels.empty()) return;
+    for (auto* rb : bodies) rb->internal_->groundedWheels = rb->internal_->wheelCount = 0;
+    Vec3 g = owner->gravity();
+    // Pass 1: suspension rays.
+    for (auto* w : wheels) {
+      Rigidbody* rb = w->body();
+      w->grounded_ = false;
+      if (!rb || !rb->internal_ || !w->isActiveAndEnabled() || w->radius <= 0) continue;
+      auto* bi = rb->internal_;
+      ++bi->wheelCount;
+      Quat br = rb->gameObject()->rotation();
+      Vec3 up = br * Vec3(0, 1, 0);
+      Vec3 mount = w->gameObject()->position();
+      w->mountWorld_ = mount;
+      float len = w->suspensionDistance + w->radius;
+      btVector3 from = ToBt(mount), to = ToBt(mount - up * len);
+      WheelRay ray(from, to, bi->body.get(), w->gameObject()->layer, owner);
+      world.rayTest(from, to, ray);
+      if (!ray.hasHit()) {
+        w->suspensionLength_ = w->suspensionDistance;
+        continue;
+      }
+      w->grounded_ = !bi->kinematic;
+      float d = float(ray.m_closestHitFraction) * len;
+      w->hit_.point = FromBt(ray.m_hitPointWorld);
+      w->hit_.normal = glm::normalize(FromBt(ray.m_hitNormalWorld));
+      const ObjRec* r = RecOf(ray.m_collisionObject);
+      w->hit_.collider = r && r->kind == ObjRec::Single ? r->single : (r && !r->rb->internal_->solids.empty() ? r->rb->internal_->solids[0] : nullptr);
+      float prev = w->suspensionLength_;
+      w->suspensionLength_ = std::clamp(d - w->radius, 0.0f, w->suspensionDistance);
+      w->hit_.force = prev;  // previous length, used below
+      if (w->grounded_) ++bi->groundedWheels;
+    }
+    // Pass 2: forces.
+    for (auto* w : wheels) {
+      Rigidbody* rb = w->body();
+      if (!rb || !rb->internal_ || !w->isActiveAndEnabled() || w->radius <= 0) continue;
+      auto* bi = rb->internal_;
+      float travel = std::max(0.01f, w->suspensionDistance);
+      w->compression_ = 1 - w->suspensionLength_ / travel;
+      if (!w->grounded_) {
+        w->rpm_ *= 0.98f;
+        w->spin_ = std::fmod(w->spin_ + w->rpm_ * 6 * dt, 360.0f);
+        w->hit_.force = 0;
+        continue;
+      }
+      btRigidBody* body = bi->body.get();
+      float m = rb->mass > 0 ? rb->mass : 0.001f;
+      float share = m / float(std::max(1, bi->wheelCount));
+      float k = w->suspensionSpring > 0 ? w->suspensionSpring : share * glm::length(g) / (0.5f * travel);
+      float c = w->suspensionDamper > 0 ? w->suspensionDamper : 2 * 0.6f * std::sqrt(k * share);
+      Quat br = rb->gameObject()->rotation();
+      Vec3 up = br * Vec3(0, 1, 0);
+      float compression = w->suspensionDistance - w->suspensionLength_;
+      float compVel = (w->hit_.force - w->suspensionLength_) / dt;
+      float fs = std::max(0.0f, k * compression + c * compVel);
+      w->hit_.force = fs;
+      Vec3 n = w->hit_.normal;
+      Vec3 fwd = glm::angleAxis(glm::radians(w->steerAngle), up) * (br * Vec3(0, 0, 1));
+      Vec3 f = fwd - n * glm::dot(fwd, n);
+      if (glm::length(f) < 1e-4f) continue;
+      f = glm::normalize(f);
+      Vec3 s = glm::normalize(glm::cross(n, f));  // points to the wheel's right
+      Vec3 p = w->hit_.point;
+      Vec3 comW = FromBt(body->getCenterOfMassPosition());
+      Vec3 v = FromBt(body->getVelocityInLocalPoint(ToBt(p - comW)));
+      float vf = glm::dot(v, f), vs = glm::dot(v, s);
+      w->hit_.forwardSlip = vf;
+      w->hit_.sidewaysSlip = vs;
+      float flong = w->motorTorque / w->radius;
+      float fb = std::max(0.0f, w->brakeTorque) / w->radius;
+      float stopF = share * std::abs(vf) / dt;
+      if (fb > 0) flong -= (vf > 0 ? 1.0f : -1.0f) * std::min(fb, stopF);
+      flong -= vf * share * 0.01f;  // rolling resistance
+      float flat = -vs * share / dt * 0.6f;
+      // Friction ellipse on the normal load.
+      float ml = w->forwardGrip * fs, msd = w->sidewaysGrip * fs;
+      float e = (ml > 0 ? (flong / ml) * (flong / ml) : 0) + (msd > 0 ? (flat / msd) * (flat / msd) : 0);
+      if (e > 1) {
+        float sc = 1 / std::sqrt(e);
+        flong *= sc;
+        flat *= sc;
+      }
+      Vec3 force = up * fs;
+      // Tyre forces act nearer the centre of mass height: keeps tall trucks from rolling over.
+      Vec3 tp = p + up * (glm::dot(comW - p, up) * 0.6f);
+      Vec3 tyre = f * flong + s * flat;
+      body->applyForce(ToBt(force), ToBt(p - comW));
+      body->applyForce(ToBt(tyre), ToBt(tp - comW));
+      w->rpm_ = vf / (2 * 3.14159265f * w->radius) * 60;
+      w->spin_ = std::fmod(w->spin_ + w->rpm_ * 6 * dt, 360.0f);
+    }
+  }
+
+  // ---- contacts ----
+  struct Event {
+    bool trigger;
+    bool exit;
+    Collider* a;
+    Collider* b;
+    Collision ca, cb;
+  };
+
+  Collider* ChildCollider(const ObjRec* r, int index) const {
+    if (r->kind == ObjRec::Single) return r->single;
+    auto& s = r->rb->internal_->solids;
+    if (s.empty()) return nullptr;
+    if (index >= 0 && index < int(s.size())) return s[size_t(index)];
+    return s[0];
+  }
+
+  std::vector<Event> Gather() {
+    std::vector<Event> events;
+    std::unordered_map<uint64_t, PairInfo> nowContacts, nowTriggers;
+    std::unordered_map<uint64_t, size_t> eventOf;
+    int nm = dispatcher.getNumManifolds();
+    for (int i = 0; i < nm; ++i) {
+      btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+      int np = m->getNumContacts();
+      if (np == 0) continue;
+      const ObjRec* r0 = RecOf(m->getBody0());
+      const ObjRec* r1 = RecOf(m->getBody1());
+      if (!r0 || !r1) continue;
+      bool trig = r0->trigger || r1->trigger;
+      if (!trig && ((r0->kind == ObjRec::Body && !r0->rb->internal_->hasSolids) ||
+                    (r1->kind == ObjRec::Body && !r1->rb->internal_->hasSolids)))
+        continue;
+      float best = 1e9f;
+      int bi = 0;
+      for (int k = 0; k < np; ++k)
+        if (m->getContactPoint(k).getDistance() < best) {
+          best = float(m->getContactPoint(k).getDistance());
+          bi = k;
+        }
+      if (trig ? best > 0 : best > 0.02f) continue;
+      // Keep the lower id first so both orders of a pair meet in one entry.
+      bool swap = r0->id > r1->id;
+      const ObjRec* lo = swap ? r1 : r0;
+      const ObjRec* hi = swap ? r0 : r1;
+      uint64_t key = PairKey(r0->id, r1->id);
+      const btManifoldPoint& bp = m->getContactPoint(bi);
+      Collider* c0 = ChildCollider(r0, bp.m_index0);
+      Collider* c1 = ChildCollider(r1, bp.m_index1);
+      if (!c0 || !c1) continue;
+      PairInfo pi{swap ? c1 : c0, swap ? c0 : c1, lo->id, hi->id};
+      auto& now = trig ? nowTriggers : nowContacts;
+      auto& before = trig ? triggers : contacts;
+      bool fresh = !now.count(key) && !before.count(key);
+      if (!now.count(key)) now[key] = pi;
+      if (trig) {
+        if (fresh) events.push_back({true, false, pi.a, pi.b, {}, {}});
+        continue;
+      }
+      // New contact: both sides learn the points (several manifolds of one pair merge).
+      auto it = eventOf.find(key);
+      if (!fresh && it == eventOf.end()) continue;
+      if (it == eventOf.end()) {
+        Event ev{false, false, c0, c1, {}, {}};
+        Vec3 v0 = r0->kind == ObjRec::Body ? r0->rb->internal_->preVel : Vec3(0);
+        Vec3 v1 = r1->kind == ObjRec::Body ? r1->rb->internal_->preVel : Vec3(0);
+        Rigidbody* b0 = r0->kind == ObjRec::Body ? r0->rb : r0->rb;
+        Rigidbody* b1 = r1->kind == ObjRec::Body ? r1->rb : r1->rb;
+        ev.ca = Collision{c1, b1, c1->gameObject(), v0 - v1, {}};
+        ev.cb = Collision{c0, b0, c0->gameObject(), v1 - v0, {}};
+        events.push_back(std::move(ev));
+        it = eventOf.emplace(key, events.size() - 1).first;
+      }
+      Event& ev = events[it->second];
+      for (int k = 0; k < np; ++k) {
+        const btManifoldPoint& p = m->getContactPoint(k);
+        if (p.getDistance() > 0.02f) continue;
+        Collider* pc0 = ChildCollider(r0, p.m_index0);
+        Collider* pc1 = ChildCollider(r1, p.m_index1);
+        Vec3 pt = (FromBt(p.getPositionWorldOnA()) + FromBt(p.getPositionWorldOnB())) * 0.5f;
+        Vec3 n = FromBt(p.m_normalWorldOnB);  // from body 1 towards body 0
+        ev.ca.contacts.push_back({pt, n, pc0, pc1, float(p.getDistance())});
+        ev.cb.contacts.push_back({pt, -n, pc1, pc0, float(p.getDistance())});
+      }
+    }
+    for (auto& [key, pi] : triggers)
+      if (!nowTriggers.count(key)) events.push_back({true, true, pi.a, pi.b, {}, {}});
+    contacts = std::move(nowContacts);
+    triggers = std::move(nowTriggers);
+    return events;
+  }
+
+  template <class F>
+  static void Deliver(Collider* c, F&& f) {
+    GameObject* o = c->gameObject();
+    auto send = [&](GameObject* g) {
+      for (size_t i = 0; i < g->components().size(); ++i) {
+        Component* comp = g->components()[i].get();
+        if (comp->createdInternal && !comp->destroyedInternal) f(comp);
+      }
+    };
+    send(o);
+    Rigidbody* rb = c->internal_ ? c->internal_->owner : nullptr;
+    if (rb && rb->gameObject() != o) send(rb->gameObject());
+  }
+
+  void Dispatch(std::vector<Event>& events) {
+    for (auto& ev : events) {
+      // A handler may have switched either side off since.
+      if (!ev.a->internal_ || !ev.b->internal_) continue;
+      if (ev.trigger) {
+        if (ev.exit) {
+          Deliver(ev.a, [&](Component* c) { c->OnTriggerExit(ev.b); });
+          if (ev.b->internal_ && ev.a->internal_) Deliver(ev.b, [&](Component* c) { c->OnTriggerExit(ev.a); });
+        } else {
+          Deliver(ev.a, [&](Component* c) { c->OnTriggerEnter(ev.b); });
+          if (ev.b->internal_ && ev.a->internal_) Deliver(ev.b, [&](Component* c) { c->OnTriggerEnter(ev.a); });
+        }
+        continue;
+      }
+      Deliver(ev.a, [&](Component* c) { c->OnCollisionEnter(ev.ca); });
+      if (ev.b->internal_ && ev.a->internal_) Deliver(ev.b, [&](Component* c) { c->OnCollisionEnter(ev.cb); });
+    }
+  }
+
+  // ---- ray casts ----
+  struct RayAll : btCollisionWorld::RayResultCallback {
+    RayAll(const btVector3& f, const btVector3& t, uint32_t mask, bool triggers, bool closestOnly)
+        : from(f), to(t), mask_(mask), triggers_(triggers), closest_(closestOnly) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      const ObjRec* r = RecOf(o);
+      if (!r) return false;
+      if (r->kind == ObjRec::Single) {
+        if (r->trigger && !triggers_) return false;
+        int l = LayerOf(r);
+        return l < 0 || l >= kLayerCount || (mask_ >> l) & 1u;
+      }
+      return r->rb->internal_->hasSolids;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& rr, bool normalInWorld) override {
+      const ObjRec* r = RecOf(rr.m_collisionObject);
+      Collider* c = nullptr;
+      if (r->kind == ObjRec::Single) {
+        c = r->single;
+      } else {
+        int idx = rr.m_localShapeInfo ? rr.m_localShapeInfo->m_triangleIndex : 0;
+        auto& s = r->rb->internal_->solids;
+        if (idx < 0 || idx >= int(s.size())) idx = 0;
+        c = s[size_t(idx)];
+        int l = c->gameObject()->layer;
+        if (l >= 0 && l < kLayerCount && !((mask_ >> l) & 1u)) return m_closestHitFraction;
+      }
+      btVector3 n = normalInWorld ? rr.m_hitNormalLocal
+                                  : rr.m_collisionObject->getWorldTransform().getBasis() * rr.m_hitNormalLocal;
+      hits.push_back({c, float(rr.m_hitFraction), FromBt(n)});
+      if (closest_) m_closestHitFraction = rr.m_hitFraction;
+      m_collisionObject = rr.m_collisionObject;
+      return closest_ ? rr.m_hitFraction : m_closestHitFraction;
+    }
+    struct H {
+      Collider* c;
+      float fraction;
+      Vec3 normal;
+    };
+    btVector3 from, to;
+    uint32_t mask_;
+    bool triggers_, closest_;
+    std::vector<H> hits;
+  };
+
+  void FillHit(RaycastHit& h, const RayAll::H& r, Vec3 origin, Vec3 dir, float len) {
+    h.collider = r.c;
+    h.gameObject = r.c->gameObject();
+    Rigidbody* rb = r.c->internal_ ? r.c->internal_->owner : nullptr;
+    h.rigidbody = rb;
+    h.rigidbodyObject = rb ? rb->gameObject() : nullptr;
+    h.distance = r.fraction * len;
+    h.point = origin + dir * h.distance;
+    h.normal = glm::length(r.normal) > 0 ? glm::normalize(r.normal) : Vec3(0, 1, 0);
+  }
+};
+
+// ---------------------------------------------------------------- world
+
+PhysicsWorld::PhysicsWorld(Engine& e) : engine_(e), impl_(std::make_unique<Impl>()) {
+  impl_->owner = this;
+  impl_->dispatcher.impl = impl_.get();
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Components normally leave first; anything still here is freed with the world.
+  for (auto* j : impl_->joints) {
+    impl_->DropConstraint(j);
+    delete j->internal_;
+    j->internal_ = nullptr;
+  }
+  for (auto* c : impl_->colliders) {
+    if (c->internal_ && c->internal_->obj) impl_->world.removeCollisionObject(c->internal_->obj.get());
+  }
+  for (auto* rb : impl_->bodies)
+    if (rb->internal_) impl_->world.removeRigidBody(rb->internal_->body.get());
+  for (auto* c : impl_->colliders) {
+    delete c->internal_;
+    c->internal_ = nullptr;
+  }
+  for (auto* rb : impl_->bodies) {
+    delete rb->internal_;
+    rb->internal_ = nullptr;
+  }
+  for (auto* w : impl_->wheels) w->registered_ = false;
+}
+
+void PhysicsWorld::SetGravity(Vec3 g) {
+  gravity_ = g;
+  impl_->world.setGravity(ToBt(g));
+  for (auto* rb : impl_->bodies)
+    if (rb->internal_) impl_->ApplyGravity(rb, true);
+}
+
+void PhysicsWorld::Step(double dtd) {
+  float dt = float(dtd);
+  if (dt <= 0) return;
+  auto& I = *impl_;
+  I.Reconcile();
+  for (auto* rb : I.bodies) {
+    I.ApplyKinematic(rb);
+    I.ApplyMass(rb);
+    I.ApplyGravity(rb, false);
+    if (rb->internal_->shapeDirty || (rb->comSet_ && rb->com_ != rb->internal_->comApplied)) I.RebuildBody(rb);
+  }
+  if (engine_.poseEpoch != I.lastEpoch) I.SyncMoved();
+  if (I.jointsDirty) I.SyncJoints();
+  for (auto* rb : I.bodies) {
+    auto* in = rb->internal_;
+    btRigidBody* body = in->body.get();
+    GameObject* o = rb->gameObject();
+    if (in->kinematic) {
+      in->ms.target = MakeTf(o->position() + o->rotation() * in->comApplied, o->rotation());
+    } else {
+      // Damping as v' = v / (1 + drag * dt), once per step.
+      if (rb->drag > 0) body->setLinearVelocity(body->getLinearVelocity() / (1 + rb->drag * dt));
+      if (rb->angularDrag > 0) body->setAngularVelocity(body->getAngularVelocity() / (1 + rb->angularDrag * dt));
+    }
+    if (!in->triggers.empty()) {
+      if (in->kinematic) {
+        // Triggers of a kinematic body go where the body is going this step.
+        const btTransform& t = in->ms.target;
+        for (auto* c : in->triggers) c->internal_->obj->setWorldTransform(t * c->internal_->localInBody);
+      } else {
+        I.PlaceTriggers(rb);
+      }
+    }
+  }
+  I.SimulateWheels(dt);
+  for (auto* rb : I.bodies) rb->internal_->preVel = FromBt(rb->internal_->body->getLinearVelocity());
+  I.world.stepSimulation(dt, 0, dt);
+  ++steps_;
+  // Write back, parents first, then note the versions we caused.
+  for (auto* rb : I.bodies) {
+    auto* in = rb->internal_;
+    if (in->kinematic) continue;
+    const btTransform& t = in->body->getWorldTransform();
+    Quat q = FromBt(t.getRotation());
+    Vec3 p = FromBt(t.getOrigin()) - q * in->comApplied;
+    rb->gameObject()->SetPoseFromPhysicsInternal(p, q);
+  }
+  for (auto* rb : I.bodies) rb->internal_->stamp = ChainStamp(rb->gameObject());
+  I.lastEpoch = engine_.poseEpoch;
+  auto events = I.Gather();
+  I.Dispatch(events);
+}
+
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float maxDistance, uint32_t layerMask,
+                           QueryTriggers triggers) {
+  float l = glm::length(direction);
+  if (!(l > 1e-9f) || !(maxDistance > 0)) return false;
+  impl_->Reconcile();
+  Vec3 dir = direction / l;
+  float len = std::isfinite(maxDistance) ? maxDistance : 1e6f;
+  btVector3 from = ToBt(origin), to = ToBt(origin + dir * len);
+  Impl::RayAll cb(from, to, layerMask, triggers == QueryTriggers::Collide, true);
+  impl_->world.rayTest(from, to, cb);
+  if (cb.hits.empty()) return false;
+  auto best = std::min_element(cb.hits.begin(), cb.hits.end(),
+                               [](auto& a, auto& b) { return a.fraction < b.fraction; });
+  if (hit) impl_->FillHit(*hit, *best, origin, dir, len);
+  return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
+                                                 QueryTriggers triggers) {
+  std::vector<RaycastHit> out;
+  float l = glm::length(direction);
+  if (!(l > 1e-9f) || !(maxDistance > 0)) return out;
+  impl_->Reconcile();
+  Vec3 dir = direction / l;
+  float len = std::isfinite(maxDistance) ? maxDistance : 1e6f;
+  btVector3 from = ToBt(origin), to = ToBt(origin + dir * len);
+  Impl::RayAll cb(from, to, layerMask, triggers == QueryTriggers::Collide, false);
+  impl_->world.rayTest(from, to, cb);
+  std::sort(cb.hits.begin(), cb.hits.end(), [](auto& a, auto& b) { return a.fraction < b.fraction; });
+  for (auto& h : cb.hits) {
+    RaycastHit r;
+    impl_->FillHit(r, h, origin, dir, len);
+    out.push_back(r);
+  }
+  return out;
+}
+
+void PhysicsWorld::SyncTransforms() {
+  impl_->Reconcile();
+  if (engine_.poseEpoch != impl_->lastEpoch) impl_->SyncMoved();
+  impl_->lastEpoch = engine_.poseEpoch;
+}
+
+namespace {
+bool LayerOk(int l) { return l >= 0 && l < kLayerCount; }
+}  // namespace
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+  if (!LayerOk(a) || !LayerOk(b)) {
+    LogWarning("Physics: IgnoreLayerCollision(" + std::to_string(a) + ", " + std::to_string(b) +
+               ") names a layer outside 0..31; ignored");
+    return;
+  }
+  if (ignore) {
+    ignore_[a] |= 1u << b;
+    ignore_[b] |= 1u << a;
+  } else {
+    ignore_[a] &= ~(1u << b);
+    ignore_[b] &= ~(1u << a);
+  }
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+  if (!LayerOk(a) || !LayerOk(b)) return false;
+  return (ignore_[a] >> b) & 1u;
+}
+
+uint32_t PhysicsWorld::LayerCollisionMask(int layer) const {
+  if (!LayerOk(layer)) return kAllLayers;
+  return ~ignore_[layer];
+}
+
+void PhysicsWorld::AddBody(Rigidbody* rb) {
+  if (std::find(impl_->bodies.begin(), impl_->bodies.end(), rb) != impl_->bodies.end()) return;
+  impl_->bodies.push_back(rb);
+  impl_->structureDirty = true;
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody* rb) {
+  auto it = std::find(impl_->bodies.begin(), impl_->bodies.end(), rb);
+  if (it == impl_->bodies.end()) return;
+  impl_->bodies.erase(it);
+  impl_->DestroyBody(rb);
+}
+
+void PhysicsWorld::AddCollider(Collider* c) {
+  if (std::find(impl_->colliders.begin(), impl_->colliders.end(), c) != impl_->colliders.end()) return;
+  impl_->colliders.push_back(c);
+  impl_->structureDirty = true;
+}
+
+void PhysicsWorld::RemoveCollider(Collider* c) {
+  auto it = std::find(impl_->colliders.begin(), impl_->colliders.end(), c);
+  if (it == impl_->colliders.end()) return;
+  impl_->colliders.erase(it);
+  impl_->DetachCollider(c);
+}
+
+void PhysicsWorld::RefreshCollider(Collider* c) {
+  if (c->internal_) c->internal_->dirty = true;
+  impl_->structureDirty = true;
+}
+
+void PhysicsWorld::AddWheel(WheelCollider* w) {
+  if (w->registered_) return;
+  w->registered_ = true;
+  impl_->wheels.push_back(w);
+}
+
+void PhysicsWorld::RemoveWheel(WheelCollider* w) {
+  if (!w->registered_) return;
+  w->registered_ = false;
+  std::erase(impl_->wheels, w);
+}
+
+void PhysicsWorld::JointChanged(ConfigurableJoint* j) {
+  if (std::find(impl_->joints.begin(), impl_->joints.end(), j) == impl_->joints.end()) impl_->joints.push_back(j);
+  j->dirty_ = true;
+  impl_->jointsDirty = true;
+}
+
+void PhysicsWorld::RemoveJoint(ConfigurableJoint* j) {
+  impl_->DropConstraint(j);
+  std::erase(impl_->joints, j);
+  delete j->internal_;
+  j->internal_ = nullptr;
+}
+
+void PhysicsWorld::ApplyVelocity(Rigidbody* rb, Vec3 v, Vec3 w) {
+  if (!rb->internal_) {
+    rb->pendingVelocity_ = v;
+    rb->pendingAngular_ = w;
+    return;
+  }
+  if (rb->internal_->kinematic) return;
+  rb->internal_->body->setLinearVelocity(ToBt(v));
+  rb->internal_->body->setAngularVelocity(ToBt(w));
+}
+
+// ---------------------------------------------------------------- components
+
+namespace {
+PhysicsWorld* WorldOf(const Component* c) {
+  return c->gameObject() ? &c->gameObject()->engine().physics() : nullptr;
+}
+}  // namespace
+
+Rigidbody::~Rigidbody() {
+  if (internal_ && gameObject()) WorldOf(this)->RemoveBody(this);
+}
+
+void Rigidbody::OnEnable() { WorldOf(this)->AddBody(this); }
+
+void Rigidbody::OnDisable() { WorldOf(this)->RemoveBody(this); }
+
+Vec3 Rigidbody::velocity() const {
+  if (!internal_) return pendingVelocity_;
+  return FromBt(internal_->body->getLinearVelocity());
+}
+void Rigidbody::SetVelocity(Vec3 v) { WorldOf(this)->ApplyVelocity(this, v, angularVelocity()); }
+Vec3 Rigidbody::angularVelocity() const {
+  if (!internal_) return pendingAngular_;
+  return FromBt(internal_->body->getAngularVelocity());
+}
+void Rigidbody::SetAngularVelocity(Vec3 w) { WorldOf(this)->ApplyVelocity(this, velocity(), w); }
+Vec3 Rigidbody::centerOfMass() const { return com_; }
+void Rigidbody::SetCenterOfMass(Vec3 local) {
+  com_ = local;
+  comSet_ = true;
+}
+void Rigidbody::ResetCenterOfMass() {
+  comSet_ = false;
+  if (internal_) internal_->shapeDirty = true;
+}
+Vec3 Rigidbody::worldCenterOfMass() const { return gameObject()->TransformPoint(com_); }
+Vec3 Rigidbody::GetPointVelocity(Vec3 p) const {
+  if (!internal_) return pendingVelocity_;
+  auto* b = internal_->body.get();
+  return FromBt(b->getVelocityInLocalPoint(ToBt(p) - b->getCenterOfMassPosition()));
+}
+
+void Rigidbody::AddForce(Vec3 f, ForceMode mode) {
+  if (!internal_ || internal_->kinematic) return;
+  auto* b = internal_->body.get();
+  float m = mass > 0 ? mass : 0.001f;
+  switch (mode) {
+    case ForceMode::Force: b->applyCentralForce(ToBt(f)); break;
+    case ForceMode::Acceleration: b->applyCentralForce(ToBt(f * m)); break;
+    case ForceMode::Impulse: b->applyCentralImpulse(ToBt(f)); break;
+    case ForceMode::VelocityChange: b->setLinearVelocity(b->getLinearVelocity() + ToBt(f)); break;
+  }
+}
+void Rigidbody::AddRelativeForce(Vec3 f, ForceMode mode) { AddForce(gameObject()->rotation() * f, mode); }
+void Rigidbody::AddForceAtPosition(Vec3 f, Vec3 p, ForceMode mode) {
+  if (!internal_ || internal_->kinematic) return;
+  auto* b = internal_->body.get();
+  btVector3 rel = ToBt(p) - b->getCenterOfMassPosition();
+  float m = mass > 0 ? mass : 0.001f;
+  switch (mode) {
+    case ForceMode::Force: b->applyForce(ToBt(f), rel); break;
+    case ForceMode::Acceleration: b->applyForce(ToBt(f * m), rel); break;
+    case ForceMode::Impulse: b->applyImpulse(ToBt(f), rel); break;
+    case ForceMode::VelocityChange: b->applyImpulse(ToBt(f * m), rel); break;
+  }
+}
+void Rigidbody::AddTorque(Vec3 t, ForceMode mode) {
+  if (!internal_ || internal_->kinematic) return;
+  auto* b = internal_->body.get();
+  if (mode == ForceMode::Force) b->applyTorque(ToBt(t));
+  else if (mode == ForceMode::Impulse) b->applyTorqueImpulse(ToBt(t));
+  else b->setAngularVelocity(b->getAngularVelocity() + ToBt(t));
+}
+
+Collider::~Collider() {
+  if (internal_ && gameObject()) WorldOf(this)->RemoveCollider(this);
+}
+void Collider::OnEnable() { WorldOf(this)->AddCollider(this); }
+void Collider::OnDisable() { WorldOf(this)->RemoveCollider(this); }
+void Collider::Refresh() {
+  if (gameObject()) WorldOf(this)->RefreshCollider(this);
+}
+Rigidbody* Collider::attachedRigidbody() const {
+  if (internal_) return internal_->owner;
+  for (const GameObject* o = gameObject(); o; o = o->parent())
+    if (auto* rb = o->GetComponent<Rigidbody>())
+      if (rb->isActiveAndEnabled()) return rb;
+  return nullptr;
+}
+
+GameObject* Collision::object() const {
+  if (rigidbody) return rigidbody->gameObject();
+  return gameObject;
+}
+
+ConfigurableJoint::~ConfigurableJoint() {
+  if (gameObject()) WorldOf(this)->RemoveJoint(this);
+}
+void ConfigurableJoint::SetConnectedBody(Rigidbody* body) {
+  connected_ = body;
+  if (gameObject()) WorldOf(this)->JointChanged(this);
+}
+void ConfigurableJoint::OnDisable() {
+  if (gameObject()) WorldOf(this)->JointChanged(this);
+}
+
+WheelCollider::~WheelCollider() {
+  if (registered_ && gameObject()) WorldOf(this)->RemoveWheel(this);
+}
+void WheelCollider::OnEnable() { WorldOf(this)->AddWheel(this); }
+void WheelCollider::OnDisable() {
+  WorldOf(this)->RemoveWheel(this);
+  grounded_ = false;
+}
+Rigidbody* WheelCollider::attachedRigidbody() const {
+  for (const GameObject* o = gameObject(); o; o = o->parent())
+    if (auto* rb = o->GetComponent<Rigidbody>())
+      if (rb->isActiveAndEnabled()) return rb;
+  return nullptr;
+}
+Rigidbody* WheelCollider::body() const { return body_ ? body_ : attachedRigidbody(); }
+bool WheelCollider::GetGroundHit(WheelHit& hit) const {
+  if (!grounded_) return false;
+  hit = hit_;
+  return true;
+}
+void WheelCollider::GetWorldPose(Vec3& pos, Quat& rot) const {
+  Rigidbody* rb = body();
+  Quat br = rb ? rb->gameObject()->rotation() : gameObject()->rotation();
+  Vec3 up = br * Vec3(0, 1, 0);
+  float len = registered_ ? suspensionLength_ : suspensionDistance;
+  pos = gameObject()->position() - up * len;
+  rot = br * glm::angleAxis(glm::radians(steerAngle), Vec3(0, 1, 0)) * glm::angleAxis(glm::radians(spin_), Vec3(1, 0, 0));
+}
+
+// ---------------------------------------------------------------- static access
+
+bool Physics::Raycast(Vec3 o, Vec3 d, RaycastHit& hit, float len, uint32_t mask, QueryTriggers t) {
+  return Engine::Current().physics().Raycast(o, d, &hit, len, mask, t);
+}
+bool Physics::Raycast(Vec3 o, Vec3 d, float len, uint32_t mask, QueryTriggers t) {
+  return Engine::Current().physics().Raycast(o, d, nullptr, len, mask, t);
+}
+void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
+  Engine::Current().physics().IgnoreLayerCollision(a, b, ignore);
+}
+bool Physics::GetIgnoreLayerCollision(int a, int b) { return Engine::Current().physics().GetIgnoreLayerCollision(a, b); }
+void Physics::SyncTransforms() { Engine::Current().physics().SyncTransforms(); }
+Vec3 Physics::gravity() { return Engine::Current().physics().gravity(); }
+
+}  // namespace engine

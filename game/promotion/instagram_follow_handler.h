@@ -1,0 +1,17 @@
+#pragma once
+// A button that runs the orchestrator's InstagramFollow with its RewardCoins when clicked.
+#include <cstdint>
+
+#include "engine/component.h"
+
+namespace game {
+
+class InstagramFollowHandler : public engine::Component {
+ public:
+  int32_t RewardCoins = 0;
+  // Binds the button on this object (if any) to Clicked.
+  void OnCreate() override;
+  void Clicked();
+};
+
+}  // namespace game

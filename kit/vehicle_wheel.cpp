@@ -1,0 +1,28 @@
+#include "kit/vehicle_wheel.h"
+
+#include "kit/drive_controller.h"
+
+namespace kit {
+
+void VehicleWheel::Start() {
+  // The truck above this wheel, else the player's truck (a trailer's wheels).
+  controller_ = gameObject()->GetComponentInParent<DriveController>();
+  if (!controller_) controller_ = DriveController::activePlayerVehicle();
+  rigid_ = controller_ ? controller_->GetComponent<engine::Rigidbody>() : nullptr;
+  if (controller_) controller_->RegisterWheel(this);
+}
+
+void VehicleWheel::LateUpdate() {
+  if (!wheelModel) return;
+  engine::Vec3 p;
+  engine::Quat q;
+  GetWorldPose(p, q);
+  wheelModel->SetPositionAndRotation(p, q);
+}
+
+void VehicleWheel::OnDestroy() {
+  if (controller_) controller_->UnregisterWheel(this);
+  controller_ = nullptr;
+}
+
+}  // namespace kit

@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/physics.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr double kDt = 1.0 / 60;
+
+// A world with a static ground box whose top is at y = 0.
+struct PhysicsFixture : ::testing::Test {
+  Engine e;
+  GameObject* ground = nullptr;
+
+  void SetUp() override {
+    ground = e.CreateObject("Ground");
+    ground->SetPosition(Vec3(0, -0.5f, 0));
+    ground->AddComponent<BoxCollider>()->size = Vec3(200, 1, 200);
+  }
+
+  GameObject* Box(const std::string& name, Vec3 pos, float mass = 1, Vec3 size = Vec3(1)) {
+    auto* o = e.CreateObject(name);
+    o->SetPosition(pos);
+    o->AddComponent<BoxCollider>()->size = size;
+    auto* rb = o->AddComponent<Rigidbody>();
+    rb->mass = mass;
+    return o;
+  }
+
+  void Run(int frames) {
+    for (int i = 0; i < frames; ++i) e.Frame(kDt);
+  }
+};
+
+struct TriggerCounter : Component {
+  int enters = 0, exits = 0;
+  Collider* last = nullptr;
+  void OnTriggerEnter(Collider* other) override {
+    ++enters;
+    last = other;
+  }
+  void OnTriggerExit(Collider*) override { ++exits; }
+};
+
+struct ContactRecorder : Component {
+  std::vector<Collision> hits;
+  void OnCollisionEnter(const Collision& c) override { hits.push_back(c); }
+};
+
+}  // namespace
+
+TEST_F(PhysicsFixture, DroppedBoxSettlesOnTheGroundWithoutTunnelling) {
+  // Heavy and fast enough that a naive step would pass through a thin floor.
+  auto* box = Box("Crate", Vec3(0, 20, 0), 500);
+  box->GetComponent<Rigidbody>()->SetVelocity(Vec3(0, -60, 0));
+  Run(240);
+  EXPECT_NEAR(box->position().y, 0.5f, 0.05f);
+  EXPECT_LT(glm::length(box->GetComponent<Rigidbody>()->velocity()), 0.05f);
+  EXPECT_EQ(e.physics().stepsRun(), 240);
+}
+
+TEST_F(PhysicsFixture, KinematicBodyFreezesWhereItStandsAndFallsWhenReleased) {
+  auto* box = Box("Crate", Vec3(0, 10, 0));
+  auto* rb = box->GetComponent<Rigidbody>();
+  Run(30);
+  float y = box->position().y;
+  ASSERT_LT(y, 9.5f);  // it was falling
+  rb->isKinematic = true;
+  Run(60);
+  EXPECT_FLOAT_EQ(box->position().y, y);
+  EXPECT_EQ(rb->velocity(), Vec3(0));
+  rb->isKinematic = false;
+  e.Frame(kDt);
+  // Released at rest: one step of gravity, not the speed it had before it froze.
+  EXPECT_NEAR(rb->velocity().y, -9.81f * kDt, 1e-3);
+  Run(120);
+  EXPECT_NEAR(box->position().y, 0.5f, 0.05f);
+}
+
+TEST_F(PhysicsFixture, KinematicChildMovesWithItsParent) {
+  auto* truck = Box("Truck", Vec3(0, 0.5f, 0), 1000);
+  auto* trailer = Box("Trailer", Vec3(0, 3, -6));
+  trailer->GetComponent<Rigidbody>()->isKinematic = true;
+  Run(2);
+  trailer->SetParent(truck);
+  trailer->SetLocalPosition(Vec3(0, 0.5f, -5));
+  truck->GetComponent<Rigidbody>()->SetVelocity(Vec3(0, 0, 5));
+  Run(60);
+  EXPECT_GT(truck->position().z, 3.0f);
+  EXPECT_NEAR(trailer->position().z, truck->position().z - 5, 0.05f);
+  // A ray finds the trailer where it went, and names its body.
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(trailer->position() + Vec3(0, 5, 0), Vec3(0, -1, 0), hit, 10));
+  EXPECT_EQ(hit.rigidbodyObject, trailer);
+}
+
+TEST_F(PhysicsFixture, GameCodeMoveTeleportsADynamicBody) {
+  auto* box = Box("Crate", Vec3(0, 0.5f, 0));
+  Run(10);
+  box->SetPosition(Vec3(30, 0.5f, 0));
+  Run(10);
+  EXPECT_NEAR(box->position().x, 30, 0.01f);
+  EXPECT_NEAR(box->position().y, 0.5f, 0.05f);
+}
+
+TEST_F(PhysicsFixture, DragSlowsABodyAsTheFormulaSays) {
+  auto* o = e.CreateObject("Puck");
+  o->SetPosition(Vec3(0, 50, 0));
+  o->AddComponent<SphereCollider>();
+  auto* rb = o->AddComponent<Rigidbody>();
+  rb->useGravity = false;
+  rb->drag = 2;
+  rb->SetVelocity(Vec3(10, 0, 0));
+  Run(30);
+  double expected = 10 / std::pow(1 + 2 * kDt, 30);
+  EXPECT_NEAR(rb->velocity().x, expected, 1e-3);
+}
+
+TEST_F(PhysicsFixture, TriggerFiresOncePerEntryOnBothObjects) {
+  auto* zone = e.CreateObject("Zone");
+  zone->tag = "PetrolPumptrigger";
+  zone->SetPosition(Vec3(0, 1, 10));
+  auto* zc = zone->AddComponent<BoxCollider>();
+  zc->isTrigger = true;
+  zc->size = Vec3(4, 2, 4);
+  auto* zoneCount = zone->AddComponent<TriggerCounter>();
+
+  // The truck's trigger message arrives on its body's object from a child collider.
+  auto* truck = e.CreateObject("Truck");
+  truck->SetPosition(Vec3(0, 0.6f, 0));
+  auto* body = e.CreateObject("Body", truck);
+  body->AddComponent<BoxCollider>()->size = Vec3(1, 1, 1);
+  auto* rb = truck->AddComponent<Rigidbody>();
+  rb->useGravity = false;
+  auto* truckCount = truck->AddComponent<TriggerCounter>();
+
+  auto driveTo = [&](float z) {
+    rb->SetVelocity(Vec3(0, 0, z > truck->position().z ? 10.0f : -10.0f));
+    for (int i = 0; i < 300 && std::abs(truck->position().z - z) > 0.3f; ++i) e.Frame(kDt);
+    rb->SetVelocity(Vec3(0));
+    Run(5);
+  };
+  driveTo(10);  // inside
+  EXPECT_EQ(zoneCount->enters, 1);
+  EXPECT_EQ(truckCount->enters, 1);
+  EXPECT_EQ(truckCount->last, zc);
+  EXPECT_EQ(zoneCount->last->gameObject(), body);
+  Run(30);  // staying inside is no new entry
+  EXPECT_EQ(zoneCount->enters, 1);
+  driveTo(25);  // out
+  EXPECT_EQ(zoneCount->exits, 1);
+  driveTo(10);  // and in again
+  EXPECT_EQ(zoneCount->enters, 2);
+  EXPECT_EQ(truckCount->enters, 2);
+}
+
+TEST_F(PhysicsFixture, RaycastReportsHitAndRespectsLayers) {
+  auto* truck = e.CreateObject("Truck");
+  truck->layer = 8;
+  truck->SetPosition(Vec3(0, 1, 10));
+  auto* body = e.CreateObject("Cab", truck);
+  body->layer = 8;
+  body->AddComponent<BoxCollider>()->size = Vec3(2, 2, 2);
+  truck->AddComponent<Rigidbody>()->isKinematic = true;
+  auto* wall = e.CreateObject("Wall");
+  wall->layer = 13;
+  wall->SetPosition(Vec3(0, 1, 20));
+  wall->AddComponent<BoxCollider>()->size = Vec3(4, 4, 1);
+
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vec3(0, 1, 0), Vec3(0, 0, 1), hit, 50));
+  EXPECT_EQ(hit.collider->gameObject(), body);
+  EXPECT_EQ(hit.gameObject, body);
+  EXPECT_EQ(hit.rigidbodyObject, truck);
+  EXPECT_EQ(hit.object(), truck);
+  EXPECT_NEAR(hit.distance, 9, 1e-3);
+  EXPECT_NEAR(hit.point.z, 9, 1e-3);
+  EXPECT_NEAR(hit.normal.z, -1, 1e-3);
+
+  // Masking layer 8 out reaches the static wall, which has no body.
+  ASSERT_TRUE(Physics::Raycast(Vec3(0, 1, 0), Vec3(0, 0, 1), hit, 50, ~(1u << 8)));
+  EXPECT_EQ(hit.gameObject, wall);
+  EXPECT_EQ(hit.rigidbodyObject, nullptr);
+  EXPECT_EQ(hit.object(), wall);
+  EXPECT_FALSE(Physics::Raycast(Vec3(0, 1, 0), Vec3(0, 0, 1), 5));  // too short
+
+  // A ray that follows the matrix from layer 14 passes layer 8 once they ignore each other.
+  Physics::IgnoreLayerCollision(14, 8, true);
+  ASSERT_TRUE(Physics::Raycast(Vec3(0, 1, 0), Vec3(0, 0, 1), hit, 50, e.physics().LayerCollisionMask(14)));
+  EXPECT_EQ(hit.gameObject, wall);
+  Physics::IgnoreLayerCollision(8, 14, false);
+  ASSERT_TRUE(Physics::Raycast(Vec3(0, 1, 0), Vec3(0, 0, 1), hit, 50, e.physics().LayerCollisionMask(14)));
+  EXPECT_EQ(hit.gameObject, body);
+}
+
+TEST_F(PhysicsFixture, LayerMatrixLetsBodiesPassAndIsChangeableAtRunTime) {
+  ground->layer = 15;
+  auto* a = Box("A", Vec3(0, 3, 0));
+  a->layer = 9;
+  Physics::IgnoreLayerCollision(9, 15);
+  Run(60);
+  EXPECT_LT(a->position().y, -1.0f);  // fell through the road
+  auto* b = Box("B", Vec3(5, 3, 0));
+  b->layer = 9;
+  Run(10);
+  Physics::IgnoreLayerCollision(9, 15, false);
+  Run(120);
+  EXPECT_NEAR(b->position().y, 0.5f, 0.05f);  // caught once the pair collides again
+
+  LogCapture log;
+  Physics::IgnoreLayerCollision(3, 40);
+  EXPECT_TRUE(log.Contains("outside 0..31"));
+}
+
+TEST_F(PhysicsFixture, ContactReportsPointsCollidersAndRelativeSpeed) {
+  auto* wall = e.CreateObject("Wall");
+  wall->SetPosition(Vec3(0, 1, 10));
+  auto* wc = wall->AddComponent<BoxCollider>();
+  wc->size = Vec3(6, 2, 1);
+  auto* wallLog = wall->AddComponent<ContactRecorder>();
+  auto* truck = Box("Truck", Vec3(0, 0.6f, 0), 10000, Vec3(2, 1, 3));
+  auto* rb = truck->GetComponent<Rigidbody>();
+  auto* truckLog = truck->AddComponent<ContactRecorder>();
+  rb->useGravity = false;
+  rb->SetVelocity(Vec3(0, 0, 12));
+  Run(60);
+  // The ground is only touched before launch or not at all (no gravity, 0.1 above it).
+  ASSERT_EQ(truckLog->hits.size(), 1u);
+  const Collision& c = truckLog->hits[0];
+  EXPECT_EQ(c.collider, wc);
+  EXPECT_EQ(c.gameObject, wall);
+  EXPECT_EQ(c.rigidbody, nullptr);
+  EXPECT_NEAR(c.relativeSpeed(), 12, 0.5f);
+  ASSERT_GT(c.contactCount(), 0);
+  EXPECT_EQ(c.contacts[0].thisCollider, truck->GetComponent<Collider>());
+  EXPECT_EQ(c.contacts[0].otherCollider, wc);
+  EXPECT_NEAR(c.contacts[0].point.z, 9.5f, 0.1f);
+  EXPECT_LT(c.contacts[0].normal.z, -0.9f);  // towards the truck
+  ASSERT_EQ(wallLog->hits.size(), 1u);
+  EXPECT_EQ(wallLog->hits[0].rigidbody, rb);
+  EXPECT_EQ(wallLog->hits[0].object(), truck);
+  EXPECT_GT(wallLog->hits[0].contacts[0].normal.z, 0.9f);
+}
+
+TEST_F(PhysicsFixture, NoStepsWhileTheTimeScaleIsZero) {
+  auto* box = Box("Crate", Vec3(0, 10, 0));
+  e.time().timeScale = 0;
+  Run(30);
+  EXPECT_EQ(e.physics().stepsRun(), 0);
+  EXPECT_FLOAT_EQ(box->position().y, 10);
+}
+
+TEST_F(PhysicsFixture, DisabledColliderLeavesTheWorld) {
+  auto* wall = e.CreateObject("Wall");
+  wall->SetPosition(Vec3(0, 1, 10));
+  auto* wc = wall->AddComponent<BoxCollider>();
+  ASSERT_TRUE(Physics::Raycast(Vec3(0, 1, 0), Vec3(0, 0, 1), 50));
+  wc->SetEnabled(false);
+  EXPECT_FALSE(Physics::Raycast(Vec3(0, 1, 0), Vec3(0, 0, 1), 50));
+  wall->SetActive(true);
+  wc->SetEnabled(true);
+  e.Destroy(wall);
+  e.Frame(kDt);
+  EXPECT_FALSE(Physics::Raycast(Vec3(0, 1, 0), Vec3(0, 0, 1), 50));
+}
+
+TEST_F(PhysicsFixture, JointHoldsTheConnectedBodyUntilCleared) {
+  // Off the ground and weightless: only the joint ties the two.
+  auto* truck = Box("Truck", Vec3(0, 5, 0), 8000, Vec3(2, 1, 4));
+  auto* trailer = Box("Trailer", Vec3(0, 5, -5), 4000, Vec3(2, 1, 5));
+  truck->GetComponent<Rigidbody>()->useGravity = false;
+  trailer->GetComponent<Rigidbody>()->useGravity = false;
+  auto* joint = trailer->AddComponent<ConfigurableJoint>();
+  joint->anchor = Vec3(0, 0, 2.5f);
+  Run(5);
+  joint->SetConnectedBody(truck->GetComponent<Rigidbody>());
+  auto* trb = truck->GetComponent<Rigidbody>();
+  for (int i = 0; i < 120; ++i) {
+    trb->AddForce(Vec3(0, 0, 60000));
+    e.Frame(kDt);
+  }
+  EXPECT_GT(truck->position().z, 5);
+  EXPECT_NEAR(trailer->position().z, truck->position().z - 5, 0.2f);
+  joint->SetConnectedBody(nullptr);
+  for (int i = 0; i < 60; ++i) {
+    trb->AddForce(Vec3(0, 0, 60000));
+    e.Frame(kDt);
+  }
+  EXPECT_GT(truck->position().z - trailer->position().z, 5.5f);
+}
