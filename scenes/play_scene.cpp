@@ -15,9 +15,19 @@ using namespace play;
 namespace {
 
 void SetUpPhysicsLayers() {
-  // The truck never collides with its own trailer (they are jointed) nor do trigger volumes matter.
-  engine::Physics::IgnoreLayerCollision(kLayerTruck, kLayerTrailer, true);
-  engine::Physics::IgnoreLayerCollision(kLayerTruck, kLayerCargo, true);
+  using engine::Physics;
+  // The truck never touches its own trailer or cargo (the joint holds them together).
+  Physics::IgnoreLayerCollision(kLayerTruck, kLayerTrailer, true);
+  Physics::IgnoreLayerCollision(kLayerTruck, kLayerCargo, true);
+  // The coupling point meets only the trailer's coupling volume, so each road zone is entered once
+  // per truck (by its body) and the trailer hears only the coupling point.
+  for (int l = 0; l < engine::kLayerCount; ++l) {
+    Physics::IgnoreLayerCollision(kLayerCouplingPoint, l, l != kLayerTrailerCoupling);
+    Physics::IgnoreLayerCollision(kLayerTrailerCoupling, l, l != kLayerCouplingPoint);
+  }
+  // Road zones are for the truck alone.
+  Physics::IgnoreLayerCollision(kLayerIgnoreRaycast, kLayerTrailer, true);
+  Physics::IgnoreLayerCollision(kLayerIgnoreRaycast, kLayerCargo, true);
 }
 
 void SetSkies(game::GameManager* gm) {

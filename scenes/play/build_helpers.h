@@ -22,6 +22,8 @@ inline constexpr int kLayerIgnoreRaycast = 2;  // trigger volumes: wheels never 
 inline constexpr int kLayerTruck = 8;
 inline constexpr int kLayerTrailer = 9;
 inline constexpr int kLayerCargo = 10;
+inline constexpr int kLayerCouplingPoint = 11;   // the truck's coupling point
+inline constexpr int kLayerTrailerCoupling = 12;  // the parked trailer's coupling volume
 inline constexpr int kLayerTerrain = 14;
 inline constexpr int kLayerRoad = 15;
 

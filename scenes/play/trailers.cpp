@@ -87,7 +87,7 @@ GameObject* BuildTrailer(engine::Engine& e, int level) {
   coupling->isTrigger = true;
   coupling->size = Vec3(2.2f, 1.6f, 1.6f);
   coupling->center = Vec3(0, 1.0f, 3.0f);
-  root->layer = kLayerIgnoreRaycast;
+  root->layer = kLayerTrailerCoupling;
 
   auto* arrow = Obj("ArrowMarker", root, Vec3(0, 6.5f, 3.0f));
   BoxModel("Shaft", arrow, Vec3(0, 0.6f, 0), Vec3(0.35f, 1.2f, 0.35f), m.yellow);

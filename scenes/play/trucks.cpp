@@ -152,7 +152,8 @@ GameObject* BuildTruck(engine::Engine& e, int index) {
   AddWheel(wheels, wheelModels, "WheelRR2", Vec3(kTrack, kWheelY, kRearAxle2), false, true, true);
 
   // The coupling point: meets the trailer's coupling volume when the truck backs onto it.
-  TriggerBox("CouplingPoint", "TrailerTrigger", root, Vec3(0, 0.3f, -2.0f), Vec3(1.0f, 0.6f, 1.0f));
+  TriggerBox("CouplingPoint", "TrailerTrigger", root, Vec3(0, 0.3f, -2.0f), Vec3(1.0f, 0.6f, 1.0f))->layer =
+      kLayerCouplingPoint;
 
   Obj("HoodCamera", root, Vec3(-0.55f, 2.3f, 2.9f))->AddComponent<kit::HoodCamera>();
   Obj("CamPosAfterTrailerAttached", root, Vec3(0, 9, -26));
