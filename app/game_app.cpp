@@ -11,6 +11,7 @@
 #include "app/demo_scene.h"
 #include "app/frame_driver.h"
 #include "app/input_recorder.h"
+#include "app/journey.h"
 #include "app/log_printer.h"
 #include "app/options.h"
 #include "app/script_runner.h"
@@ -151,14 +152,19 @@ int Main(int argc, const char* const* argv) {
   RegisterDemoScene(engine);
   scenes::RegisterGameScenes(engine);
   const bool demoScene = engine.HasScene(kDemoSceneName);
+
+  // A script listens from before the first scene is built, so `expect log` sees start-up lines.
+  std::unique_ptr<FrameDriver> driver;
+  if (!o.scriptPath.empty())
+    driver = std::make_unique<ScriptRunner>(engine, std::move(script), o.scriptPath, std::cout, std::cerr);
   engine.LoadScene(scenes::kFirstScene);
   engine.ApplyPendingLoad();
 
-  std::unique_ptr<FrameDriver> driver;
   double maxSeconds = o.maxSeconds;
-  if (!o.scriptPath.empty()) {
-    driver = std::make_unique<ScriptRunner>(engine, std::move(script), o.scriptPath, std::cout, std::cerr);
-  } else if (o.autopilot || demoJourney) {
+  if (!driver && o.autopilot && o.level == 0) {
+    // No level named: the whole journey through the front end, the autopilot driving each level.
+    driver = MakeJourney(engine, o, std::cout);
+  } else if (!driver && (o.autopilot || demoJourney)) {
     driver = RunAutopilot(engine, o);
     if (!driver && o.autopilot) return 1;
     if (!driver && demoScene)

@@ -273,16 +273,19 @@ void ScriptRunner::ExpectStore(const ScriptCommand& c) {
     Fail(c, "found no key " + c.target + " in the store");
     return;
   }
-  // The store has no type query: a string key answers GetString with its value, an integer key with
-  // the default.
-  const std::string absent(1, '\x01');
-  std::string s = store.GetString(c.target, absent);
-  if (s != absent) {
-    if (s != c.value.text) Fail(c, "found the string " + Quote(s));
-    return;
+  // The store has no type query: a key of the other type answers every get with its default, so two
+  // different defaults tell the types apart. The expected type is asked first, so a passing check
+  // never makes the store warn about a type mismatch.
+  auto isInt = [&] { return store.GetInt(c.target, 0) == store.GetInt(c.target, 1); };
+  auto isString = [&] { return store.GetString(c.target, "a") == store.GetString(c.target, "b"); };
+  bool holdsInt = c.value.integer ? isInt() : !isString();
+  if (holdsInt) {
+    int32_t i = store.GetInt(c.target, 0);
+    if (!c.value.integer || *c.value.integer != i) Fail(c, "found the integer " + std::to_string(i));
+  } else {
+    std::string v = store.GetString(c.target, "");
+    if (c.value.integer || v != c.value.text) Fail(c, "found the string " + Quote(v));
   }
-  int32_t i = store.GetInt(c.target, 0);
-  if (!c.value.integer || *c.value.integer != i) Fail(c, "found the integer " + std::to_string(i));
 }
 
 void ScriptRunner::ExpectLog(const ScriptCommand& c) {

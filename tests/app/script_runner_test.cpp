@@ -53,7 +53,7 @@ TEST(ScriptRunner, PassingScripts) {
       "expect log \"press 2\"",
       // Store values by type: unquoted numbers are integers, quoted values strings.
       "set store Coins 250\nexpect store Coins 250\nset store Flag \"true\"\nexpect store Flag true\n"
-      "set store Word hello\nexpect store Word \"hello\"\nset store Digits \"42\"\nexpect store Digits 42",
+      "set store Word hello\nexpect store Word \"hello\"\nset store Digits \"42\"\nexpect store Digits \"42\"",
       "expect scene Demo\nwait 0\nframes 0",
   };
   for (const char* text : scripts) {
@@ -88,6 +88,7 @@ TEST(ScriptRunner, FailuresNameTheLineWhatWasExpectedAndWhatWasFound) {
       {"expect store Missing 1", "found no key Missing in the store"},
       {"set store N 5\nexpect store N \"5\"", "s:2: expect store N \"5\": found the integer 5"},
       {"set store W five\nexpect store W 5", "found the string \"five\""},
+      {"set store D \"5\"\nexpect store D 5", "found the string \"5\""},  // a type fault is a fault
       {"expect log \"Demo press\"", "found no such line among the"},
       {"press Demo.PressBtnClicked\nexpect log \"press 1\"\nexpect log \"press 1\"", "s:3:"},
       {"place Truck at Nowhere", "found no object \"Nowhere\""},
@@ -135,8 +136,16 @@ TEST(ScriptRunner, SampleScenarioPasses) {
   std::stringstream text;
   text << f.rdbuf();
   ASSERT_FALSE(text.str().empty());
-  DemoGame g;
-  EXPECT_EQ(g.Play(text.str()), 0) << g.err.str();
+  // As the program does it: the runner listens before the first scene is built.
+  engine::Engine e;
+  app::RegisterDemoScene(e);
+  std::ostringstream out, err;
+  app::ScriptRunner runner(e, app::ParseScript(text.str()), "demo.script", out, err);
+  e.LoadScene(0);
+  e.ApplyPendingLoad();
+  app::HeadlessRun run;
+  run.driver = &runner;
+  EXPECT_EQ(app::RunHeadless(e, run, out), 0) << err.str();
 }
 
 }  // namespace

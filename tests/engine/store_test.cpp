@@ -261,6 +261,8 @@ TEST_F(StoreTest, ValueSetBeforeASigkillIsThereAtTheNextOpen) {
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
+    // Reports the child wrote before it died are still in the pipe.
+    while (read(fds[0], &got, sizeof got) == sizeof got) last = got;
     close(fds[0]);
     ASSERT_TRUE(WIFSIGNALED(status));
     ASSERT_GT(last, 0);
