@@ -88,6 +88,9 @@ GameObject* BuildTruck(engine::Engine& e, int index) {
   dc->damageFilter = engine::kAllLayers & ~((1u << kLayerRoad) | (1u << kLayerTerrain) | (1u << kLayerTrailer) |
                                              (1u << kLayerCargo) | (1u << kLayerTruck) | (1u << kLayerIgnoreRaycast));
   dc->canControl = true;
+  // The colliders' centre sits high and forward in the cab; move the mass over the middle of the six
+  // wheels, low, so every wheel carries its share.
+  dc->centerOfMassOffset = Vec3(0, -1.1f, -2.75f);
 
   root->AddComponent<game::TruckCollisionManager>();
   auto* cfg = root->AddComponent<kit::CameraConfig>();
