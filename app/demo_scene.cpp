@@ -105,4 +105,8 @@ void RegisterDemoScene(engine::Engine& engine) {
   engine.RegisterScene(kDemoSceneName, 0, BuildDemo);
 }
 
+void KeepDemoScene(engine::Engine& engine) {
+  if (!engine.HasScene(kDemoSceneName)) engine.RegisterScene(kDemoSceneName, kDemoSpareBuildIndex, BuildDemo);
+}
+
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "frontend/desktop.h"
+#include "platform/desktop_app_backend.h"
 #include "scenes/scenes.h"
 
 namespace app {
@@ -27,8 +29,6 @@ namespace {
 
 // A paused game's time stands still; past this many times the limit in unscaled time the run ends.
 constexpr double kStalledLimitFactor = 10;
-// How long the no-display demo runs when neither the autopilot nor the demo journey decides.
-constexpr double kDemoSeconds = 20;
 
 // The demonstration scene's journey, played when there is no display and no autopilot yet.
 constexpr const char* kDemoJourney = R"(# The headless demo journey on the demonstration scene.
@@ -48,6 +48,11 @@ key Back
 expect inactive InfoPanel
 press Demo.QuitBtnClicked
 )";
+
+// Set by Ctrl-C or a terminate signal; the headless loop ends the run cleanly at the next frame, so the
+// recorder's file and the log are complete.
+volatile std::sig_atomic_t g_interrupted = 0;
+void OnInterrupt(int) { g_interrupted = 1; }
 
 bool ReadFile(const std::string& path, std::string& out, std::string& error) {
   std::ifstream f(path, std::ios::binary);
@@ -73,6 +78,11 @@ int RunHeadless(engine::Engine& engine, const HeadlessRun& run, std::ostream& ou
     engine.Frame(run.frameTime);
     if (run.driver) run.driver->AfterFrame();
     if (run.driver && run.driver->Done()) break;
+    if (g_interrupted) {
+      engine::LogWarning("Interrupted; ending the run");
+      if (run.driver) run.driver->Stop("the run was interrupted");
+      break;
+    }
     if (engine.app().quitRequested()) {
       if (run.driver) run.driver->Stop("the game quit");
       break;
@@ -90,6 +100,7 @@ int RunHeadless(engine::Engine& engine, const HeadlessRun& run, std::ostream& ou
   engine.SetInputHook({});
   std::fflush(stdout);
   int status = run.driver ? run.driver->ExitStatus() : 0;
+  if (g_interrupted) status = 130;
   if (run.driver) {
     std::string s = run.driver->Summary();
     if (!s.empty()) out << s << "\n";
@@ -149,27 +160,43 @@ int Main(int argc, const char* const* argv) {
   engine::Engine engine;
   if (o.offline) engine.app().SetReachabilityOverride(engine::NetworkReachability::NotReachable);
   engine.SetStore(engine::Store::Open(o.storePath.empty() ? engine::Store::DefaultPath() : o.storePath));
+  // Web and store addresses open in the system browser (only in a window) and reachability comes from
+  // the network interfaces; the window's own backend sits in front of this one.
+  auto appBackend = std::make_shared<platform::DesktopAppBackend>();
+  appBackend->startOpener = window;
+  engine.app().SetBackend(appBackend);
   RegisterDemoScene(engine);
   scenes::RegisterGameScenes(engine);
-  const bool demoScene = engine.HasScene(kDemoSceneName);
+  const bool demoScene = engine.HasScene(kDemoSceneName);  // still at position 0: no first scene yet
+  KeepDemoScene(engine);
+  if (!o.startScene.empty() && !engine.HasScene(o.startScene)) {
+    std::fprintf(stderr, "truckgame: no scene named %s\n", o.startScene.c_str());
+    return 2;
+  }
 
   // A script listens from before the first scene is built, so `expect log` sees start-up lines.
   std::unique_ptr<FrameDriver> driver;
   if (!o.scriptPath.empty())
     driver = std::make_unique<ScriptRunner>(engine, std::move(script), o.scriptPath, std::cout, std::cerr);
-  engine.LoadScene(scenes::kFirstScene);
+  if (o.startScene.empty())
+    engine.LoadScene(scenes::kFirstScene);
+  else
+    engine.LoadScene(o.startScene);
   engine.ApplyPendingLoad();
 
   double maxSeconds = o.maxSeconds;
   if (!driver && o.autopilot && o.level == 0) {
     // No level named: the whole journey through the front end, the autopilot driving each level.
     driver = MakeJourney(engine, o, std::cout);
-  } else if (!driver && (o.autopilot || demoJourney)) {
+  } else if (!driver && o.autopilot) {
     driver = RunAutopilot(engine, o);
-    if (!driver && o.autopilot) return 1;
-    if (!driver && demoScene)
+    if (!driver) return 1;
+  } else if (!driver && demoJourney) {
+    // The demonstration scene has its own short tour; the game's scenes get the player's journey.
+    if (demoScene || o.startScene == kDemoSceneName)
       driver = std::make_unique<ScriptRunner>(engine, ParseScript(kDemoJourney), "demo journey", std::cout, std::cerr);
-    if (!driver && maxSeconds <= 0) maxSeconds = kDemoSeconds;
+    else
+      driver = MakeJourney(engine, o, std::cout);
   }
 
   std::unique_ptr<InputRecorder> recorder;
@@ -188,6 +215,12 @@ int Main(int argc, const char* const* argv) {
     d.screenshotPath = o.screenshotPath;
     d.screenshotAt = o.screenshotAt;
     d.fpsReport = o.fpsReport;
+    d.playSceneName = scenes::kPlaySceneName;
+    // Recordings and scripts count frames and game time: run the window on the headless frame time.
+    if (recorder || !o.scriptPath.empty()) d.fixedFrameTime = o.frameTime;
+    d.playSceneName = scenes::kPlaySceneName;
+    // A recording replays at the headless runner's fixed frame time, so the window runs at it too.
+    if (recorder) d.fixedFrameTime = o.frameTime > 0 ? o.frameTime : 1.0 / 60;
     d.perFrame = [&] {
       if (driver) {
         driver->Step();
@@ -197,12 +230,16 @@ int Main(int argc, const char* const* argv) {
     };
     status = frontend::RunDesktop(engine, d);
     if (driver) {
-      if (!driver->Done()) driver->Stop("the window closed");
+      if (!driver->Done())
+        driver->Stop(maxSeconds > 0 && engine.time().time >= maxSeconds - 1e-9 ? "the run reached --max-seconds"
+                                                                             : "the window closed");
       if (driver->ExitStatus() != 0) status = driver->ExitStatus();
       std::string s = driver->Summary();
       if (!s.empty()) std::cout << s << std::endl;
     }
   } else {
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
     HeadlessRun run;
     run.frameTime = o.frameTime;
     run.maxSeconds = maxSeconds;

@@ -81,7 +81,9 @@ void InputRecorder::CatchUp(int64_t frame) {
 
 void InputRecorder::Sample() {
   if (!ok_ || finished_) return;
-  const int64_t frame = engine_.time().frameCount;
+  // Counted here rather than read from the engine: the window calls this just before its frame, the
+  // headless loop inside step 1, and the replay's frame k is the k-th call either way.
+  const int64_t frame = ++samples_;
   const auto& c = engine_.controls();
 
   std::string drive;
@@ -89,15 +91,22 @@ void InputRecorder::Sample() {
   if (c.brake != last_.brake) drive += " brake=" + Num(c.brake);
   if (c.steer != last_.steer) drive += " steer=" + Num(c.steer);
   if (c.handbrake != last_.handbrake) drive += std::string(" handbrake=") + (c.handbrake ? "1" : "0");
+  // Edges count when they rise: one left unconsumed (no truck in this scene) stays set, as it would
+  // in the replay.
+  std::string control;
+  if (c.startEngine && !last_.startEngine) control += " startEngine";
+  if (c.stopEngine && !last_.stopEngine) control += " stopEngine";
+  if (c.changeCamera && !last_.changeCamera) control += " changeCamera";
   last_ = c;
 
   std::string keys;
   for (size_t k = 0; k < size_t(engine::Key::Count); ++k)
     if (engine_.input().GetKeyDown(engine::Key(k))) keys += std::string(" ") + engine::KeyName(engine::Key(k));
 
-  if (!drive.empty() || !keys.empty() || !clicks_.empty()) {
+  if (!drive.empty() || !control.empty() || !keys.empty() || !clicks_.empty()) {
     CatchUp(frame);
     if (!drive.empty()) Line("drive" + drive);
+    if (!control.empty()) Line("control" + control);
     // Each press and key line lets a frame run in the replay before the next command.
     for (auto& click : clicks_) {
       Line(click);
@@ -117,7 +126,7 @@ void InputRecorder::Finish() {
   if (!ok_ || finished_) return;
   finished_ = true;
   // The replay ends after the same number of frames, then checks where the session ended.
-  CatchUp(engine_.time().frameCount + 1);
+  CatchUp(samples_ + 1);
   Line("expect scene " + Word(engine_.activeSceneName()));
   file_.flush();
 }

@@ -53,7 +53,7 @@ void Journey::Stop(const std::string& reason) {
   if (!done_) Fail("stopped in " + scene_ + " (" + reason + ")");
 }
 
-bool Journey::Press(const std::string& handler, const std::string& arg) {
+bool Journey::Press(const std::string& handler, const std::string& arg, bool required) {
   engine::Button* found = nullptr;
   engine_.ForEachObject([&](engine::GameObject* o) {
     if (found || !o->activeInHierarchy()) return;
@@ -61,6 +61,7 @@ bool Journey::Press(const std::string& handler, const std::string& arg) {
     if (b && b->interactable && b->handler == handler && b->argument == arg) found = b;
   });
   if (!found) {
+    if (!required) return false;
     Fail("no active button " + handler + (arg.empty() ? "" : " " + arg) + " in " + scene_);
     return false;
   }
@@ -82,6 +83,10 @@ void Journey::Enter(const std::string& scene) {
 
 void Journey::Step() {
   if (Done()) return;
+  if (!started_) {
+    started_ = true;
+    startCoins_ = game::GameEnums::TotalCoins();
+  }
   const std::string& name = engine_.activeSceneName();
   if (name != scene_) Enter(name);
   double limit = name == scenes::kPlaySceneName ? kPlayLimit : kFrontEndLimit;
@@ -100,6 +105,11 @@ void Journey::FirstScene() {
   // The start-up opens the menu by itself (after the welcome gift on a first run); a start-up that
   // never does is not waited for for ever, and the stand-in demo scene not at all.
   if (acted_) return;
+  // A first run opens the welcome gift and the start-up waits for it to be claimed.
+  if (InScene() >= 1 && !giftClaimed_ && Press("WelcomeGiftPage.claimBtnClick", {}, false)) {
+    giftClaimed_ = true;
+    out_ << "journey: claimed the welcome gift\n";
+  }
   if (scene_ != kDemoSceneName && InScene() < kFirstSceneLimit) return;
   acted_ = true;
   engine::LogWarning("Journey: the start-up did not open the menu; opening it");
@@ -168,9 +178,12 @@ void Journey::Play() {
     pilot_ = pilotFactory_ ? pilotFactory_(engine_, game::LevelSelection::levelToLoad) : nullptr;
     if (!pilot_) return Fail("no autopilot to drive level " + std::to_string(game::LevelSelection::levelToLoad));
   }
-  if (!pilot_->Done()) pilot_->Step();
-  // The level ends by the game's own scene change; a pilot that gives up ends the journey.
-  if (pilot_->Done() && pilot_->ExitStatus() != 0) Fail("the autopilot failed on level " + std::to_string(nextLevel_));
+  if (pilot_->Done()) return;
+  pilot_->Step();
+  // The level ends by the game's own scene change. A pilot that gives up leaves the truck to the
+  // countdown, whose time-out leads to the level-fail page and a retry.
+  if (pilot_->Done() && pilot_->ExitStatus() != 0)
+    out_ << "journey: the autopilot gave up on level " << nextLevel_ << ": " << pilot_->Summary() << "\n";
 }
 
 void Journey::LevelComplete() {
@@ -195,11 +208,14 @@ void Journey::LevelFail() {
   Press("LevelFail.RetryBtnClicked");
 }
 
+int Journey::OtherCoins() const { return game::GameEnums::TotalCoins() - startCoins_ - earned_ + spent_; }
+
 std::string Journey::Summary() const {
   std::ostringstream s;
   s << "Journey " << (failed_ ? "failed: " + failure_ + "; " : "done: ") << levelsDone_ << " of " << levels_
     << " levels completed, " << scenesSeen_ << " scenes, coins " << game::GameEnums::TotalCoins() << " (earned "
-    << earned_ << ", spent " << spent_ << " on " << bought_ << " trucks), levels open "
+    << earned_ << " in levels, " << OtherCoins() << " from gifts and rewards, spent " << spent_ << " on " << bought_
+    << " trucks), levels open "
     << game::GameEnums::LevelsUnlocked() << ", game time " << Fixed1(engine_.time().time) << " s";
   return s.str();
 }

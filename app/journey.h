@@ -40,7 +40,10 @@ class Journey : public FrameDriver {
  private:
   void Enter(const std::string& scene);
   void Fail(const std::string& why);
-  bool Press(const std::string& handler, const std::string& arg = {});
+  // Presses the active button bound to handler; a missing one fails the journey when required.
+  bool Press(const std::string& handler, const std::string& arg = {}, bool required = true);
+  // Coins that came from elsewhere than levels and purchases (welcome gift, rewards).
+  int OtherCoins() const;
   void Menu();
   void LevelSelection();
   void Garage();
@@ -69,6 +72,9 @@ class Journey : public FrameDriver {
   int spent_ = 0;
   int bought_ = 0;
   int scenesSeen_ = 0;
+  bool started_ = false;
+  int startCoins_ = 0;
+  bool giftClaimed_ = false;
 };
 
 // The journey of `truckgame --headless --autopilot` without --level: options.levels levels from the

@@ -71,6 +71,9 @@ std::string ParseOptions(int argc, const char* const* argv, AppOptions& o) {
     } else if (a == "--script") {
       if (!value(v) || v.empty()) return needs("a script file");
       o.scriptPath = v;
+    } else if (a == "--scene") {
+      if (!value(v) || v.empty()) return needs("a scene name");
+      o.startScene = v;
     } else if (a == "--config-base") {
       if (!value(v) || v.empty()) return needs("a web address");
       o.configBase = v;
@@ -120,6 +123,8 @@ Opens the game in a window when a display is available; otherwise runs the headl
   --max-seconds S       end the run after S seconds of game time
   --store PATH          progress database file (default $XDG_DATA_HOME/truckgame/progress.db)
   --script FILE         play a scenario of commands (see README.md); exit 0 when it passes, 1 when not
+  --scene NAME          start in the named scene instead of the first one ("Demo" is the demonstration
+                        scene); objects of the first scene are then absent
   --offline             make no network requests at all
   --config-base URL     fetch the configuration documents from URL instead of the publisher's host
   --autopilot           drive levels from their route data

@@ -23,6 +23,7 @@ struct AppOptions {
   double maxSeconds = 0;          // game seconds before the run ends; 0 = no limit
   std::string storePath;          // "" = engine::Store::DefaultPath()
   std::string scriptPath;
+  std::string startScene;         // "" = build position 0, the game's first scene
   bool offline = false;
   std::string configBase;
   bool autopilot = false;

@@ -159,6 +159,18 @@ std::string ParseCommand(const std::vector<Token>& w, ScriptCommand& c) {
     }
     return "";
   }
+  if (verb == "control") {
+    if (w.size() < 2) return "usage: control startEngine|stopEngine|changeCamera ...";
+    c.kind = CommandKind::Control;
+    for (size_t i = 1; i < w.size(); ++i) {
+      const std::string& n = w[i].text;
+      if (n == "startEngine") c.startEngine = true;
+      else if (n == "stopEngine") c.stopEngine = true;
+      else if (n == "changeCamera") c.changeCamera = true;
+      else return "control knows startEngine, stopEngine and changeCamera, not '" + n + "'";
+    }
+    return "";
+  }
   if (verb == "wait") {
     if (!count(2, 2) || !ParseNumber(w[1].text, c.number) || c.number < 0 || c.number > kMaxWaitSeconds)
       return "usage: wait SECONDS (a number from 0 to 1000000)";

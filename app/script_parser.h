@@ -16,6 +16,7 @@ enum class CommandKind {
   Press,           // press Class.Handler [arg]
   Key,             // key NAME [NAME...]
   Drive,           // drive throttle=T brake=B steer=S handbrake=0|1 (any subset)
+  Control,         // control startEngine|stopEngine|changeCamera ... (one-frame edges)
   Wait,            // wait SECONDS
   Frames,          // frames N
   ExpectScene,     // expect scene NAME
@@ -50,6 +51,7 @@ struct ScriptCommand {
   int64_t count = 0;     // frames
   std::optional<float> throttle, brake, steer;
   std::optional<bool> handbrake;
+  bool startEngine = false, stopEngine = false, changeCamera = false;
   ScriptValue value;
 };
 

@@ -66,6 +66,11 @@ bool ScriptRunner::Done() const {
 
 void ScriptRunner::Step() {
   if (failed_ || stopped_) return;
+  auto& ctl = engine_.controls();
+  if (throttle_) ctl.throttle = *throttle_;
+  if (brake_) ctl.brake = *brake_;
+  if (steer_) ctl.steer = *steer_;
+  if (handbrake_) ctl.handbrake = *handbrake_;
   const auto& t = engine_.time();
   if (t.frameCount < resumeFrame_) return;
   if (waiting_) {
@@ -145,10 +150,18 @@ bool ScriptRunner::Run(const ScriptCommand& c) {
       return false;
     case CommandKind::Drive: {
       auto& ctl = engine_.controls();
-      if (c.throttle) ctl.throttle = *c.throttle;
-      if (c.brake) ctl.brake = *c.brake;
-      if (c.steer) ctl.steer = *c.steer;
-      if (c.handbrake) ctl.handbrake = *c.handbrake;
+      if (c.throttle) ctl.throttle = *(throttle_ = c.throttle);
+      if (c.brake) ctl.brake = *(brake_ = c.brake);
+      if (c.steer) ctl.steer = *(steer_ = c.steer);
+      if (c.handbrake) ctl.handbrake = *(handbrake_ = c.handbrake);
+      return true;
+    }
+    case CommandKind::Control: {
+      // Edges: whoever drives the truck consumes and clears them.
+      auto& ctl = engine_.controls();
+      ctl.startEngine |= c.startEngine;
+      ctl.stopEngine |= c.stopEngine;
+      ctl.changeCamera |= c.changeCamera;
       return true;
     }
     case CommandKind::Wait:

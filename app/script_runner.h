@@ -4,6 +4,7 @@
 // script for game seconds or frames; everything else runs at once. The first failed expectation
 // stops the script with "<script>:<line>: <command>: <what was found>".
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -69,6 +70,10 @@ class ScriptRunner : public FrameDriver {
   std::string failure_;
   int logToken_ = 0;
   std::vector<std::string> logLines_;  // lines since the last `expect log`
+  // What `drive` set, written again at every step: in a window the keyboard rewrites the controls
+  // each frame, and the script's values must hold until the script changes them.
+  std::optional<float> throttle_, brake_, steer_;
+  std::optional<bool> handbrake_;
 };
 
 }  // namespace app

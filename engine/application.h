@@ -43,6 +43,8 @@ class Application {
   const std::vector<std::string>& openedUrls() const { return opened_; }
   void SetBackend(std::shared_ptr<AppBackend> b) { backend_ = std::move(b); }
   AppBackend& backend() { return *backend_; }
+  // The backend itself, so a platform can wrap it and hand on what it does not do.
+  std::shared_ptr<AppBackend> backendPtr() const { return backend_; }
 
  private:
   std::shared_ptr<AppBackend> backend_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 
 #include "engine/animator.h"
 #include "engine/log.h"
@@ -66,7 +67,11 @@ void Engine::Frame(double frameTime) {
   if (inputHook_) inputHook_();                              // 1
   auto pumps = pumps_;                                       // 2
   for (auto& [_, p] : pumps) p();
-  RunFixedSteps();                                           // 3
+  {
+    auto t0 = std::chrono::steady_clock::now();
+    RunFixedSteps();                                         // 3
+    fixedStepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
   RunStarts();                                               // 4
   RunUpdates();                                              // 5
   scheduler_.Run();                                          // 6
@@ -97,6 +102,7 @@ void Engine::RunFixedSteps() {
     time_.inFixedStep = false;
     time_.deltaTime = frameDelta;
   }
+  physics_->Interpolate(time_.time - time_.fixedTime);
 }
 
 void Engine::RunStarts() {

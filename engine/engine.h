@@ -161,6 +161,7 @@ class Engine {
   bool hooksSuspended() const { return suspendHooks_ > 0; }
   void NoteRootChanged(GameObject* o, GameObject* oldParent);
   uint64_t poseEpoch = 0;  // bumped by every pose change made by game code
+  double fixedStepSeconds = 0;  // wall-clock seconds spent in fixed steps (profiling only)
   uint64_t hierarchyEpoch = 0;  // bumped by every change of an active flag, a parent or a destruction
 
  private:

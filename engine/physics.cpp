@@ -2,6 +2,7 @@
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,15 @@ Vec3 FromBt(const btVector3& v) { return Vec3(float(v.x()), float(v.y()), float(
 btQuaternion ToBt(Quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
 Quat FromBt(const btQuaternion& q) { return Quat(float(q.w()), float(q.x()), float(q.y()), float(q.z())); }
 btTransform MakeTf(Vec3 p, Quat q) { return btTransform(ToBt(q), ToBt(p)); }
+bool LayerOk(int l) { return l >= 0 && l < kLayerCount; }
+bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+// A value that would poison the simulation is refused with a log line.
+bool Accept(const Component* c, const char* what, Vec3 v) {
+  if (Finite(v)) return true;
+  LogWarning(std::string("Physics: ") + what + " on '" + c->gameObject()->name + "' is not a finite vector; ignored");
+  return false;
+}
 
 // Sum of the pose versions of the object and its ancestors: changes whenever game code moves any of
 // them (physics write-backs are re-recorded right after they happen).
@@ -112,7 +122,6 @@ uint64_t PairKey(uint32_t a, uint32_t b) {
 }
 }  // namespace
 
-struct PhysicsWorld::Impl;
 namespace {
 // Carries the world so the near callback can read the layer matrix.
 struct Dispatcher : btCollisionDispatcher {
@@ -166,6 +175,12 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     if (!b0 && !b1) return false;             // static with static
     if (b0 == b1) return false;               // a body with its own triggers
     if (!r0->trigger && !r1->trigger && !Dynamic(r0) && !Dynamic(r1)) return false;
+    // A kinematic body carried under another body (a trailer snapped onto its truck) rides along
+    // without shoving its carrier.
+    if (!r0->trigger && !r1->trigger && b0 && b1 && b0->internal_ && b1->internal_ &&
+        (b0->internal_->kinematic || b1->internal_->kinematic) &&
+        (b0->gameObject()->IsChildOf(b1->gameObject()) || b1->gameObject()->IsChildOf(b0->gameObject())))
+      return false;
     int l0 = LayerOf(r0), l1 = LayerOf(r1);
     if (l0 < 0 || l0 >= kLayerCount || l1 < 0 || l1 >= kLayerCount) return true;
     return !owner->GetIgnoreLayerCollision(l0, l1);
@@ -541,6 +556,10 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
       if (s == in->stamp) continue;
       in->stamp = s;
       GameObject* o = rb->gameObject();
+      if (!Finite(o->position()) || !Finite(o->rotation())) {
+        LogWarning("Physics: '" + o->name + "' was moved to a non-finite pose; its body stays where it was");
+        continue;
+      }
       btTransform t = MakeTf(o->position() + o->rotation() * in->comApplied, o->rotation());
       in->body->setCenterOfMassTransform(t);
       in->body->setInterpolationWorldTransform(t);
@@ -553,6 +572,10 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
       uint64_t s = ChainStamp(c->gameObject());
       if (s == in->stamp) continue;
       in->stamp = s;
+      if (!Finite(c->gameObject()->position()) || !Finite(c->gameObject()->rotation())) {
+        LogWarning("Physics: '" + c->gameObject()->name + "' was moved to a non-finite pose; its collider stays where it was");
+        continue;
+      }
       in->obj->setWorldTransform(ColliderWorld(c));
       world.updateSingleAabb(in->obj.get());
     }
@@ -607,25 +630,6 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   }
 
   // ---- wheels ----
-  struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
-    WheelRay(const btVector3& f, const btVector3& t, const btCollisionObject* self, int layer, PhysicsWorld* w)
-        : ClosestRayResultCallback(f, t), self_(self), layer_(layer), w_(w) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-      if (o == self_) return false;
-      const ObjRec* r = RecOf(o);
-      if (!r || r->trigger) return false;
-      if (r->kind == ObjRec::Body && !r->rb->internal_->hasSolids) return false;
-      int l = LayerOf(r);
-      if (layer_ >= 0 && layer_ < kLayerCount && l >= 0 && l < kLayerCount && w_->GetIgnoreLayerCollision(layer_, l))
-        return false;
-      return true;
-    }
-    const btCollisionObject* self_;
-    int layer_;
-    PhysicsWorld* w_;
-  };
-
   void SimulateWheels(float dt) {
     if (wheels.empty()) return;
     for (auto* rb : bodies) rb->internal_->groundedWheels = rb->internal_->wheelCount = 0;
@@ -643,21 +647,35 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
       w->mountWorld_ = mount;
       float len = w->suspensionDistance + w->radius;
       btVector3 from = ToBt(mount), to = ToBt(mount - up * len);
-      WheelRay ray(from, to, bi->body.get(), w->gameObject()->layer, owner);
-      world.rayTest(from, to, ray);
-      if (!ray.hasHit()) {
-        w->suspensionLength_ = w->suspensionDistance;
+      int wl = w->gameObject()->layer;
+      float bestF = 2;
+      Vec3 bestN(0, 1, 0);
+      Collider* bestC = nullptr;
+      CastRay(
+          from, to,
+          [&](const ObjRec* r) {
+            if (r->trigger || (r->kind == ObjRec::Body && r->rb == rb)) return false;
+            int l = LayerOf(r);
+            return !(LayerOk(wl) && LayerOk(l) && owner->GetIgnoreLayerCollision(wl, l));
+          },
+          [&](const ObjRec*, Collider* c, float f, Vec3 n) {
+            if (f < bestF) {
+              bestF = f;
+              bestN = n;
+              bestC = c;
+            }
+          });
+      w->prevLength_ = w->suspensionLength_;
+      if (bestF > 1) {
+        w->suspensionLength_ = w->prevLength_ = w->suspensionDistance;
         continue;
       }
       w->grounded_ = !bi->kinematic;
-      float d = float(ray.m_closestHitFraction) * len;
-      w->hit_.point = FromBt(ray.m_hitPointWorld);
-      w->hit_.normal = glm::normalize(FromBt(ray.m_hitNormalWorld));
-      const ObjRec* r = RecOf(ray.m_collisionObject);
-      w->hit_.collider = r && r->kind == ObjRec::Single ? r->single : (r && !r->rb->internal_->solids.empty() ? r->rb->internal_->solids[0] : nullptr);
-      float prev = w->suspensionLength_;
+      float d = bestF * len;
+      w->hit_.point = mount - up * d;
+      w->hit_.normal = glm::length(bestN) > 0 ? glm::normalize(bestN) : up;
+      w->hit_.collider = bestC;
       w->suspensionLength_ = std::clamp(d - w->radius, 0.0f, w->suspensionDistance);
-      w->hit_.force = prev;  // previous length, used below
       if (w->grounded_) ++bi->groundedWheels;
     }
     // Pass 2: forces.
@@ -681,7 +699,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
       Quat br = rb->gameObject()->rotation();
       Vec3 up = br * Vec3(0, 1, 0);
       float compression = w->suspensionDistance - w->suspensionLength_;
-      float compVel = (w->hit_.force - w->suspensionLength_) / dt;
+      float compVel = (w->prevLength_ - w->suspensionLength_) / dt;
       float fs = std::max(0.0f, k * compression + c * compVel);
       w->hit_.force = fs;
       Vec3 n = w->hit_.normal;
@@ -712,7 +730,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
       }
       Vec3 force = up * fs;
       // Tyre forces act nearer the centre of mass height: keeps tall trucks from rolling over.
-      Vec3 tp = p + up * (glm::dot(comW - p, up) * 0.6f);
+      Vec3 tp = p + up * (glm::dot(comW - p, up) * 0.9f);
       Vec3 tyre = f * flong + s * flat;
       body->applyForce(ToBt(force), ToBt(p - comW));
       body->applyForce(ToBt(tyre), ToBt(tp - comW));
@@ -847,52 +865,120 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   }
 
   // ---- ray casts ----
-  struct RayAll : btCollisionWorld::RayResultCallback {
-    RayAll(const btVector3& f, const btVector3& t, uint32_t mask, bool triggers, bool closestOnly)
-        : from(f), to(t), mask_(mask), triggers_(triggers), closest_(closestOnly) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+  // Exact for boxes: Bullet's iterative convex cast drifts by centimetres on large road boxes, which
+  // shakes a suspension. Other shapes go through Bullet's single-shape test.
+  static bool RayBox(const btVector3& from, const btVector3& to, const btBoxShape* box, const btTransform& tf,
+                     float& frac, btVector3& normal) {
+    btVector3 h = box->getHalfExtentsWithMargin();
+    btTransform inv = tf.inverse();
+    btVector3 a = inv(from), d = inv(to) - a;
+    float tmin = 0, tmax = 1;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+      if (std::abs(d[i]) < 1e-12f) {
+        if (a[i] < -h[i] || a[i] > h[i]) return false;
+        continue;
+      }
+      float t1 = float((-h[i] - a[i]) / d[i]), t2 = float((h[i] - a[i]) / d[i]);
+      if (t1 > t2) std::swap(t1, t2);
+      if (t1 > tmin) {
+        tmin = t1;
+        axis = i;
+      }
+      tmax = std::min(tmax, t2);
+      if (tmin > tmax) return false;
+    }
+    if (axis < 0) return false;  // starts inside: no hit, as for every other shape
+    btVector3 n(0, 0, 0);
+    n[axis] = d[axis] > 0 ? -1 : 1;
+    normal = tf.getBasis() * n;
+    frac = tmin;
+    return true;
+  }
+
+  static bool RayShape(const btVector3& from, const btVector3& to, btCollisionObject* obj, const btCollisionShape* shape,
+                       const btTransform& tf, float& frac, btVector3& normal) {
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE)
+      return RayBox(from, to, static_cast<const btBoxShape*>(shape), tf, frac, normal);
+    btCollisionWorld::ClosestRayResultCallback cb(from, to);
+    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                    btTransform(btQuaternion::getIdentity(), to), obj, shape, tf, cb);
+    if (!cb.hasHit()) return false;
+    frac = float(cb.m_closestHitFraction);
+    normal = cb.m_hitNormalWorld;
+    return true;
+  }
+
+  struct Broad : btBroadphaseRayCallback {
+    std::vector<btCollisionObject*>* out = nullptr;
+    bool process(const btBroadphaseProxy* p) override {
+      out->push_back(static_cast<btCollisionObject*>(p->m_clientObject));
+      return true;
+    }
+  };
+  std::vector<btCollisionObject*> rayCandidates;
+
+  // Every hit along from -> to on the objects accept() takes; a body's hits name the child collider.
+  template <class Accept, class Visit>
+  void CastRay(const btVector3& from, const btVector3& to, Accept&& accept, Visit&& visit) {
+    btVector3 d = to - from;
+    btScalar len = d.length();
+    if (!(len > 0)) return;
+    btVector3 dir = d / len;
+    Broad cb;
+    rayCandidates.clear();
+    cb.out = &rayCandidates;
+    for (int i = 0; i < 3; ++i) {
+      cb.m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+      cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0.0;
+    }
+    cb.m_lambda_max = len;
+    broadphase.rayTest(from, to, cb);
+    for (auto* o : rayCandidates) {
       const ObjRec* r = RecOf(o);
-      if (!r) return false;
-      if (r->kind == ObjRec::Single) {
-        if (r->trigger && !triggers_) return false;
-        int l = LayerOf(r);
-        return l < 0 || l >= kLayerCount || (mask_ >> l) & 1u;
+      if (!r || !accept(r)) continue;
+      float f;
+      btVector3 n;
+      if (r->kind == ObjRec::Body) {
+        auto* bi = r->rb->internal_;
+        if (!bi->hasSolids) continue;
+        for (int i = 0; i < int(bi->solids.size()); ++i) {
+          btTransform ct = o->getWorldTransform() * bi->compound->getChildTransform(i);
+          if (RayShape(from, to, o, bi->compound->getChildShape(i), ct, f, n)) visit(r, bi->solids[size_t(i)], f, FromBt(n));
+        }
+      } else if (RayShape(from, to, o, o->getCollisionShape(), o->getWorldTransform(), f, n)) {
+        visit(r, r->single, f, FromBt(n));
       }
-      return r->rb->internal_->hasSolids;
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& rr, bool normalInWorld) override {
-      const ObjRec* r = RecOf(rr.m_collisionObject);
-      Collider* c = nullptr;
-      if (r->kind == ObjRec::Single) {
-        c = r->single;
-      } else {
-        int idx = rr.m_localShapeInfo ? rr.m_localShapeInfo->m_triangleIndex : 0;
-        auto& s = r->rb->internal_->solids;
-        if (idx < 0 || idx >= int(s.size())) idx = 0;
-        c = s[size_t(idx)];
-        int l = c->gameObject()->layer;
-        if (l >= 0 && l < kLayerCount && !((mask_ >> l) & 1u)) return m_closestHitFraction;
-      }
-      btVector3 n = normalInWorld ? rr.m_hitNormalLocal
-                                  : rr.m_collisionObject->getWorldTransform().getBasis() * rr.m_hitNormalLocal;
-      hits.push_back({c, float(rr.m_hitFraction), FromBt(n)});
-      if (closest_) m_closestHitFraction = rr.m_hitFraction;
-      m_collisionObject = rr.m_collisionObject;
-      return closest_ ? rr.m_hitFraction : m_closestHitFraction;
-    }
-    struct H {
-      Collider* c;
-      float fraction;
-      Vec3 normal;
-    };
-    btVector3 from, to;
-    uint32_t mask_;
-    bool triggers_, closest_;
-    std::vector<H> hits;
+  }
+
+  struct RawHit {
+    Collider* c;
+    float fraction;
+    Vec3 normal;
   };
 
-  void FillHit(RaycastHit& h, const RayAll::H& r, Vec3 origin, Vec3 dir, float len) {
+  void Query(Vec3 origin, Vec3 dir, float len, uint32_t mask, bool triggers, bool closestOnly, std::vector<RawHit>& out) {
+    auto inMask = [&](int l) { return !LayerOk(l) || ((mask >> l) & 1u); };
+    CastRay(
+        ToBt(origin), ToBt(origin + dir * len),
+        [&](const ObjRec* r) {
+          if (r->kind == ObjRec::Body) return true;
+          if (r->trigger && !triggers) return false;
+          return inMask(LayerOf(r));
+        },
+        [&](const ObjRec* r, Collider* c, float f, Vec3 n) {
+          if (r->kind == ObjRec::Body && !inMask(c->gameObject()->layer)) return;
+          if (closestOnly && !out.empty()) {
+            if (f < out[0].fraction) out[0] = {c, f, n};
+            return;
+          }
+          out.push_back({c, f, n});
+        });
+  }
+
+  void FillHit(RaycastHit& h, const RawHit& r, Vec3 origin, Vec3 dir, float len) {
     h.collider = r.c;
     h.gameObject = r.c->gameObject();
     Rigidbody* rb = r.c->internal_ ? r.c->internal_->owner : nullptr;
@@ -959,7 +1045,8 @@ void PhysicsWorld::Step(double dtd) {
     btRigidBody* body = in->body.get();
     GameObject* o = rb->gameObject();
     if (in->kinematic) {
-      in->ms.target = MakeTf(o->position() + o->rotation() * in->comApplied, o->rotation());
+      if (Finite(o->position()) && Finite(o->rotation()))
+        in->ms.target = MakeTf(o->position() + o->rotation() * in->comApplied, o->rotation());
     } else {
       // Damping as v' = v / (1 + drag * dt), once per step.
       if (rb->drag > 0) body->setLinearVelocity(body->getLinearVelocity() / (1 + rb->drag * dt));
@@ -986,12 +1073,43 @@ void PhysicsWorld::Step(double dtd) {
     const btTransform& t = in->body->getWorldTransform();
     Quat q = FromBt(t.getRotation());
     Vec3 p = FromBt(t.getOrigin()) - q * in->comApplied;
+    if (!Finite(p) || !Finite(q)) {
+      // Never hand a broken pose to the game: put the body back where its object is, at rest.
+      LogError("Physics: the body of '" + rb->gameObject()->name + "' left the finite world; reset at rest");
+      GameObject* o = rb->gameObject();
+      btTransform back = MakeTf(o->position() + o->rotation() * in->comApplied, o->rotation());
+      in->body->setCenterOfMassTransform(back);
+      in->body->setLinearVelocity(btVector3(0, 0, 0));
+      in->body->setAngularVelocity(btVector3(0, 0, 0));
+      continue;
+    }
     rb->gameObject()->SetPoseFromPhysicsInternal(p, q);
   }
   for (auto* rb : I.bodies) rb->internal_->stamp = ChainStamp(rb->gameObject());
   I.lastEpoch = engine_.poseEpoch;
   auto events = I.Gather();
   I.Dispatch(events);
+}
+
+void PhysicsWorld::Interpolate(double leftover) {
+  if (!(leftover > 1e-6)) return;
+  float t = float(leftover);
+  bool moved = false;
+  for (auto* rb : impl_->bodies) {
+    auto* in = rb->internal_;
+    if (in->kinematic || rb->interpolation != RigidbodyInterpolation::Interpolate) continue;
+    const btRigidBody* b = in->body.get();
+    btTransform next;
+    btTransformUtil::integrateTransform(b->getWorldTransform(), b->getLinearVelocity(), b->getAngularVelocity(), t, next);
+    Quat q = FromBt(next.getRotation());
+    Vec3 p = FromBt(next.getOrigin()) - q * in->comApplied;
+    if (!Finite(p) || !Finite(q)) continue;
+    rb->gameObject()->SetPoseFromPhysicsInternal(p, q);
+    moved = true;
+  }
+  if (!moved) return;
+  // Shown poses are ours, not moves by game code.
+  for (auto* rb : impl_->bodies) rb->internal_->stamp = ChainStamp(rb->gameObject());
 }
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float maxDistance, uint32_t layerMask,
@@ -1001,13 +1119,10 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float m
   impl_->Reconcile();
   Vec3 dir = direction / l;
   float len = std::isfinite(maxDistance) ? maxDistance : 1e6f;
-  btVector3 from = ToBt(origin), to = ToBt(origin + dir * len);
-  Impl::RayAll cb(from, to, layerMask, triggers == QueryTriggers::Collide, true);
-  impl_->world.rayTest(from, to, cb);
-  if (cb.hits.empty()) return false;
-  auto best = std::min_element(cb.hits.begin(), cb.hits.end(),
-                               [](auto& a, auto& b) { return a.fraction < b.fraction; });
-  if (hit) impl_->FillHit(*hit, *best, origin, dir, len);
+  std::vector<Impl::RawHit> hits;
+  impl_->Query(origin, dir, len, layerMask, triggers == QueryTriggers::Collide, true, hits);
+  if (hits.empty()) return false;
+  if (hit) impl_->FillHit(*hit, hits[0], origin, dir, len);
   return true;
 }
 
@@ -1019,11 +1134,10 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, fl
   impl_->Reconcile();
   Vec3 dir = direction / l;
   float len = std::isfinite(maxDistance) ? maxDistance : 1e6f;
-  btVector3 from = ToBt(origin), to = ToBt(origin + dir * len);
-  Impl::RayAll cb(from, to, layerMask, triggers == QueryTriggers::Collide, false);
-  impl_->world.rayTest(from, to, cb);
-  std::sort(cb.hits.begin(), cb.hits.end(), [](auto& a, auto& b) { return a.fraction < b.fraction; });
-  for (auto& h : cb.hits) {
+  std::vector<Impl::RawHit> hits;
+  impl_->Query(origin, dir, len, layerMask, triggers == QueryTriggers::Collide, false, hits);
+  std::sort(hits.begin(), hits.end(), [](auto& a, auto& b) { return a.fraction < b.fraction; });
+  for (auto& h : hits) {
     RaycastHit r;
     impl_->FillHit(r, h, origin, dir, len);
     out.push_back(r);
@@ -1037,9 +1151,6 @@ void PhysicsWorld::SyncTransforms() {
   impl_->lastEpoch = engine_.poseEpoch;
 }
 
-namespace {
-bool LayerOk(int l) { return l >= 0 && l < kLayerCount; }
-}  // namespace
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
   if (!LayerOk(a) || !LayerOk(b)) {
@@ -1123,6 +1234,7 @@ void PhysicsWorld::RemoveJoint(ConfigurableJoint* j) {
 }
 
 void PhysicsWorld::ApplyVelocity(Rigidbody* rb, Vec3 v, Vec3 w) {
+  if (!Accept(rb, "velocity", v) || !Accept(rb, "angular velocity", w)) return;
   if (!rb->internal_) {
     rb->pendingVelocity_ = v;
     rb->pendingAngular_ = w;
@@ -1161,6 +1273,7 @@ Vec3 Rigidbody::angularVelocity() const {
 void Rigidbody::SetAngularVelocity(Vec3 w) { WorldOf(this)->ApplyVelocity(this, velocity(), w); }
 Vec3 Rigidbody::centerOfMass() const { return com_; }
 void Rigidbody::SetCenterOfMass(Vec3 local) {
+  if (!Accept(this, "centre of mass", local)) return;
   com_ = local;
   comSet_ = true;
 }
@@ -1176,7 +1289,7 @@ Vec3 Rigidbody::GetPointVelocity(Vec3 p) const {
 }
 
 void Rigidbody::AddForce(Vec3 f, ForceMode mode) {
-  if (!internal_ || internal_->kinematic) return;
+  if (!internal_ || internal_->kinematic || !Accept(this, "force", f)) return;
   auto* b = internal_->body.get();
   float m = mass > 0 ? mass : 0.001f;
   switch (mode) {
@@ -1188,7 +1301,7 @@ void Rigidbody::AddForce(Vec3 f, ForceMode mode) {
 }
 void Rigidbody::AddRelativeForce(Vec3 f, ForceMode mode) { AddForce(gameObject()->rotation() * f, mode); }
 void Rigidbody::AddForceAtPosition(Vec3 f, Vec3 p, ForceMode mode) {
-  if (!internal_ || internal_->kinematic) return;
+  if (!internal_ || internal_->kinematic || !Accept(this, "force", f) || !Accept(this, "force position", p)) return;
   auto* b = internal_->body.get();
   btVector3 rel = ToBt(p) - b->getCenterOfMassPosition();
   float m = mass > 0 ? mass : 0.001f;
@@ -1200,7 +1313,7 @@ void Rigidbody::AddForceAtPosition(Vec3 f, Vec3 p, ForceMode mode) {
   }
 }
 void Rigidbody::AddTorque(Vec3 t, ForceMode mode) {
-  if (!internal_ || internal_->kinematic) return;
+  if (!internal_ || internal_->kinematic || !Accept(this, "torque", t)) return;
   auto* b = internal_->body.get();
   if (mode == ForceMode::Force) b->applyTorque(ToBt(t));
   else if (mode == ForceMode::Impulse) b->applyTorqueImpulse(ToBt(t));

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "engine/log.h"
 
 namespace engine {
 
@@ -62,6 +63,11 @@ void Scrollbar::SetValue(float v) {
 
 void Button::Press() {
   GameObject* o = gameObject();
+  // A tap cannot reach a hidden button; neither may a test or a script.
+  if (!isActiveAndEnabled()) {
+    LogWarning("Button " + o->Path() + " (" + handler + ") pressed while hidden; ignored");
+    return;
+  }
   for (size_t i = 0; i < o->components().size(); ++i) o->components()[i]->OnPointerDown();
   for (size_t i = 0; i < o->components().size(); ++i) o->components()[i]->OnPointerUp();
   if (interactable) Click();

@@ -97,7 +97,8 @@ class Button : public UIElement {
     argument = std::move(arg);
     return this;
   }
-  // Pointer down, pointer up and click on this button's object, as a tap would.
+  // Pointer down, pointer up and click on this button's object, as a tap would; a hidden (inactive or
+  // disabled) button takes no tap and logs a warning.
   void Press();
   // The click alone.
   void Click() {

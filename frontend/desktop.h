@@ -19,6 +19,18 @@ struct DesktopOptions {
   bool fpsReport = false;         // print frame rate and the share of logic, physics and rendering
   // Called at the start of every frame (step 1) after window input, for scripts and recording.
   std::function<void()> perFrame;
+
+  // 0 = real frame time (clamped to 0.1 s); screenshots and the fps report use 1/60 s when this is
+  // 0, so their game time is exact. Set it when recording, so the replay's fixed frames match.
+  double fixedFrameTime = 0;
+  bool vsync = true;              // off for screenshots and the fps report
+  bool sound = true;
+  // Desktop key bindings and steering sensitivity; "" = $XDG_CONFIG_HOME/truckgame/controls.json.
+  std::string controlsPath;
+  // The scene in which Escape pauses; elsewhere Escape is the back key.
+  std::string playSceneName = "GamePlay";
+  // Called once the window and renderer are up (tests load their scene here).
+  std::function<void()> onStart;
 };
 
 // True when a display can be opened (DISPLAY or WAYLAND_DISPLAY set and SDL video initialises).

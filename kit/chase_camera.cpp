@@ -87,7 +87,8 @@ void ChaseCamera::ChangeCamera() {
 
 void ChaseCamera::Update() {
   auto& c = engine().controls();
-  if (c.changeCamera) {
+  // The camera key asks as the record's edge does (the desktop presses it; a script's `key C` too).
+  if (c.changeCamera || engine().input().GetKeyDown(engine::Key::C)) {
     c.changeCamera = false;
     ChangeCamera();
   }

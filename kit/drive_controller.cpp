@@ -124,15 +124,24 @@ void DriveController::UpdateGears() {
   }
   if (gearMode != GearMode::Automatic) return;
   // Automatic: the brake pedal at a standstill selects reverse, the throttle forward again.
-  bool stopped = std::abs(fwdSpeed_) < 2;
-  if (direction > 0 && stopped && brakeInput > 0.1f && throttleInput < 0.05f) ShiftToReverse();
-  else if (direction < 0 && stopped && throttleInput > 0.1f && brakeInput < 0.05f) ShiftToFirstGear();
+  // Only after standing still for a moment, so braking to a stop does not roll straight on backwards.
+  bool stopped = std::abs(fwdSpeed_) < 1;
+  bool wantsReverse = direction > 0 && brakeInput > 0.1f && throttleInput < 0.05f;
+  bool wantsForward = direction < 0 && throttleInput > 0.1f && brakeInput < 0.05f;
+  standstill_ = stopped && (wantsReverse || wantsForward) ? standstill_ + engine::Time::deltaTime() : 0;
+  if (standstill_ < 0.5f) return;
+  standstill_ = 0;
+  if (wantsReverse) ShiftToReverse();
+  else ShiftToFirstGear();
 }
 
 // ---------------------------------------------------------------- inputs
 
 void DriveController::ReadControls() {
   auto& c = engine().controls();
+  // A broken reading (NaN from a device or a script) counts as a released control.
+  for (float* v : {&c.throttle, &c.brake, &c.steer})
+    if (!std::isfinite(*v)) *v = 0;
   // A control overrides the input while pressed and once when released; otherwise what game code
   // wrote (cruise control, the engine-stop hook) stands.
   if (c.throttle != 0 || c.throttle != lastThrottle_) throttleInput = engine::Clamp01(c.throttle);
@@ -156,12 +165,19 @@ void DriveController::Update() {
     c.stopEngine = false;
     StopEngine();
   }
+  // The engine key toggles here, where the engine's state is known; a recorded `key E` replays alike.
+  if (engine().input().GetKeyDown(engine::Key::E)) {
+    if (engineRunning || engineStarting) StopEngine();
+    else StartEngine();
+  }
   if (canControl) ReadControls();
 }
 
 // ---------------------------------------------------------------- physics step
 
 void DriveController::ApplyWheelInputs() {
+  for (float* v : {&throttleInput, &brakeInput, &steerInput, &handbrakeInput})
+    if (!std::isfinite(*v)) *v = 0;
   // Pedals as the gearbox sees them: in automatic reverse the brake pedal drives backwards.
   float drive = throttleInput, brake = brakeInput;
   if (gearMode == GearMode::Automatic && direction < 0) std::swap(drive, brake);
@@ -255,6 +271,10 @@ void DriveController::Deform(const engine::Collision& c) {
   for (auto& slot : meshes_) {
     auto* r = slot.renderer;
     if (!r->mesh) continue;
+    bool wheel = false;  // wheels keep their shape
+    for (auto* w : wheels_)
+      if (w->wheelModel && (w->wheelModel == r->gameObject() || r->gameObject()->IsChildOf(w->wheelModel))) wheel = true;
+    if (wheel) continue;
     // Dent a copy: the template's mesh is shared by every truck built from it.
     if (slot.original.empty()) {
       r->mesh = std::make_shared<engine::Mesh>(*r->mesh);

@@ -39,13 +39,13 @@ class DriveController : public engine::Component {
   bool canControl = true;  // false: the player's controls are ignored and no drive torque is given
 
   // --- drive train ---
-  float engineTorque = 2200;        // N m at the flywheel, at full throttle
+  float engineTorque = 1200;        // N m at the flywheel, at full throttle
   float minEngineRPM = 800;
   float maxEngineRPM = 2600;
   std::vector<float> gearRatios{7.0f, 4.6f, 3.2f, 2.3f, 1.7f, 1.3f, 1.0f};  // forward gears
   float reverseRatio = 6.5f;
   float finalRatio = 3.4f;
-  float brakeTorque = 12000;        // N m per braked wheel at full brake
+  float brakeTorque = 7000;         // N m per braked wheel at full brake
   float handbrakeTorque = 20000;
   float maxSteerAngle = 32;         // degrees at full steering input
   float highSpeedSteerAngle = 12;   // degrees at full input at top speed
@@ -136,6 +136,7 @@ class DriveController : public engine::Component {
   float speed_ = 0, fwdSpeed_ = 0, rpm_ = 0;
   int crashes_ = 0;
   float shiftTimer_ = 0;
+  float standstill_ = 0;
   // Last seen values of the shared controls: a control overrides the input only when touched.
   float lastThrottle_ = 0, lastBrake_ = 0, lastSteer_ = 0;
   bool lastHandbrake_ = false;

@@ -48,6 +48,8 @@ void AdOverlay::Refresh() {
   if (options.rewarded) {
     countdownText->text = completed_ ? "Reward earned" : "Reward in " + std::to_string(secs) + " s";
     closeBtn->gameObject()->SetActive(true);
+    if (auto* label = closeBtn->gameObject()->Find("Label"))
+      if (auto* t = label->GetComponent<engine::Text>()) t->text = completed_ ? "Close" : "Close (no reward)";
   } else {
     countdownText->text = completed_ ? "" : "You can close this in " + std::to_string(secs) + " s";
     closeBtn->gameObject()->SetActive(completed_);

@@ -26,6 +26,10 @@ void DesktopAppBackend::Reap() {
 }
 
 void DesktopAppBackend::OpenURL(const std::string& url) {
+  if (!startOpener) {
+    engine::Log("Open in the browser: " + url);
+    return;
+  }
   Reap();
   // The address is one argument of the opener; no shell ever sees it.
   std::string prog = opener;

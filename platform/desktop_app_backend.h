@@ -19,6 +19,8 @@ class DesktopAppBackend : public engine::AppBackend {
   void CopyToClipboard(const std::string& text) override { clipboard = text; }
 
   std::string opener = "xdg-open";
+  // Headless runs log the address instead of starting a browser nobody sees.
+  bool startOpener = true;
   std::string clipboard;  // the frontend hands it to the window system
 
  private:

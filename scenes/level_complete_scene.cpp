@@ -5,6 +5,7 @@
 #include "game/results/level_complete.h"
 #include "scenes/front_end_scenes.h"
 #include "scenes/page_ui.h"
+#include "scenes/promo_scenes.h"
 
 namespace scenes {
 
@@ -46,6 +47,8 @@ void BuildLevelCompleteScene(engine::Engine& e) {
   home->gameObject()->SetActive(false);
   next->gameObject()->SetActive(false);
   lc->AllBtns = {home->gameObject(), next->gameObject()};
+  // Promotion: the more-games strip, one promoted game per visit (scenes/promo_elements.cpp).
+  AddLCMoreGamesStrip(canvas, {740, 40});
   lc->loadingPage = MakeLoadingPanel(canvas);
 }
 

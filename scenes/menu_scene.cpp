@@ -11,6 +11,7 @@
 #include "game/menus/tutorialpage.h"
 #include "scenes/front_end_scenes.h"
 #include "scenes/page_ui.h"
+#include "scenes/promo_scenes.h"
 
 namespace scenes {
 
@@ -88,10 +89,10 @@ void BuildMenuScene(engine::Engine& e) {
                           [menu] { menu->PlaybtnClicked(); });
   auto* settings = MakeButton(panel, "SettingsBtn", "Settings", {0, -140}, {400, 120}, kBlue,
                               "menuPage.SettingsbtnClicked", [menu] { menu->SettingsbtnClicked(); });
-  auto* side = MakeGroup(panel, "SideBtns", {760, -300});
-  auto* ach = MakeButton(side, "AchievementsBtn", "Achievements", {0, 140}, {300, 100}, kGrey,
+  auto* side = MakeGroup(panel, "SideBtns", {740, -300});
+  auto* ach = MakeButton(side, "AchievementsBtn", "Achievements", {0, 140}, {360, 100}, kGrey,
                          "menuPage.AchievementBtnClicked", [menu] { menu->AchievementBtnClicked(); });
-  auto* lb = MakeButton(side, "LeaderboardBtn", "Leaderboard", {0, 0}, {300, 100}, kGrey,
+  auto* lb = MakeButton(side, "LeaderboardBtn", "Leaderboard", {0, 0}, {360, 100}, kGrey,
                         "menuPage.LeaderboardbtnClicked", [menu] { menu->LeaderboardbtnClicked(); });
   auto* pulse = side->AddComponent<game::RandomStoreBtnsTweener>();
   pulse->obj = {ach->gameObject(), lb->gameObject()};
@@ -102,9 +103,13 @@ void BuildMenuScene(engine::Engine& e) {
   auto* settingsPanel = BuildSettings(canvas, menu);
   BuildTutorial(canvas);
   auto* tutorial = canvas->Find("TutorialPage");
-  auto* help = MakeButton(panel, "HelpBtn", "How to play", {-760, -300}, {300, 100}, kGrey, "Tutorialpage.Show",
+  auto* help = MakeButton(panel, "HelpBtn", "How to play", {-740, -300}, {360, 100}, kGrey, "Tutorialpage.Show",
                           [tutorial] { tutorial->SetActive(true); });
   if (engine::Prefs::GetInt(game::Tutorialpage::Help, 0) != 0) help->gameObject()->SetActive(false);
+
+  // Promotion: the rate button and the social follow panel (scenes/promo_elements.cpp).
+  AddRateButton(panel, {-760, -160});
+  AddSocialPanel(panel, {760, 220});
 
   menu->MenuPage = panel;
   menu->Settingspage = settingsPanel;

@@ -1,5 +1,7 @@
 #include "scenes/page_ui.h"
 
+#include <algorithm>
+
 #include "engine/engine.h"
 #include "game/menus/button_click_effect.h"
 #include "game/menus/rotate_img.h"
@@ -54,7 +56,9 @@ engine::Button* MakeButton(engine::GameObject* parent, const std::string& name, 
   b->Bind(handler, std::move(fn), arg);
   o->AddComponent<game::ButtonClickEffect>();
   if (!caption.empty()) {
-    int font = int(std::min(size.y * 0.45f, 56.0f));
+    // Fit the caption on one line: about 0.6 of the font size per character, with a margin.
+    float fit = 0.85f * size.x / (0.6f * float(caption.size()));
+    int font = int(std::min({size.y * 0.45f, 56.0f, fit}));
     auto* t = MakeText(o, "Text", caption, {0, 0}, font, size);
     t->color = kWhite;
   }

@@ -73,6 +73,7 @@ void BuildShowroom(engine::Engine& e) {
   MakeHall(e, 40);
   MakeCamera(e, {0, 4.2f, -11}, {0, 1.2f, 0});
   auto* table = e.CreateObject("Turntable");
+  table->SetPosition({0, 0.1f, 0});  // the disk's top stands just above the floor
   table->AddComponent<game::Turntable>();
   auto* disk = e.CreateObject("Disk", table);
   disk->SetLocalPosition({0, -0.1f, 0});

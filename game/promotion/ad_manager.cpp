@@ -60,6 +60,8 @@ const char* PageTypeName(PageType p) {
 
 void AdManager::OnCreate() {
   instance = this;
+  // Lives for the whole run, with every framework object under it.
+  gameObject()->DontDestroyOnLoad();
   LastAdShownTime = -float(AdDelay);
   if (AllCommonUrl.empty() && !ConfigBaseUrl.empty()) AllCommonUrl = ConfigBaseUrl + "allcomman.xml";
   const char* doc = CategoryDocument(Game_Category);

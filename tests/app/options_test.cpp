@@ -17,7 +17,7 @@ std::string Parse(std::vector<const char*> args, app::AppOptions& o) {
 TEST(Options, ReadsEveryOption) {
   app::AppOptions o;
   ASSERT_EQ(Parse({"--headless", "--frame-time", "0.02", "--log-time", "--seed", "42", "--max-seconds", "90",
-                   "--store", "/tmp/p.db", "--script", "a.script", "--offline", "--config-base",
+                   "--store", "/tmp/p.db", "--script", "a.script", "--scene", "Demo", "--offline", "--config-base",
                    "https://cfg.example/", "--level", "3", "--levels", "2", "--record", "r.script", "--fps-report"},
                   o),
             "");
@@ -28,6 +28,7 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_DOUBLE_EQ(o.maxSeconds, 90);
   EXPECT_EQ(o.storePath, "/tmp/p.db");
   EXPECT_EQ(o.scriptPath, "a.script");
+  EXPECT_EQ(o.startScene, "Demo");
   EXPECT_TRUE(o.offline);
   EXPECT_EQ(o.configBase, "https://cfg.example/");
   EXPECT_EQ(o.level, 3);

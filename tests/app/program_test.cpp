@@ -36,13 +36,13 @@ std::string TempScript(const std::string& name, const std::string& text) {
 const std::string kSample = std::string(TRUCK_TEST_DATA) + "/scripts/demo.script";
 
 TEST(Program, HeadlessScriptPassesAndFails) {
-  Result ok = RunGame("--headless --store :memory: --script " + kSample);
+  Result ok = RunGame("--headless --scene Demo --store :memory: --script " + kSample);
   EXPECT_EQ(ok.status, 0) << ok.output;
   EXPECT_NE(ok.output.find("----- Demo press 2\n"), std::string::npos) << ok.output;
   EXPECT_NE(ok.output.find("Script " + kSample + " passed: "), std::string::npos) << ok.output;
 
   std::string bad = TempScript("bad_expect", "press Demo.PressBtnClicked\n\nexpect text Counter \"Presses: 5\"\n");
-  Result fail = RunGame("--headless --store :memory: --script " + bad);
+  Result fail = RunGame("--headless --scene Demo --store :memory: --script " + bad);
   std::filesystem::remove(bad);
   EXPECT_EQ(fail.status, 1) << fail.output;
   EXPECT_NE(fail.output.find(bad + ":3: expect text Counter \"Presses: 5\": found \"Presses: 1\""), std::string::npos)
@@ -51,7 +51,7 @@ TEST(Program, HeadlessScriptPassesAndFails) {
 
 TEST(Program, ScriptErrorsAreReportedBeforeAnythingRuns) {
   std::string bad = TempScript("bad_parse", "press Demo.PressBtnClicked\nfly 3\nwait soon\n");
-  Result r = RunGame("--headless --store :memory: --script " + bad);
+  Result r = RunGame("--headless --scene Demo --store :memory: --script " + bad);
   std::filesystem::remove(bad);
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.output.find(bad + ":2: unknown command 'fly'"), std::string::npos) << r.output;
@@ -68,17 +68,42 @@ TEST(Program, OptionsAndTheNoDisplayFallback) {
   EXPECT_EQ(bad.status, 2);
   EXPECT_NE(bad.output.find("--frame-time needs"), std::string::npos) << bad.output;
 
+  Result noScene = RunGame("--headless --scene Nowhere");
+  EXPECT_EQ(noScene.status, 2);
+  EXPECT_NE(noScene.output.find("no scene named Nowhere"), std::string::npos) << noScene.output;
+
   Result help = RunGame("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.output.find("--headless"), std::string::npos);
 
-  Result demo = RunGame("--store :memory:", "env -u DISPLAY -u WAYLAND_DISPLAY");
+  Result demo = RunGame("--scene Demo --store :memory:", "env -u DISPLAY -u WAYLAND_DISPLAY");
   EXPECT_EQ(demo.status, 0) << demo.output;
   EXPECT_EQ(demo.output.rfind("No display found; running the headless demo journey instead.\n", 0), 0u) << demo.output;
 
-  Result timed = RunGame("--headless --store :memory: --max-seconds 0.5 --log-time");
+  Result timed = RunGame("--headless --scene Demo --store :memory: --max-seconds 0.5 --log-time");
   EXPECT_EQ(timed.status, 0) << timed.output;
   EXPECT_NE(timed.output.find("] ----- Demo scene ready"), std::string::npos) << timed.output;
+}
+
+// The frames and game time at the end of a summary line: "... in 127 frames, 2.117 s of game time".
+std::string EndOfRun(const std::string& output) {
+  size_t at = output.rfind(" in ");
+  return at == std::string::npos ? "" : output.substr(at, output.find('\n', at) - at);
+}
+
+TEST(Program, ScriptInTheWindowRecordsASessionThatReplaysHeadless) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (./dev test provides one through xvfb-run)";
+  auto rec = std::filesystem::temp_directory_path() / ("window_" + std::to_string(::getpid()) + ".script");
+  Result window = RunGame("--scene Demo --store :memory: --script " + kSample + " --record " + rec.string());
+  EXPECT_EQ(window.status, 0) << window.output;
+  EXPECT_EQ(window.output.find("No display found"), std::string::npos) << window.output;
+  EXPECT_NE(window.output.find("Script " + kSample + " passed"), std::string::npos) << window.output;
+
+  Result replay = RunGame("--headless --scene Demo --store :memory: --script " + rec.string());
+  std::filesystem::remove(rec);
+  EXPECT_EQ(replay.status, 0) << replay.output;
+  EXPECT_NE(replay.output.find("----- Demo volume 0.7\n"), std::string::npos) << replay.output;
+  EXPECT_EQ(EndOfRun(replay.output), EndOfRun(window.output));
 }
 
 }  // namespace

@@ -22,9 +22,10 @@ TEST(ScriptParser, ReadsEveryCommandWithItsFields) {
       "set store Big 99999999999\n"
       "place Truck at Start/Spawn\n"
       "timescale 0\n"
-      "dump\r\n");
+      "dump\r\n"
+      "control startEngine changeCamera\n");
   ASSERT_TRUE(s.ok()) << s.errors[0].line << ": " << s.errors[0].message;
-  ASSERT_EQ(s.commands.size(), 14u);
+  ASSERT_EQ(s.commands.size(), 15u);
   const auto& c = s.commands;
 
   EXPECT_EQ(c[0].kind, CommandKind::Press);
@@ -52,6 +53,7 @@ TEST(ScriptParser, ReadsEveryCommandWithItsFields) {
   EXPECT_EQ(c[11].argument, "Start/Spawn");
   EXPECT_EQ(c[12].kind, CommandKind::TimeScale);
   EXPECT_EQ(c[13].kind, CommandKind::Dump);
+  EXPECT_TRUE(c[14].startEngine && c[14].changeCamera && !c[14].stopEngine);
 }
 
 TEST(ScriptParser, ReportsEveryBadLineWithItsNumber) {
@@ -70,6 +72,8 @@ TEST(ScriptParser, ReportsEveryBadLineWithItsNumber) {
       {"drive steer=x", "name=number"},
       {"drive speed=1", "not 'speed'"},
       {"drive handbrake=0.5", "handbrake must be 0 or 1"},
+      {"control", "usage: control"},
+      {"control honk", "not 'honk'"},
       {"wait", "usage: wait"},
       {"wait -1", "usage: wait"},
       {"wait nan", "usage: wait"},

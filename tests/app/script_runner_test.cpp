@@ -110,6 +110,20 @@ TEST(ScriptRunner, StopsAtTheFirstFailure) {
   EXPECT_EQ(g.engine.FindObject("Counter")->GetComponent<engine::Text>()->text, "Presses: 0");
 }
 
+TEST(ScriptRunner, DriveHoldsWhileTheWindowRewritesTheControlsEveryFrame) {
+  DemoGame g;
+  app::ScriptRunner runner(g.engine, app::ParseScript("drive throttle=1\nwait 1\nexpect text Speed \"22 km/h\""), "s",
+                           g.out, g.err);
+  // The window's keyboard handling writes the whole record before the script steps.
+  g.engine.SetInputHook([&] {
+    g.engine.controls() = engine::Controls{};
+    runner.Step();
+  });
+  for (int i = 0; i < 200 && !runner.Done(); ++i) g.engine.Frame(1.0 / 60);
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(runner.ExitStatus(), 0) << g.err.str();
+}
+
 TEST(ScriptRunner, PlaceMovesAnObjectToAnothersPose) {
   DemoGame g;
   auto* marker = g.engine.FindObject("Marker");

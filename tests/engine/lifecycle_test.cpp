@@ -231,6 +231,67 @@ TEST_F(LifecycleTest, FindObjectByPathAndByUniqueName) {
   EXPECT_EQ(play->Path(), "Canvas/Menu/PlayBtn");
 }
 
+// Scene builders and templates fill fields and poses before any hook sees them.
+TEST_F(LifecycleTest, HooksSeeTheSettingsOfTheirBuilder) {
+  struct Settings : Component {
+    int speed = 0;
+    GameObject* target = nullptr;
+    int seenSpeed = -1;
+    bool sawTarget = false;
+    Vec3 seenPosition{-1};
+    void OnCreate() override {
+      seenSpeed = speed;
+      sawTarget = target != nullptr;
+      seenPosition = gameObject()->position();
+    }
+  };
+  Settings* built = nullptr;
+  e.RegisterScene("A", 0, [&](Engine& en) {
+    auto* o = en.CreateObject("ctl");
+    built = o->AddComponent<Settings>();
+    built->speed = 7;
+    built->target = en.CreateObject("target");  // made after the component, as builders may
+  });
+  Load(0);
+  EXPECT_EQ(built->seenSpeed, 7);
+  EXPECT_TRUE(built->sawTarget);
+
+  Prefab prefab{"Prefabs/Thing", [](Engine& en) {
+                  auto* root = en.CreateObject("Thing");
+                  root->AddComponent<Settings>()->speed = 3;
+                  return root;
+                }};
+  auto* made = e.Instantiate(prefab, Vec3(4, 5, 6), kIdentity);
+  auto* s = made->GetComponent<Settings>();
+  EXPECT_EQ(s->seenSpeed, 3);
+  EXPECT_EQ(s->seenPosition, Vec3(4, 5, 6));
+  EXPECT_EQ(made->scene(), e.activeScene());
+}
+
+// Fixed steps follow scaled game time; per-frame steps go on whatever the time scale.
+TEST_F(LifecycleTest, FixedStepsFollowScaledTimePerFrameStepsDoNot) {
+  auto* r = Add("r");
+  e.Frame(kDt);
+  struct Case {
+    double scale, frameTime;
+    int frames, fixedSteps;
+  };
+  const Case cases[] = {{1, kDt, 60, 60}, {0, kDt, 60, 0}, {0.5, kDt, 60, 30}, {1, 2 * kDt, 30, 60}, {1, 0.5 * kDt, 60, 30}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "scale " << c.scale << " frame " << c.frameTime);
+    e.time().timeScale = c.scale;
+    int fixed0 = r->fixedUpdates, updates0 = r->updates;
+    for (int i = 0; i < c.frames; ++i) e.Frame(c.frameTime);
+    EXPECT_NEAR(r->fixedUpdates - fixed0, c.fixedSteps, 1);
+    EXPECT_EQ(r->updates - updates0, c.frames);
+  }
+  // A long stall does not make the next frame run an unbounded number of steps.
+  e.time().timeScale = 1;
+  int fixed0 = r->fixedUpdates;
+  e.Frame(5.0);
+  EXPECT_LE(r->fixedUpdates - fixed0, 10);
+}
+
 TEST_F(LifecycleTest, FrameRunsItsStepsInOrder) {
   struct Ordered : Component {
     std::vector<std::string>* log;

@@ -293,3 +293,167 @@ TEST_F(PhysicsFixture, JointHoldsTheConnectedBodyUntilCleared) {
   }
   EXPECT_GT(truck->position().z - trailer->position().z, 5.5f);
 }
+
+TEST_F(PhysicsFixture, TriggerMeetsTriggerAsTheCouplingVolumesDo) {
+  // The truck's coupling volume (a trigger child of a dynamic body) reaches the parked trailer's
+  // coupling volume (a trigger on a kinematic body).
+  auto* trailer = Box("Trailer", Vec3(0, 1, 10), 4000, Vec3(2, 1, 6));
+  trailer->GetComponent<Rigidbody>()->isKinematic = true;
+  auto* hitch = e.CreateObject("Hitch", trailer);
+  hitch->SetLocalPosition(Vec3(0, 0.5f, -3.5f));
+  auto* hc = hitch->AddComponent<SphereCollider>();
+  hc->isTrigger = true;
+  auto* trailerLog = trailer->AddComponent<TriggerCounter>();
+
+  auto* truck = Box("Truck", Vec3(0, 1, 0), 8000, Vec3(2, 1, 4));
+  auto* rb = truck->GetComponent<Rigidbody>();
+  rb->useGravity = false;
+  auto* coupling = e.CreateObject("Coupling", truck);
+  coupling->tag = "TrailerTrigger";
+  coupling->SetLocalPosition(Vec3(0, 0.5f, 2.5f));
+  auto* cc = coupling->AddComponent<BoxCollider>();
+  cc->isTrigger = true;
+  cc->size = Vec3(0.5f);
+  auto* couplingLog = coupling->AddComponent<TriggerCounter>();
+  rb->SetVelocity(Vec3(0, 0, 3));
+  for (int i = 0; i < 180 && trailerLog->enters == 0; ++i) e.Frame(kDt);
+  ASSERT_EQ(trailerLog->enters, 1);
+  EXPECT_EQ(trailerLog->last, cc);
+  EXPECT_EQ(trailerLog->last->gameObject()->tag, "TrailerTrigger");
+  EXPECT_EQ(couplingLog->enters, 1);
+  EXPECT_EQ(couplingLog->last, hc);
+  // Snapped onto the truck as a kinematic child, the trailer rides along without shoving it.
+  rb->SetVelocity(Vec3(0));
+  trailer->SetParent(truck);
+  trailer->SetLocalPosition(Vec3(0, 0.2f, -4.5f));  // overlapping the truck's box a little
+  Run(30);
+  EXPECT_LT(glm::length(rb->velocity()), 0.01f);
+}
+
+TEST_F(PhysicsFixture, StaticColliderMovedByGameCodeIsFoundWhereItWent) {
+  auto* marker = e.CreateObject("Redsignal");
+  marker->SetPosition(Vec3(0, 1, 10));
+  marker->AddComponent<BoxCollider>();
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vec3(0, 1, 0), Vec3(0, 0, 1), hit, 50));
+  EXPECT_NEAR(hit.distance, 9.5f, 1e-3);
+  marker->SetPosition(Vec3(0, 1, 30));
+  e.Frame(kDt);
+  ASSERT_TRUE(Physics::Raycast(Vec3(0, 1, 0), Vec3(0, 0, 1), hit, 50));
+  EXPECT_NEAR(hit.distance, 29.5f, 1e-3);
+}
+
+TEST_F(PhysicsFixture, EveryShapeIsHitWhereItsSurfaceIs) {
+  struct Case {
+    const char* name;
+    std::function<void(GameObject*)> add;
+    Vec3 scale;
+    float expected;  // distance from a ray 10 m in front of the object's centre
+  } cases[] = {
+      {"box", [](GameObject* o) { o->AddComponent<BoxCollider>()->size = Vec3(2); }, Vec3(1), 9},
+      {"scaled box", [](GameObject* o) { o->AddComponent<BoxCollider>()->size = Vec3(2); }, Vec3(1, 1, 3), 7},
+      {"box with centre", [](GameObject* o) {
+         auto* b = o->AddComponent<BoxCollider>();
+         b->center = Vec3(0, 0, 1);  // a 1 m box pushed 1 m back
+       }, Vec3(1), 10.5f},
+      {"sphere", [](GameObject* o) { o->AddComponent<SphereCollider>()->radius = 1.5f; }, Vec3(1), 8.5f},
+      {"capsule along z", [](GameObject* o) {
+         auto* c = o->AddComponent<CapsuleCollider>();
+         c->radius = 0.5f;
+         c->height = 4;
+         c->direction = 2;
+       }, Vec3(1), 8},
+      {"mesh", [](GameObject* o) { o->AddComponent<MeshCollider>()->mesh = Mesh::Box(Vec3(4)); }, Vec3(1), 8},
+  };
+  float z = 20;
+  for (auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    auto* o = e.CreateObject(k.name);
+    o->SetPosition(Vec3(50, 3, z));
+    o->SetLocalScale(k.scale);
+    k.add(o);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vec3(50, 3, z - 10), Vec3(0, 0, 1), hit, 20));
+    EXPECT_NEAR(hit.distance, k.expected, 0.01f);
+    EXPECT_EQ(hit.gameObject, o);
+    z += 40;
+  }
+  // A mesh on a body is simulated as its hull: it lands and rests on its face.
+  auto* rock = e.CreateObject("Rock");
+  rock->SetPosition(Vec3(-20, 4, 0));
+  rock->AddComponent<MeshCollider>()->mesh = Mesh::Box(Vec3(1));
+  rock->AddComponent<Rigidbody>();
+  Run(180);
+  EXPECT_NEAR(rock->position().y, 0.5f, 0.06f);
+}
+
+TEST_F(PhysicsFixture, DisabledWheelCarriesNothing) {
+  auto* cart = Box("Cart", Vec3(0, 1, 0), 200, Vec3(1, 0.2f, 1));
+  std::vector<WheelCollider*> wheels;
+  for (Vec3 p : {Vec3(-0.5f, 0, 0.5f), Vec3(0.5f, 0, 0.5f), Vec3(-0.5f, 0, -0.5f), Vec3(0.5f, 0, -0.5f)}) {
+    auto* w = e.CreateObject("W", cart);
+    w->SetLocalPosition(p);
+    auto* wc = w->AddComponent<WheelCollider>();
+    wc->radius = 0.4f;
+    wc->suspensionDistance = 0.4f;
+    wheels.push_back(wc);
+  }
+  Run(120);
+  // Half travel at rest: the mount rides radius + 0.2 above the road.
+  EXPECT_NEAR(cart->position().y, 0.6f, 0.05f);
+  for (auto* w : wheels) EXPECT_TRUE(w->isGrounded());
+  for (auto* w : wheels) w->SetEnabled(false);
+  Run(120);
+  EXPECT_NEAR(cart->position().y, 0.1f, 0.05f);  // down on its own box
+  for (auto* w : wheels) EXPECT_FALSE(w->isGrounded());
+}
+
+TEST_F(PhysicsFixture, NonFiniteInputIsRefusedWithALogLine) {
+  auto* box = Box("Crate", Vec3(0, 0.5f, 0));
+  auto* rb = box->GetComponent<Rigidbody>();
+  Run(10);
+  LogCapture log;
+  const float nan = std::nanf("");
+  rb->SetVelocity(Vec3(nan, 0, 0));
+  rb->AddForce(Vec3(0, INFINITY, 0));
+  rb->AddTorque(Vec3(nan));
+  rb->SetCenterOfMass(Vec3(nan));
+  box->SetPosition(Vec3(nan, 0, 0));
+  Run(10);
+  EXPECT_GE(log.Count("not a finite vector"), 4);
+  EXPECT_TRUE(log.Contains("non-finite pose"));
+  box->SetPosition(Vec3(1, 0.5f, 0));
+  Run(30);
+  EXPECT_NEAR(box->position().x, 1, 1e-3);
+  EXPECT_NEAR(box->position().y, 0.5f, 0.05f);
+}
+
+TEST_F(PhysicsFixture, InterpolatedBodyMovesSmoothlyBetweenSteps) {
+  auto make = [&](const char* name, RigidbodyInterpolation mode) {
+    auto* o = e.CreateObject(name);
+    o->SetPosition(Vec3(0, 20, mode == RigidbodyInterpolation::None ? 0.0f : 10.0f));
+    o->AddComponent<SphereCollider>();
+    auto* rb = o->AddComponent<Rigidbody>();
+    rb->useGravity = false;
+    rb->angularDrag = 0;
+    rb->interpolation = mode;
+    rb->SetVelocity(Vec3(6, 0, 0));
+    return o;
+  };
+  auto* smooth = make("Smooth", RigidbodyInterpolation::Interpolate);
+  auto* stepped = make("Stepped", RigidbodyInterpolation::None);
+  e.Frame(kDt);
+  float worstSmooth = 0, worstStepped = 0;
+  double t0 = e.time().time;
+  float x0s = smooth->position().x, x0p = stepped->position().x;
+  for (int i = 1; i <= 45; ++i) {  // 90 frames a second against 60 steps
+    e.Frame(1.0 / 90);
+    float expected = 6 * float(e.time().time - t0);
+    worstSmooth = std::max(worstSmooth, std::abs(smooth->position().x - x0s - expected));
+    worstStepped = std::max(worstStepped, std::abs(stepped->position().x - x0p - expected));
+  }
+  EXPECT_LT(worstSmooth, 1e-3f);
+  EXPECT_GT(worstStepped, 0.05f);  // up to a step behind
+  // The shown pose is not mistaken for a move: the body keeps its true path.
+  EXPECT_NEAR(smooth->GetComponent<Rigidbody>()->velocity().x, 6, 1e-4);
+}

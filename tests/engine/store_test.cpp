@@ -121,7 +121,7 @@ TEST_F(StoreTest, FreshStoreReadsTheProgressDefaults) {
   e.SetStore(Store::Open(db_));
   game::GameEnums::ResetProcessState();
   EXPECT_EQ(game::GameEnums::TotalCoins(), 0);
-  EXPECT_EQ(game::GameEnums::VehiclesUnlocked(), "100000000000000");
+  EXPECT_EQ(game::GameEnums::VehiclesUnlocked(), "1" + std::string(14, '0'));  // 15 trucks, the first owned
   EXPECT_EQ(game::GameEnums::LevelsUnlocked(), 1);
   EXPECT_EQ(game::GameEnums::LatestLevelUnlocked(), 0);
   EXPECT_EQ(game::GameEnums::Sound(), 0);
@@ -239,8 +239,11 @@ TEST(StorePath, DefaultPathFollowsXdgThenHome) {
 
 // A child process sets increasing values and reports each one after the set returned; the parent
 // kills it without warning. Every reported value must be there at the next open.
+// TRUCK_STORE_KILLS=N runs N kills instead of a handful (a long run, kept out of the default suite).
 TEST_F(StoreTest, ValueSetBeforeASigkillIsThereAtTheNextOpen) {
-  for (int round = 0; round < 4; ++round) {
+  const char* env = std::getenv("TRUCK_STORE_KILLS");
+  const int rounds = env ? std::max(1, std::atoi(env)) : 4;
+  for (int round = 0; round < rounds; ++round) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     pid_t pid = fork();
@@ -249,7 +252,7 @@ TEST_F(StoreTest, ValueSetBeforeASigkillIsThereAtTheNextOpen) {
       close(fds[0]);
       auto s = Store::Open(db_);
       for (int32_t i = 1;; ++i) {
-        s->SetInt("coins", round * 100000 + i);
+        s->SetInt("coins", round % 20000 * 100000 + i);
         s->SetString("vehicle", std::to_string(i));
         if (write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
       }
@@ -257,7 +260,7 @@ TEST_F(StoreTest, ValueSetBeforeASigkillIsThereAtTheNextOpen) {
     close(fds[1]);
     // Let it run a varying while, then kill it right after a report.
     int32_t last = 0, got = 0;
-    for (int n = 0; n < 3 + round * 7 && read(fds[0], &got, sizeof got) == sizeof got; ++n) last = got;
+    for (int n = 0; n < 3 + round % 10 * 7 && read(fds[0], &got, sizeof got) == sizeof got; ++n) last = got;
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -272,7 +275,7 @@ TEST_F(StoreTest, ValueSetBeforeASigkillIsThereAtTheNextOpen) {
     EXPECT_TRUE(s->healthy());
     EXPECT_EQ(StoreLines(log), 0);
     // The set after the last report may also have landed, nothing beyond it.
-    int32_t coins = s->GetInt("coins", 0) - round * 100000;
+    int32_t coins = s->GetInt("coins", 0) - round % 20000 * 100000;
     EXPECT_TRUE(coins == last || coins == last + 1) << "reported " << last << ", stored " << coins;
     int vehicle = std::stoi(s->GetString("vehicle", "0"));
     EXPECT_TRUE(vehicle == last || vehicle == last + 1) << "reported " << last << ", stored " << vehicle;
@@ -331,6 +334,40 @@ TEST_F(StoreTest, DamagedFileIsMovedAsideAndTheGameStartsFromDefaults) {
   }
 }
 
+// Cut anywhere, the file either still opens with values it really held, or is moved aside: never a
+// crash, never a value that was not written, never more than one line.
+TEST_F(StoreTest, TruncatedAtRandomLengthsOpensSafely) {
+  MakeGoodFile(db_);
+  const std::string good = ReadBytes(db_);
+  std::mt19937 rng(20261223);
+  int movedAside = 0;
+  for (int k = 0; k < 40; ++k) {
+    size_t len = std::uniform_int_distribution<size_t>(0, good.size() - 1)(rng);
+    SCOPED_TRACE(len);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    WriteBytes(db_, good.substr(0, len));
+    LogCapture log;
+    auto s = Store::Open(db_);
+    EXPECT_LE(StoreLines(log), 1);
+    EXPECT_TRUE(s->healthy());
+    if (s->HasKey(game::keys::kCoins)) {
+      EXPECT_EQ(s->GetInt(game::keys::kCoins, 0), 4200);
+    }
+    if (s->HasKey(game::keys::kVehicle)) {
+      EXPECT_EQ(s->GetString(game::keys::kVehicle, ""), "110000000000001");
+    }
+    for (int i = 0; i < 40; ++i) {
+      std::string key = "filler" + std::to_string(i);
+      if (s->HasKey(key)) {
+        EXPECT_EQ(s->GetString(key, ""), std::string(300, char('a' + i % 26)));
+      }
+    }
+    movedAside += int(AsideFiles().size());
+  }
+  EXPECT_GT(movedAside, 30);
+}
+
 TEST_F(StoreTest, EmptyFileIsAFreshStore) {
   WriteBytes(db_, "");
   LogCapture log;
@@ -363,6 +400,23 @@ TEST_F(StoreTest, ReadOnlyFileKeepsItsProgressAndThisRunInMemory) {
   }
   EXPECT_EQ(ReadBytes(file), before);
   EXPECT_TRUE(AsideFiles(ro).empty());
+}
+
+// Damaged and stuck where it is: nothing can be moved, so nothing is touched.
+TEST_F(StoreTest, DamagedFileInAReadOnlyFolderIsLeftAlone) {
+  fs::path ro = dir_ / "ro";
+  fs::path file = ro / "progress.db";
+  if (!MakeUnwritable(ro, [&] { WriteBytes(file, std::string(8192, 'g')); }))
+    GTEST_SKIP() << "cannot make a read-only file system here";
+  LogCapture log;
+  auto s = Store::Open(file);
+  EXPECT_FALSE(s->healthy());
+  EXPECT_EQ(s->GetInt(game::keys::kCoins, 0), 0);
+  s->SetInt(game::keys::kCoins, 5);
+  EXPECT_EQ(s->GetInt(game::keys::kCoins, 0), 5);
+  ASSERT_EQ(StoreLines(log), 1);
+  EXPECT_NE(log.lines()[0].find(file.string()), std::string::npos);
+  EXPECT_EQ(ReadBytes(file), std::string(8192, 'g'));
 }
 
 TEST_F(StoreTest, UnwritableFolderRunsInMemory) {
@@ -425,6 +479,51 @@ TEST_F(StoreTest, FullDiskKeepsTheGoodFileAndRunsInMemory) {
   ExpectGoodValues(*s);
   EXPECT_FALSE(s->HasKey("big0"));
   EXPECT_TRUE(AsideFiles(small).empty());
+}
+
+// Runs the game headless for a few seconds on the given store; exit status and output.
+std::pair<int, std::string> RunGame(const fs::path& store, const std::string& extra = "") {
+  std::string cmd = std::string(TRUCKGAME_BIN) + " --headless --offline --max-seconds 3 --store '" + store.string() +
+                    "' " + extra + " 2>&1";
+  std::FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[4096];
+  while (p && std::fgets(buf, sizeof buf, p)) out += buf;
+  int status = p ? pclose(p) : -1;
+  return {status, out};
+}
+
+TEST_F(StoreTest, ProgressSurvivesARestartOfTheProgram) {
+  WriteBytes(dir_ / "set.txt", "set store coins 77\nset store IsRated true\n");
+  WriteBytes(dir_ / "check.txt", "expect store coins 77\nexpect store IsRated true\n");
+  auto [st1, out1] = RunGame(db_, "--script '" + (dir_ / "set.txt").string() + "'");
+  ASSERT_EQ(st1, 0) << out1;
+  auto [st2, out2] = RunGame(db_, "--script '" + (dir_ / "check.txt").string() + "'");
+  EXPECT_EQ(st2, 0) << out2;
+}
+
+// The program itself with a damaged or unwritable store: it starts, says so once, and plays on.
+TEST_F(StoreTest, GameStartsWithABadStoreAndSaysSoOnce) {
+  auto storeLines = [](const std::string& out) {
+    int n = 0;
+    for (size_t at = 0; (at = out.find("Progress store", at)) != std::string::npos; ++at) ++n;
+    return n;
+  };
+  WriteBytes(db_, "definitely not a database");
+  auto [status, out] = RunGame(db_);
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_EQ(storeLines(out), 1) << out;
+  EXPECT_EQ(AsideFiles().size(), 1u);
+
+  fs::path ro = dir_ / "ro";
+  if (!MakeUnwritable(ro, [&] { MakeGoodFile(ro / "progress.db"); })) GTEST_SKIP() << "cannot make a read-only file system here";
+  std::string before = ReadBytes(ro / "progress.db");
+  for (fs::path p : {ro / "progress.db", ro / "missing" / "progress.db"}) {
+    auto [st, o] = RunGame(p);
+    EXPECT_EQ(st, 0) << o;
+    EXPECT_EQ(storeLines(o), 1) << o;
+  }
+  EXPECT_EQ(ReadBytes(ro / "progress.db"), before);
 }
 
 }  // namespace

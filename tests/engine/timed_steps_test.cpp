@@ -159,6 +159,46 @@ TEST_F(TimedStepsTest, StepsOfPersistentObjectsSurviveSceneLoadsOthersEnd) {
   EXPECT_EQ(kept->game, 1);
 }
 
+// Ending a step while it waits inside an awaited step frees both (the sanitizer build checks).
+TEST_F(TimedStepsTest, StepsEndedInsideANestedWaitAreFreed) {
+  struct Nested : Component {
+    int outer = 0, inner = 0;
+    Task Inner() {
+      co_await WaitSeconds(1);
+      ++inner;
+    }
+    Task Outer() {
+      co_await Inner();
+      ++outer;
+    }
+    Task StopsItself() {
+      co_await NextFrame();
+      StopAllCoroutines();
+      co_await NextFrame();
+      ++outer;  // never reached
+    }
+  };
+  auto* n = e.CreateObject("n")->AddComponent<Nested>();
+  n->StartCoroutine(n->Outer());
+  n->StartCoroutine(n->Outer());
+  Run(10);
+  n->gameObject()->SetActive(false);
+  n->gameObject()->SetActive(true);
+  n->StartCoroutine(n->Outer());
+  Run(10);
+  e.Destroy(n->gameObject());
+  Run(1);
+  EXPECT_EQ(e.scheduler().runningCount(), 0u);
+
+  auto* m = e.CreateObject("m")->AddComponent<Nested>();
+  m->StartCoroutine(m->StopsItself());
+  m->StartCoroutine(m->Outer());
+  Run(120);
+  EXPECT_EQ(m->outer, 0);
+  EXPECT_EQ(m->inner, 0);
+  EXPECT_EQ(e.scheduler().runningCount(), 0u);
+}
+
 TEST_F(TimedStepsTest, DelayedCallsRunOnceOnGameTimeAndCancel) {
   auto* w = Make("w");
   std::vector<std::string> calls;

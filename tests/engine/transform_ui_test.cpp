@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "engine/log.h"
 #include "engine/ui.h"
 
 using namespace engine;
@@ -126,4 +127,25 @@ TEST(UiValues, SliderAndScrollbarKeepTheirValueInRange) {
   EXPECT_EQ(img->fillAmount, 1);
 }
 
+}  // namespace
+
+namespace {
+TEST(UiButton, PressClicksOnlyAShownInteractableButton) {
+  Engine e;
+  int clicks = 0;
+  auto* panel = e.CreateObject("Panel");
+  auto* b = e.CreateObject("PlayBtn", panel)->AddComponent<Button>();
+  b->Bind("MainMenu.PlaybtnClicked", [&] { ++clicks; });
+  b->Press();
+  EXPECT_EQ(clicks, 1);
+  b->interactable = false;
+  b->Press();
+  EXPECT_EQ(clicks, 1);
+  b->interactable = true;
+  panel->SetActive(false);
+  LogCapture log;
+  b->Press();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(log.Count("Panel/PlayBtn"), 1);
+}
 }  // namespace

@@ -121,6 +121,26 @@ TEST_F(TweenTest, RotationTakesTheShortWayAndEndsInRange) {
   EXPECT_NEAR(o->localEulerAngles().y, 10, 1e-3);
 }
 
+TEST(TweenScenes, TweensOfPersistentObjectsSurviveALoad) {
+  Engine e;
+  GameObject *kept = nullptr, *local = nullptr;
+  e.RegisterScene("A", 0, [&](Engine& en) {
+    kept = en.CreateObject("kept");
+    kept->DontDestroyOnLoad();
+    local = en.CreateObject("local");
+  });
+  e.RegisterScene("B", 1, [](Engine&) {});
+  e.LoadScene(0);
+  e.ApplyPendingLoad();
+  e.tweens().MoveLocal(kept, Vec3(6, 0, 0), 1).SetEase(Ease::Linear);
+  e.tweens().MoveLocal(local, Vec3(6, 0, 0), 1);
+  e.Frame(kDt);
+  e.LoadScene(1);
+  for (int i = 0; i < 61; ++i) e.Frame(kDt);
+  EXPECT_EQ(kept->localPosition().x, 6);
+  EXPECT_EQ(e.tweens().count(), 0u);
+}
+
 TEST_F(TweenTest, TweensEndWithTheirObject) {
   bool completed = false;
   e.tweens().Move(o, Vec3(1, 2, 3), 1).OnComplete([&] { completed = true; });

@@ -94,6 +94,14 @@ TEST_F(PreLevelFailTest, WatchedVideoContinuesAndTheNextTimeOutStartsAFreshRing)
   EXPECT_FALSE(pre->isShowLF);
 }
 
+TEST_F(PreLevelFailTest, VideoResultReachesThePageThroughTheOrchestrator) {
+  page->SetActive(true);
+  Frames(10);
+  Press("PreLevelFail.WatchVideoToContinue");
+  game::AdManager::instance->VideoWatchedSuccessfully(true);
+  EXPECT_EQ(continues, 1);
+}
+
 TEST_F(PreLevelFailTest, VideoFinishingDuringTheHandOverStillContinues) {
   page->SetActive(true);
   Frames(205);

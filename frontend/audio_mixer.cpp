@@ -1,0 +1,163 @@
+#include "frontend/audio_mixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include <SDL2/SDL.h>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+
+namespace frontend {
+namespace {
+void Callback(void* user, Uint8* stream, int len) {
+  static_cast<AudioMixer*>(user)->Mix(reinterpret_cast<float*>(stream), len / int(2 * sizeof(float)));
+}
+}  // namespace
+
+AudioMixer::AudioMixer() = default;
+
+AudioMixer::~AudioMixer() {
+  if (device_) SDL_CloseAudioDevice(device_);
+}
+
+bool AudioMixer::Open() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    engine::LogWarning(std::string("Sound is off: no audio output (") + SDL_GetError() + ")");
+    return false;
+  }
+  SDL_AudioSpec want{}, have{};
+  want.freq = kRate;
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = Callback;
+  want.userdata = this;
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (!device_) {
+    engine::LogWarning(std::string("Sound is off: the audio device did not open (") + SDL_GetError() + ")");
+    return false;
+  }
+  SDL_PauseAudioDevice(device_, 0);
+  return true;
+}
+
+float AudioMixer::DistanceGain(float minD, float maxD, float d) {
+  minD = std::max(minD, 0.01f);
+  if (maxD <= minD) return d <= minD ? 1.f : 0.f;
+  if (d <= minD) return 1;
+  if (d >= maxD) return 0;
+  float fade = engine::Clamp01((maxD - d) / (0.1f * (maxD - minD)));
+  return std::min(1.f, minD / d) * fade;
+}
+
+const std::vector<float>* AudioMixer::Clip(ClipKind k) {
+  auto& c = clips_[size_t(k)];
+  if (!c) c = std::make_unique<std::vector<float>>(ClipSynth::Render(k, kRate));
+  return c.get();
+}
+
+void AudioMixer::Update(engine::Engine& engine) {
+  engine::Vec3 ear(0), right(1, 0, 0);
+  if (engine::Camera* cam = engine::Camera::main()) {
+    ear = cam->gameObject()->position();
+    right = cam->gameObject()->right();
+  }
+  struct Want {
+    const engine::AudioSource* src;
+    int plays;
+    ClipKind kind;
+    bool loop;
+    float pitch, l, r;
+  };
+  std::vector<Want> wants;
+  engine.ForEachObject([&](engine::GameObject* o) {
+    if (!o->activeInHierarchy()) return;
+    for (auto* s : o->GetComponents<engine::AudioSource>()) {
+      if (!s->enabled() || !s->isPlaying()) continue;
+      float gain = engine::Clamp01(s->volume);
+      float pan = 0;
+      float blend = engine::Clamp01(s->spatialBlend);
+      if (blend > 0) {
+        engine::Vec3 d = o->position() - ear;
+        float dist = glm::length(d);
+        gain *= engine::Lerp(1, DistanceGain(s->minDistance, s->maxDistance, dist), blend);
+        if (dist > 0.01f) pan = blend * 0.8f * glm::dot(d / dist, right);
+      }
+      float pitch = std::isfinite(s->pitch) ? std::clamp(s->pitch, 0.1f, 4.f) : 1.f;
+      wants.push_back({s, s->playCount(), ClipSynth::KindFor(s->clip), s->loop, pitch, gain * (1 - std::max(pan, 0.f)),
+                       gain * (1 + std::min(pan, 0.f))});
+    }
+  });
+  for (auto& w : wants) Clip(w.kind);  // synthesize outside the lock
+  std::lock_guard<std::mutex> lock(mu_);
+  std::set<const engine::AudioSource*> seen;
+  for (auto& w : wants) {
+    seen.insert(w.src);
+    auto it = voices_.find(w.src);
+    // A new Play() restarts the sound; so does a new clip on the same source.
+    if (it == voices_.end() || it->second.first != w.plays || it->second.second.kind != w.kind) {
+      Voice v;
+      v.kind = w.kind;
+      v.samples = clips_[size_t(w.kind)].get();
+      it = voices_.insert_or_assign(w.src, std::make_pair(w.plays, v)).first;
+    }
+    Voice& v = it->second.second;
+    v.loop = w.loop;
+    v.pitch = w.pitch;
+    v.gainL = w.l;
+    v.gainR = w.r;
+  }
+  for (auto it = voices_.begin(); it != voices_.end();) {
+    if (!seen.count(it->first)) it = voices_.erase(it);
+    else ++it;
+  }
+}
+
+void AudioMixer::Mix(float* out, int frames) {
+  std::fill(out, out + size_t(frames) * 2, 0.f);
+  std::lock_guard<std::mutex> lock(mu_);
+  const float ramp = 1.0f / 256;
+  for (auto& [_, pv] : voices_) {
+    Voice& v = pv.second;
+    if (!v.samples || v.samples->empty() || v.finished) continue;
+    const auto& s = *v.samples;
+    const double n = double(s.size());
+    if (!v.started) {
+      v.started = true;
+      v.curL = v.gainL;
+      v.curR = v.gainR;
+    }
+    for (int i = 0; i < frames; ++i) {
+      if (v.pos >= n) {
+        if (!v.loop) {
+          v.finished = true;
+          break;
+        }
+        v.pos = std::fmod(v.pos, n);
+      }
+      size_t a = size_t(v.pos);
+      size_t b = a + 1 < s.size() ? a + 1 : (v.loop ? 0 : a);
+      float f = float(v.pos - double(a));
+      float x = s[a] + (s[b] - s[a]) * f;
+      v.curL += std::clamp(v.gainL - v.curL, -ramp, ramp);
+      v.curR += std::clamp(v.gainR - v.curR, -ramp, ramp);
+      out[2 * i] += x * v.curL;
+      out[2 * i + 1] += x * v.curR;
+      v.pos += v.pitch;
+    }
+  }
+  for (int i = 0; i < frames * 2; ++i) {
+    // Soft clipping keeps many loud sources from cracking.
+    float x = out[i] * masterVolume;
+    out[i] = x / (1 + std::fabs(x) * 0.3f);
+  }
+}
+
+int AudioMixer::voices() const {
+  std::lock_guard<std::mutex> lock(mu_);
+  return int(voices_.size());
+}
+
+}  // namespace frontend

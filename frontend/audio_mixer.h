@@ -1,0 +1,64 @@
+#pragma once
+// Plays every playing AudioSource of the open scenes through SDL2 audio: each frame the main loop
+// hands the mixer the sources' clips, volumes, pitches and (for positional sources) their loudness
+// and side as heard from the main camera; the audio thread mixes the synthesized clips.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "engine/math.h"
+#include "frontend/clip_synth.h"
+
+namespace engine {
+class Engine;
+class AudioSource;
+}  // namespace engine
+
+namespace frontend {
+
+class AudioMixer {
+ public:
+  static constexpr int kRate = 44100;
+
+  AudioMixer();
+  ~AudioMixer();
+  AudioMixer(const AudioMixer&) = delete;
+  AudioMixer& operator=(const AudioMixer&) = delete;
+
+  // Opens the default output device; false with a log line when there is none (the game goes on).
+  bool Open();
+  // Main loop, once per frame: which sources play and how loud.
+  void Update(engine::Engine& engine);
+  // Mixes frames of interleaved stereo into out (the device callback; tests call it directly).
+  void Mix(float* out, int frames);
+  int voices() const;
+  float masterVolume = 0.8f;
+
+  // Loudness of a positional source at distance d: full inside minDistance, falling as minDistance / d
+  // beyond it, and fading to silence at maxDistance.
+  static float DistanceGain(float minDistance, float maxDistance, float d);
+
+ private:
+  struct Voice {
+    ClipKind kind = ClipKind::Generic;
+    const std::vector<float>* samples = nullptr;
+    double pos = 0;
+    bool loop = false;
+    float pitch = 1;
+    float gainL = 0, gainR = 0;      // targets
+    float curL = 0, curR = 0;        // ramped towards the targets, so changes never click
+    bool started = false;
+    bool finished = false;
+  };
+  const std::vector<float>* Clip(ClipKind k);
+
+  mutable std::mutex mu_;
+  std::map<const engine::AudioSource*, std::pair<int, Voice>> voices_;  // by source, with its play count
+  std::array<std::unique_ptr<std::vector<float>>, size_t(ClipKind::Count)> clips_;
+  uint32_t device_ = 0;
+};
+
+}  // namespace frontend

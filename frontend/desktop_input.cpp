@@ -1,0 +1,231 @@
+#include "frontend/desktop_input.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/ui.h"
+
+namespace frontend {
+namespace {
+using engine::Key;
+
+// The engine key an action shows to game code that reads engine::Input.
+Key KeyOf(Action a) {
+  switch (a) {
+    case Action::Throttle: return Key::Up;
+    case Action::Brake: return Key::Down;
+    case Action::SteerLeft: return Key::Left;
+    case Action::SteerRight: return Key::Right;
+    case Action::Handbrake: return Key::Space;
+    case Action::Engine: return Key::E;
+    case Action::Camera: return Key::C;
+    case Action::Horn: return Key::H;
+    case Action::Mirror: return Key::M;
+    case Action::IndicatorLeft: return Key::Comma;
+    case Action::IndicatorRight: return Key::Period;
+    case Action::Gear: return Key::R;
+    case Action::Pause: return Key::P;
+    default: return Key::Count;
+  }
+}
+
+float Axis(SDL_GameController* c, SDL_GameControllerAxis a) {
+  return float(SDL_GameControllerGetAxis(c, a)) / 32767.f;
+}
+float Deadzone(float v, float dz) {
+  if (std::fabs(v) < dz) return 0;
+  return std::clamp((std::fabs(v) - dz) / (1 - dz), 0.f, 1.f) * (v < 0 ? -1.f : 1.f);
+}
+}  // namespace
+
+DesktopInput::DesktopInput(engine::Engine& engine, ControlBindings& bindings, PointerRouter& pointer)
+    : engine_(engine), bindings_(bindings), pointer_(pointer) {}
+
+DesktopInput::~DesktopInput() {
+  for (auto& [_, p] : pads_) SDL_GameControllerClose(p);
+}
+
+void DesktopInput::OpenControllers() {
+  for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+    if (!SDL_IsGameController(i)) continue;
+    SDL_GameController* c = SDL_GameControllerOpen(i);
+    if (!c) continue;
+    SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+    if (pads_.count(id)) {
+      SDL_GameControllerClose(c);
+      continue;
+    }
+    pads_[id] = c;
+    engine::Log(std::string("Gamepad connected: ") + (SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "unnamed"));
+  }
+}
+
+bool DesktopInput::InPlay() const { return !playScene.empty() && engine_.activeSceneName() == playScene; }
+
+void DesktopInput::EngineKeyDown(Key k) {
+  if (k == Key::Count) return;
+  engine_.input().PressKey(k);
+}
+
+void DesktopInput::EngineKeyUp(Key k) {
+  if (k != Key::Count) engine_.input().ReleaseKey(k);
+}
+
+void DesktopInput::ActionDown(Action a) {
+  if (held_[size_t(a)]) return;
+  held_[size_t(a)] = true;
+  // Engine (E) and camera (C) go as keys: the kit toggles the engine where its state is known, and a
+  // recorded `key E` or `key C` replays the same way.
+  EngineKeyDown(KeyOf(a));
+}
+
+void DesktopInput::ActionUp(Action a) {
+  if (!held_[size_t(a)]) return;
+  held_[size_t(a)] = false;
+  EngineKeyUp(KeyOf(a));
+}
+
+void DesktopInput::HandleEvent(const SDL_Event& e, const Letterbox& box) {
+  switch (e.type) {
+    case SDL_KEYDOWN: {
+      if (e.key.repeat) return;
+      std::string name = SDL_GetKeyName(e.key.keysym.sym);
+      if (captureKey && e.key.keysym.sym != SDLK_ESCAPE && e.key.keysym.sym != SDLK_F1 && e.key.keysym.sym != SDLK_F11) {
+        auto fn = std::move(captureKey);
+        captureKey = nullptr;
+        fn(name);
+        return;
+      }
+      if (e.key.keysym.sym == SDLK_F11) {
+        engine_.app().SetFullScreen(!engine_.app().fullScreen());
+        EngineKeyDown(Key::F11);
+        return;
+      }
+      if (e.key.keysym.sym == SDLK_F1) {
+        if (onControlsPage) onControlsPage();
+        return;
+      }
+      if (e.key.keysym.sym == SDLK_ESCAPE) {
+        if (captureKey) {
+          captureKey = nullptr;
+          return;
+        }
+        engine_.input().PressKey(Key::Escape);
+        escapeKey_ = InPlay() ? Key::P : Key::Back;
+        EngineKeyDown(escapeKey_);
+        return;
+      }
+      if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) EngineKeyDown(Key::Enter);
+      Action a = bindings_.ActionFor(name);
+      if (a != Action::Count) ActionDown(a);
+      return;
+    }
+    case SDL_KEYUP: {
+      std::string name = SDL_GetKeyName(e.key.keysym.sym);
+      if (e.key.keysym.sym == SDLK_ESCAPE) {
+        engine_.input().ReleaseKey(Key::Escape);
+        EngineKeyUp(escapeKey_);
+        escapeKey_ = Key::Count;
+        return;
+      }
+      if (e.key.keysym.sym == SDLK_F11) EngineKeyUp(Key::F11);
+      if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) EngineKeyUp(Key::Enter);
+      Action a = bindings_.ActionFor(name);
+      if (a != Action::Count) ActionUp(a);
+      return;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_LEFT) pointer_.Down(box.ToCanvas(float(e.button.x), float(e.button.y)));
+      cursorShown_ = 0;
+      return;
+    case SDL_MOUSEMOTION:
+      pointer_.Move(box.ToCanvas(float(e.motion.x), float(e.motion.y)));
+      cursorShown_ = 0;
+      return;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_LEFT) pointer_.Up(box.ToCanvas(float(e.button.x), float(e.button.y)));
+      return;
+    case SDL_CONTROLLERDEVICEADDED:
+      OpenControllers();
+      return;
+    case SDL_CONTROLLERDEVICEREMOVED: {
+      auto it = pads_.find(e.cdevice.which);
+      if (it != pads_.end()) {
+        SDL_GameControllerClose(it->second);
+        pads_.erase(it);
+        engine::Log("Gamepad disconnected");
+        padSteer_ = padThrottle_ = padBrake_ = 0;
+        padHandbrake_ = false;
+      }
+      return;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      PadButton(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+      return;
+    default:
+      return;
+  }
+}
+
+void DesktopInput::PadButton(int b, bool down) {
+  auto act = [&](Action a) { down ? ActionDown(a) : ActionUp(a); };
+  switch (b) {
+    case SDL_CONTROLLER_BUTTON_A:
+      cursorShown_ = 5;
+      down ? pointer_.Down(cursor_) : pointer_.Up(cursor_);
+      break;
+    case SDL_CONTROLLER_BUTTON_B:
+      down ? EngineKeyDown(Key::Back) : EngineKeyUp(Key::Back);
+      break;
+    case SDL_CONTROLLER_BUTTON_X: act(Action::Engine); break;
+    case SDL_CONTROLLER_BUTTON_Y: act(Action::Camera); break;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: act(Action::IndicatorLeft); break;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: act(Action::IndicatorRight); break;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK: act(Action::Horn); break;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: act(Action::Mirror); break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: act(Action::Gear); break;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: padHandbrake_ = down; break;
+    case SDL_CONTROLLER_BUTTON_START:
+      if (InPlay()) act(Action::Pause);
+      else down ? EngineKeyDown(Key::Back) : EngineKeyUp(Key::Back);
+      break;
+    default: break;
+  }
+}
+
+void DesktopInput::UpdateControls(double dt) {
+  float frame = float(std::clamp(dt, 0.0, 0.1));
+  padSteer_ = padThrottle_ = padBrake_ = 0;
+  padCursor_ = engine::Vec2(0);
+  for (auto& [_, p] : pads_) {
+    padSteer_ += Deadzone(Axis(p, SDL_CONTROLLER_AXIS_LEFTX), 0.15f);
+    padThrottle_ = std::max(padThrottle_, Deadzone(Axis(p, SDL_CONTROLLER_AXIS_TRIGGERRIGHT), 0.05f));
+    padBrake_ = std::max(padBrake_, Deadzone(Axis(p, SDL_CONTROLLER_AXIS_TRIGGERLEFT), 0.05f));
+    padCursor_ += engine::Vec2(Deadzone(Axis(p, SDL_CONTROLLER_AXIS_RIGHTX), 0.2f), -Deadzone(Axis(p, SDL_CONTROLLER_AXIS_RIGHTY), 0.2f));
+  }
+  if (glm::length(padCursor_) > 0) {
+    cursor_ = glm::clamp(cursor_ + padCursor_ * 1400.f * frame, engine::Vec2(-960, -540), engine::Vec2(960, 540));
+    pointer_.Move(cursor_);
+    cursorShown_ = 5;
+  }
+  cursorShown_ = std::max(0.f, cursorShown_ - frame);
+
+  // Keys steer smoothly, faster back to the middle than away from it, scaled by the sensitivity.
+  float sens = bindings_.steeringSensitivity();
+  float target = (held_[size_t(Action::SteerRight)] ? 1.f : 0.f) - (held_[size_t(Action::SteerLeft)] ? 1.f : 0.f);
+  float rate = (target == 0 || target * keySteer_ < 0 ? 6.f : 2.5f) * sens;
+  float step = rate * frame;
+  keySteer_ += std::clamp(target - keySteer_, -step, step);
+
+  engine::Controls& c = engine_.controls();
+  c.throttle = std::max(held_[size_t(Action::Throttle)] ? 1.f : 0.f, padThrottle_);
+  c.brake = std::max(held_[size_t(Action::Brake)] ? 1.f : 0.f, padBrake_);
+  float padSteer = std::clamp(padSteer_ * sens, -1.f, 1.f);
+  c.steer = std::clamp(std::fabs(padSteer) > std::fabs(keySteer_) ? padSteer : keySteer_, -1.f, 1.f);
+  c.handbrake = held_[size_t(Action::Handbrake)] || padHandbrake_;
+}
+
+}  // namespace frontend

@@ -1,0 +1,19 @@
+#pragma once
+// Where the 16:9 interface canvas sits in a window of any shape, and the mapping between window
+// pixels and canvas units (1920 x 1080, centre origin, y up).
+#include "engine/math.h"
+
+namespace frontend {
+
+struct Letterbox {
+  int x = 0, y = 0, width = 1, height = 1;  // canvas rectangle in window pixels, y down from the top
+  float scale = 1;                          // window pixels per canvas unit
+
+  static Letterbox Fit(int windowWidth, int windowHeight);
+  engine::Vec2 ToCanvas(float windowX, float windowY) const;
+  bool Inside(float windowX, float windowY) const {
+    return windowX >= float(x) && windowX < float(x + width) && windowY >= float(y) && windowY < float(y + height);
+  }
+};
+
+}  // namespace frontend

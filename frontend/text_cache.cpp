@@ -1,0 +1,94 @@
+#include "frontend/text_cache.h"
+
+#include <algorithm>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include "engine/log.h"
+
+namespace frontend {
+
+TextCache::TextCache(std::string fontPath) : fontPath_(std::move(fontPath)) {}
+
+TextCache::~TextCache() {
+  for (auto& [_, e] : entries_) glDeleteTextures(1, &e.tex.texture);
+  for (auto& [_, f] : fonts_) TTF_CloseFont(f);
+  if (ok_) TTF_Quit();
+}
+
+bool TextCache::Init() {
+  if (TTF_Init() != 0) {
+    engine::LogError(std::string("Text is not drawn: the font library did not start: ") + TTF_GetError());
+    return false;
+  }
+  ok_ = true;
+  if (!Font(24)) {
+    engine::LogError("Text is not drawn: the font " + fontPath_ + " cannot be opened: " + TTF_GetError());
+    return false;
+  }
+  return true;
+}
+
+_TTF_Font* TextCache::Font(int px) {
+  if (!ok_) return nullptr;
+  auto it = fonts_.find(px);
+  if (it != fonts_.end()) return it->second;
+  TTF_Font* f = TTF_OpenFont(fontPath_.c_str(), px);
+  if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+  fonts_[px] = f;
+  return f;
+}
+
+TextTexture TextCache::Get(const std::string& text, int px, int wrap, int align) {
+  px = std::clamp(px, 4, 256);
+  wrap = std::clamp(wrap, 0, 8192);
+  Key key{text, px, wrap, align};
+  auto it = entries_.find(key);
+  if (it != entries_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.tex;
+  }
+  Entry e;
+  e.lastUsed = frame_;
+  TTF_Font* font = Font(px);
+  if (font && !text.empty()) {
+    TTF_SetFontWrappedAlign(font, align == 0 ? TTF_WRAPPED_ALIGN_LEFT : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER);
+    SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, Uint32(wrap));
+    SDL_Surface* rgba = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (rgba) {
+      glGenTextures(1, &e.tex.texture);
+      glBindTexture(GL_TEXTURE_2D, e.tex.texture);
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+      glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+      glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      e.tex.width = rgba->w;
+      e.tex.height = rgba->h;
+    }
+    if (rgba) SDL_FreeSurface(rgba);
+    if (s) SDL_FreeSurface(s);
+  }
+  entries_[key] = e;
+  return e.tex;
+}
+
+void TextCache::EndFrame() {
+  ++frame_;
+  if (frame_ % 60) return;
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (frame_ - it->second.lastUsed > 300) {
+      glDeleteTextures(1, &it->second.tex.texture);
+      it = entries_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace frontend

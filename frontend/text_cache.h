@@ -1,0 +1,49 @@
+#pragma once
+// Text labels rendered by SDL2_ttf into textures, kept while they are in use: a label that does not
+// change costs one texture lookup a frame.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include <epoxy/gl.h>
+
+struct _TTF_Font;
+
+namespace frontend {
+
+struct TextTexture {
+  GLuint texture = 0;
+  int width = 0, height = 0;  // pixels
+};
+
+class TextCache {
+ public:
+  explicit TextCache(std::string fontPath);
+  ~TextCache();
+  TextCache(const TextCache&) = delete;
+  TextCache& operator=(const TextCache&) = delete;
+
+  // False (with a log line) when the font cannot be opened: texts are then not drawn.
+  bool Init();
+  // align: 0 left, 1 centre, 2 right; wrapWidth 0 = one line per '\n'.
+  TextTexture Get(const std::string& text, int pixelSize, int wrapWidth, int align);
+  // Frees textures not asked for during the last few hundred frames.
+  void EndFrame();
+  size_t size() const { return entries_.size(); }
+
+ private:
+  _TTF_Font* Font(int pixelSize);
+  using Key = std::tuple<std::string, int, int, int>;
+  struct Entry {
+    TextTexture tex;
+    int64_t lastUsed = 0;
+  };
+  std::string fontPath_;
+  bool ok_ = false;
+  std::map<int, _TTF_Font*> fonts_;
+  std::map<Key, Entry> entries_;
+  int64_t frame_ = 0;
+};
+
+}  // namespace frontend

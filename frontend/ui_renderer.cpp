@@ -1,0 +1,337 @@
+#include "frontend/ui_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/ui.h"
+#include "frontend/procedural_pictures.h"
+#include "frontend/scene_renderer.h"
+
+namespace frontend {
+namespace {
+
+using engine::Vec2;
+using engine::Vec4;
+
+const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+const char* kUiVs = R"(#version 330 core
+uniform vec2 uCentre;
+uniform vec2 uHalf;
+uniform float uAngle;
+uniform vec2 uCanvas;
+out vec2 vUv;
+void main() {
+  vec2 corner = vec2((gl_VertexID & 1) == 1 ? 1.0 : -1.0, (gl_VertexID & 2) == 2 ? 1.0 : -1.0);
+  vUv = corner * 0.5 + 0.5;
+  vec2 p = corner * uHalf;
+  float c = cos(uAngle), s = sin(uAngle);
+  p = vec2(c * p.x - s * p.y, s * p.x + c * p.y) + uCentre;
+  gl_Position = vec4(p / (uCanvas * 0.5), 0.0, 1.0);
+}
+)";
+
+// Fill: 1 horizontal from the left, 2 vertical from the bottom, 3 radial clockwise from the top.
+const char* kUiFs = R"(#version 330 core
+in vec2 vUv;
+uniform vec4 uColor;
+uniform int uHasTex;
+uniform sampler2D uTex;
+uniform vec2 uHalf;
+uniform float uRadius;
+uniform float uPx;
+uniform int uFill;
+uniform float uAmount;
+uniform vec2 uFlip;
+out vec4 frag;
+void main() {
+  if (uFill == 1 && vUv.x > uAmount) discard;
+  if (uFill == 2 && vUv.y > uAmount) discard;
+  if (uFill == 3) {
+    vec2 d = vUv - 0.5;
+    float a = atan(d.x, d.y) / 6.2831853;
+    if (a < 0.0) a += 1.0;
+    if (a > uAmount) discard;
+  }
+  vec4 c = uColor;
+  if (uHasTex == 1) {
+    vec2 uv = vec2(vUv.x, 1.0 - vUv.y);
+    uv = mix(uv, 1.0 - uv, uFlip);
+    c *= texture(uTex, uv);
+  }
+  if (uRadius > 0.0) {
+    vec2 p = (vUv - 0.5) * 2.0 * uHalf;
+    vec2 q = abs(p) - uHalf + vec2(uRadius);
+    float sd = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
+    c.a *= clamp(0.5 - sd / uPx, 0.0, 1.0);
+  }
+  if (c.a <= 0.0) discard;
+  frag = c;
+}
+)";
+
+Vec4 V(const engine::Color& c) { return {c.r, c.g, c.b, c.a}; }
+
+// The element's own rotation about z, summed up the parent chain (loading spinners, tilted badges).
+float Angle(const engine::GameObject* o) {
+  float a = 0;
+  for (; o && !o->GetComponent<engine::Canvas>(); o = o->parent()) a += glm::eulerAngles(o->localRotation()).z;
+  return a;
+}
+
+}  // namespace
+
+UiRenderer::UiRenderer() : text_(kFontPath) {}
+
+UiRenderer::~UiRenderer() {
+  for (auto& [_, t] : sprites_) glDeleteTextures(1, &t);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+bool UiRenderer::Init() {
+  text_.Init();  // without a font the interface still draws, only without words
+  if (!program_.Build("interface", kUiVs, kUiFs)) return false;
+  glGenVertexArrays(1, &vao_);
+  return true;
+}
+
+void UiRenderer::Render(engine::Engine& engine, const Letterbox& box, int ww, int wh, engine::GameObject* pressed,
+                        SceneRenderer* scene) {
+  box_ = box;
+  pressed_ = pressed;
+  scene_ = scene;
+  quads_ = 0;
+  std::vector<engine::Canvas*> canvases;
+  engine.ForEachObject([&](engine::GameObject* o) {
+    if (auto* c = o->GetComponent<engine::Canvas>(); c && c->enabled() && o->activeInHierarchy()) canvases.push_back(c);
+  });
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](engine::Canvas* a, engine::Canvas* b) { return a->sortOrder < b->sortOrder; });
+  // Interface space: the letterboxed canvas rectangle (window y runs down, GL's runs up).
+  glViewport(box.x, wh - box.y - box.height, box.width, box.height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  program_.Use();
+  program_.Set("uCanvas", Vec2(engine::kCanvasWidth, engine::kCanvasHeight));
+  program_.Set("uTex", 0);
+  program_.Set("uPx", 1.0f / std::max(box.scale, 0.01f));
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(vao_);
+  for (auto* c : canvases) DrawTree(c->gameObject(), Tint{}, 0);
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+  glViewport(0, 0, ww, wh);
+  text_.EndFrame();
+}
+
+void UiRenderer::RenderCursor(engine::Vec2 at, const Letterbox& box, int ww, int wh) {
+  glViewport(box.x, wh - box.y - box.height, box.width, box.height);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  program_.Use();
+  glBindVertexArray(vao_);
+  Quad ring{at, Vec2(22), 0, Vec4(0, 0, 0, 0.6f), 0, 22};
+  Draw(ring, Tint{});
+  Quad dot{at, Vec2(16), 0, Vec4(1, 1, 1, 0.95f), 0, 16};
+  Draw(dot, Tint{});
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+  glViewport(0, 0, ww, wh);
+}
+
+void UiRenderer::DrawTree(engine::GameObject* o, Tint tint, float angle) {
+  if (!o->activeSelf() || o->destroyed()) return;
+  auto* button = o->GetComponent<engine::Button>();
+  if (button && button->enabled()) {
+    if (!button->interactable) {
+      tint.mul *= Vec4(0.55f, 0.55f, 0.55f, 0.75f);
+    } else if (o == pressed_) {
+      tint.mul *= Vec4(0.78f, 0.78f, 0.78f, 1);
+      tint.pivot = button->CanvasPosition();
+      tint.scale *= 0.95f;  // a held button sinks a little, as on the phone
+    }
+  }
+  bool hasImage = false;
+  for (auto& comp : o->components()) {
+    if (!comp->enabled()) continue;
+    engine::Component* c = comp.get();
+    if (auto* img = dynamic_cast<engine::Image*>(c)) {
+      DrawImage(*img, tint, Angle(o));
+      hasImage = true;
+    } else if (auto* t = dynamic_cast<engine::Text*>(c)) {
+      DrawText(*t, tint, Angle(o));
+    } else if (auto* s = dynamic_cast<engine::Slider*>(c)) {
+      DrawSlider(*s, tint);
+    } else if (auto* sb = dynamic_cast<engine::Scrollbar*>(c)) {
+      DrawScrollbar(*sb, tint);
+    }
+  }
+  if (button && button->enabled() && !hasImage) DrawPlainButton(*button, tint);
+  for (auto* k : o->children())
+    if (!k->GetComponent<engine::Canvas>()) DrawTree(k, tint, angle);  // nested canvases draw by their own order
+}
+
+void UiRenderer::Draw(Quad q, const Tint& tint) {
+  if (tint.scale != 1) {
+    q.centre = tint.pivot + (q.centre - tint.pivot) * tint.scale;
+    q.half *= tint.scale;
+    q.radius *= tint.scale;
+  }
+  q.color *= tint.mul;
+  if (q.color.a <= 0.003f || q.half.x <= 0 || q.half.y <= 0) return;
+  // Skip what lies wholly off the canvas (slid-out pages wait at x = -1500).
+  float reach = std::max(q.half.x, q.half.y) * 1.5f;
+  if (q.centre.x + reach < -engine::kCanvasWidth / 2 || q.centre.x - reach > engine::kCanvasWidth / 2 ||
+      q.centre.y + reach < -engine::kCanvasHeight / 2 || q.centre.y - reach > engine::kCanvasHeight / 2)
+    return;
+  program_.Set("uCentre", q.centre);
+  program_.Set("uHalf", q.half);
+  program_.Set("uAngle", q.angle);
+  program_.Set("uColor", q.color);
+  program_.Set("uHasTex", q.texture ? 1 : 0);
+  program_.Set("uRadius", std::min({q.radius, q.half.x, q.half.y}));
+  program_.Set("uFill", q.fillMethod);
+  program_.Set("uAmount", q.fillAmount);
+  program_.Set("uFlip", Vec2(q.flipX ? 1.f : 0.f, q.flipY ? 1.f : 0.f));
+  if (q.texture) glBindTexture(GL_TEXTURE_2D, q.texture);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  ++quads_;
+}
+
+GLuint UiRenderer::Sprite(const std::string& name) {
+  auto it = sprites_.find(name);
+  if (it != sprites_.end()) return it->second;
+  GLuint t = 0;
+  PixelImage img = ProceduralPictures::Sprite(name);
+  if (img.width > 0) {
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
+  sprites_[name] = t;
+  return t;
+}
+
+void UiRenderer::DrawImage(const engine::Image& img, const Tint& tint, float angle) {
+  Quad q;
+  q.centre = img.CanvasPosition();
+  q.half = glm::abs(img.size * img.CanvasScale()) * 0.5f;
+  q.angle = angle;
+  q.color = V(img.color);
+  q.fillMethod = int(img.fillMethod);
+  q.fillAmount = engine::Clamp01(img.fillAmount);
+  const std::string& sp = img.sprite;
+  if (sp.rfind("rt:", 0) == 0) {
+    std::string target = sp.substr(3);
+    if (scene_) {
+      scene_->SetTargetAspect(target, q.half.y > 0 ? q.half.x / q.half.y : 1);
+      q.texture = scene_->TargetTexture(target);
+    }
+    q.flipY = true;  // framebuffer rows run bottom up
+    q.flipX = target.find("mirror") != std::string::npos;  // a mirror shows the world reversed
+    q.radius = 12;
+    if (!q.texture) q.color = Vec4(0.1f, 0.1f, 0.12f, q.color.a);
+  } else if (!sp.empty()) {
+    q.texture = ProceduralPictures::KnowsSprite(sp) ? Sprite(sp) : 0;
+    if (!q.texture) q.radius = std::min(24.f, std::min(q.half.x, q.half.y) * 0.25f);
+  }
+  Draw(q, tint);
+}
+
+void UiRenderer::DrawText(const engine::Text& t, const Tint& tint, float angle) {
+  if (t.text.empty()) return;
+  Vec2 centre = t.CanvasPosition();
+  Vec2 scale = glm::abs(t.CanvasScale());
+  Vec2 half = glm::abs(t.size) * scale * 0.5f;
+  float s = box_.scale * std::max(scale.y, 0.01f) * tint.scale;
+  int px = int(std::lround(float(t.fontSize) * s));
+  if (px < 3) return;
+  int wrap = int(std::lround(2 * half.x * box_.scale * tint.scale));
+  int align = t.align == engine::TextAlign::Left ? 0 : t.align == engine::TextAlign::Right ? 2 : 1;
+  TextTexture tex = text_.Get(t.text, px, wrap > 8 ? wrap : 0, align);
+  if (!tex.texture) return;
+  // Texture pixels back to canvas units; a text taller than its box shrinks to fit it.
+  float unit = 1.0f / (box_.scale * tint.scale);
+  Vec2 th(float(tex.width) * unit * 0.5f, float(tex.height) * unit * 0.5f);
+  if (half.y > 0 && th.y > half.y * 1.25f) th *= std::max(0.5f, half.y * 1.25f / th.y);
+  Quad q;
+  q.half = th;
+  q.centre = centre;
+  if (align == 0) q.centre.x = centre.x - half.x + th.x;
+  if (align == 2) q.centre.x = centre.x + half.x - th.x;
+  q.angle = angle;
+  q.color = V(t.color);
+  q.texture = tex.texture;
+  Tint unscaled = tint;
+  unscaled.scale = 1;  // the text was rendered at the pressed size already
+  if (tint.scale != 1) q.centre = tint.pivot + (q.centre - tint.pivot) * tint.scale;
+  Draw(q, unscaled);
+}
+
+void UiRenderer::DrawSlider(const engine::Slider& s, const Tint& tint) {
+  Vec2 c = s.CanvasPosition(), half = glm::abs(s.size * s.CanvasScale()) * 0.5f;
+  bool vertical = half.y > half.x;
+  float t = engine::Clamp01(s.normalizedValue());
+  float thick = (vertical ? half.x : half.y) * 0.4f;
+  Quad track;
+  track.centre = c;
+  track.half = vertical ? Vec2(thick, half.y) : Vec2(half.x, thick);
+  track.color = Vec4(0.1f, 0.1f, 0.12f, 0.8f);
+  track.radius = thick;
+  Draw(track, tint);
+  Quad fill = track;
+  fill.color = Vec4(0.25f, 0.75f, 0.3f, 1);
+  fill.fillMethod = vertical ? 2 : 1;
+  fill.fillAmount = t;
+  Draw(fill, tint);
+  Quad knob;
+  float r = (vertical ? half.x : half.y) * 0.9f;
+  knob.centre = vertical ? Vec2(c.x, c.y - half.y + 2 * half.y * t) : Vec2(c.x - half.x + 2 * half.x * t, c.y);
+  knob.half = Vec2(r);
+  knob.radius = r;
+  knob.color = Vec4(0.95f, 0.95f, 0.95f, 1);
+  Draw(knob, tint);
+}
+
+void UiRenderer::DrawScrollbar(const engine::Scrollbar& s, const Tint& tint) {
+  Vec2 c = s.CanvasPosition(), half = glm::abs(s.size * s.CanvasScale()) * 0.5f;
+  bool vertical = half.y > half.x;
+  Quad track;
+  track.centre = c;
+  track.half = half;
+  track.color = Vec4(0.1f, 0.1f, 0.12f, 0.5f);
+  track.radius = std::min(half.x, half.y);
+  Draw(track, tint);
+  float bar = std::clamp(s.barSize, 0.05f, 1.f), v = engine::Clamp01(s.value());
+  Quad handle = track;
+  handle.color = Vec4(0.85f, 0.85f, 0.9f, 0.9f);
+  if (vertical) {
+    handle.half.y = half.y * bar;
+    handle.centre.y = c.y - half.y + handle.half.y + (2 * half.y - 2 * handle.half.y) * v;
+  } else {
+    handle.half.x = half.x * bar;
+    handle.centre.x = c.x - half.x + handle.half.x + (2 * half.x - 2 * handle.half.x) * v;
+  }
+  Draw(handle, tint);
+}
+
+void UiRenderer::DrawPlainButton(const engine::Button& b, const Tint& tint) {
+  Quad q;
+  q.centre = b.CanvasPosition();
+  q.half = glm::abs(b.size * b.CanvasScale()) * 0.5f;
+  q.angle = Angle(b.gameObject());
+  q.color = Vec4(0.16f, 0.45f, 0.8f, 1);
+  q.radius = std::min(q.half.x, q.half.y) * 0.3f;
+  Draw(q, tint);
+}
+
+}  // namespace frontend

@@ -1,0 +1,79 @@
+#pragma once
+// Draws every active canvas of the open scenes, lowest sortOrder first, each tree in order (later
+// siblings over earlier ones): panels and images with fill, procedural sprites and camera images,
+// texts, sliders, scroll bars and buttons with their pressed and disabled looks.
+#include <map>
+#include <string>
+
+#include <epoxy/gl.h>
+
+#include "engine/math.h"
+#include "frontend/gl_program.h"
+#include "frontend/letterbox.h"
+#include "frontend/text_cache.h"
+
+namespace engine {
+class Engine;
+class GameObject;
+class Image;
+class Text;
+class Slider;
+class Scrollbar;
+class Button;
+}  // namespace engine
+
+namespace frontend {
+
+class SceneRenderer;
+
+class UiRenderer {
+ public:
+  UiRenderer();
+  ~UiRenderer();
+  UiRenderer(const UiRenderer&) = delete;
+  UiRenderer& operator=(const UiRenderer&) = delete;
+
+  bool Init();
+  // pressed: the button object held down (drawn pressed); scene: source of "rt:" camera images.
+  void Render(engine::Engine& engine, const Letterbox& box, int windowWidth, int windowHeight,
+              engine::GameObject* pressed, SceneRenderer* scene);
+  // The gamepad's pointer over the interface.
+  void RenderCursor(engine::Vec2 at, const Letterbox& box, int windowWidth, int windowHeight);
+  int quads() const { return quads_; }
+
+ private:
+  struct Quad {
+    engine::Vec2 centre, half;  // canvas units
+    float angle = 0;            // radians, counter-clockwise
+    engine::Vec4 color{1};
+    GLuint texture = 0;
+    float radius = 0;  // rounded corners, canvas units
+    int fillMethod = 0;
+    float fillAmount = 1;
+    bool flipX = false, flipY = false;
+  };
+  struct Tint {
+    engine::Vec4 mul{1};
+    engine::Vec2 pivot{0};
+    float scale = 1;
+  };
+  void DrawTree(engine::GameObject* o, Tint tint, float angle);
+  void DrawImage(const engine::Image& img, const Tint& tint, float angle);
+  void DrawText(const engine::Text& t, const Tint& tint, float angle);
+  void DrawSlider(const engine::Slider& s, const Tint& tint);
+  void DrawScrollbar(const engine::Scrollbar& s, const Tint& tint);
+  void DrawPlainButton(const engine::Button& b, const Tint& tint);
+  void Draw(Quad q, const Tint& tint);
+  GLuint Sprite(const std::string& name);
+
+  GlProgram program_;
+  GLuint vao_ = 0;
+  TextCache text_;
+  std::map<std::string, GLuint> sprites_;
+  Letterbox box_;
+  engine::GameObject* pressed_ = nullptr;
+  SceneRenderer* scene_ = nullptr;
+  int quads_ = 0;
+};
+
+}  // namespace frontend

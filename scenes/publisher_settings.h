@@ -1,0 +1,44 @@
+#pragma once
+// Every value the publisher sets for this game: configuration host, network keys and units, share and
+// social addresses, package identifier, category and the framework's rewards. The scene builders copy
+// them into the controllers; nothing else in the code carries these values.
+#include <cstdint>
+#include <string>
+
+#include "game/promotion/ad_manager.h"
+
+namespace scenes {
+
+struct PublisherSettings {
+  // Remote configuration: "allcomman.xml" and the category documents lie under this folder.
+  std::string configBaseUrl;
+  game::AdManager::GameCategory category;
+  std::string packageName;  // the app's package identifier (store page, native web views)
+
+  // Advertisement networks.
+  std::string net1AppKey;
+  std::string net2InterstitialUnitId;
+  std::string net2RewardUnitId;
+  std::string net3GameId;
+  std::string net3RewardPlacementId;
+
+  // Share and social pages.
+  std::string shareUrl;
+  std::string youtubeChannelUrl;
+  std::string twitterPageUrl;
+  std::string facebookPageUrl;
+  std::string instagramPageUrl;
+
+  // Framework rewards and timing.
+  int32_t welcomeGiftReward;
+  int32_t rewardToWatchAnotherVideo;
+  int32_t facebookRewardCoins, youtubeRewardCoins, twitterRewardCoins, instagramRewardCoins;
+  float menuAdDelay;
+  float popUpDelayTime;
+  int32_t adDelay;
+};
+
+// The publisher's values; the configuration host is replaced by the launch setting when one is given.
+const PublisherSettings& Publisher();
+
+}  // namespace scenes

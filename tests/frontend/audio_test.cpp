@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/engine.h"
+#include "frontend/audio_mixer.h"
+#include "frontend/clip_synth.h"
+
+namespace {
+using frontend::AudioMixer;
+using frontend::ClipKind;
+using frontend::ClipSynth;
+
+TEST(ClipSynthTest, ClipNamesChooseTheirSound) {
+  struct Case {
+    const char* clip;
+    ClipKind kind;
+  } cases[] = {
+      {"menu_music", ClipKind::MenuMusic}, {"playarea", ClipKind::PlayMusic}, {"ButtonClick", ClipKind::Click},
+      {"level_win", ClipKind::Win},        {"LevelFail", ClipKind::Fail},     {"rain_loop", ClipKind::Rain},
+      {"wipers", ClipKind::Wipers},        {"truck_horn", ClipKind::Horn},    {"indicator", ClipKind::Tick},
+      {"trailerAttach", ClipKind::Coupling}, {"engine", ClipKind::Engine},    {"crash1", ClipKind::Crash},
+      {"police_siren", ClipKind::Siren},   {"reverse_beep", ClipKind::Reverse}, {"zzz", ClipKind::Generic},
+  };
+  for (auto& c : cases) EXPECT_EQ(ClipSynth::KindFor(c.clip), c.kind) << c.clip;
+}
+
+TEST(ClipSynthTest, EverySoundIsAudibleAndInRange) {
+  for (int k = 0; k < int(ClipKind::Count); ++k) {
+    auto v = ClipSynth::Render(ClipKind(k), 8000);
+    ASSERT_FALSE(v.empty()) << ClipSynth::Name(ClipKind(k));
+    double energy = 0;
+    float peak = 0;
+    for (float x : v) {
+      ASSERT_TRUE(std::isfinite(x));
+      energy += double(x) * x;
+      peak = std::max(peak, std::fabs(x));
+    }
+    EXPECT_GT(energy / double(v.size()), 1e-5) << ClipSynth::Name(ClipKind(k));
+    EXPECT_LE(peak, 1.5f) << ClipSynth::Name(ClipKind(k));
+  }
+}
+
+TEST(AudioMixerTest, DistanceGainFollowsMinAndMaxDistance) {
+  EXPECT_FLOAT_EQ(AudioMixer::DistanceGain(5, 100, 2), 1);
+  EXPECT_FLOAT_EQ(AudioMixer::DistanceGain(5, 100, 5), 1);
+  EXPECT_NEAR(AudioMixer::DistanceGain(5, 100, 20), 0.25f, 1e-4);
+  EXPECT_GT(AudioMixer::DistanceGain(5, 100, 20), AudioMixer::DistanceGain(5, 100, 40));
+  EXPECT_FLOAT_EQ(AudioMixer::DistanceGain(5, 100, 100), 0);
+  EXPECT_FLOAT_EQ(AudioMixer::DistanceGain(5, 100, 500), 0);
+  EXPECT_FLOAT_EQ(AudioMixer::DistanceGain(5, 5, 6), 0);  // a degenerate range is not a division by zero
+}
+
+// A scene with a listener camera and sources: what plays, how loud, and on which side.
+class MixerScene : public ::testing::Test {
+ protected:
+  engine::Engine e;
+  AudioMixer mixer;
+  engine::AudioSource* Source(const char* clip, engine::Vec3 at, float blend) {
+    auto* o = e.CreateObject(clip);
+    o->SetLocalPosition(at);
+    auto* s = o->AddComponent<engine::AudioSource>();
+    s->clip = clip;
+    s->loop = true;
+    s->spatialBlend = blend;
+    s->minDistance = 2;
+    s->maxDistance = 50;
+    return s;
+  }
+  void SetUp() override {
+    e.RegisterScene("S", 0, [](engine::Engine& en) {
+      auto* cam = en.CreateObject("Cam");
+      cam->tag = "MainCamera";
+      cam->AddComponent<engine::Camera>();
+    });
+    e.LoadScene(0);
+    e.ApplyPendingLoad();
+  }
+  // Left and right energy of a stretch of output.
+  std::pair<double, double> Energy(int frames = 4096) {
+    std::vector<float> out(size_t(frames) * 2);
+    mixer.Mix(out.data(), frames);
+    double l = 0, r = 0;
+    for (int i = 0; i < frames; ++i) {
+      l += double(out[size_t(2 * i)]) * out[size_t(2 * i)];
+      r += double(out[size_t(2 * i + 1)]) * out[size_t(2 * i + 1)];
+    }
+    return {l, r};
+  }
+};
+
+TEST_F(MixerScene, PlayingSourcesAreMixedAndStoppedOnesFall) {
+  auto* horn = Source("horn", {0, 0, 0}, 0);
+  e.Frame(1.0 / 60);
+  mixer.Update(e);
+  EXPECT_EQ(mixer.voices(), 0);
+  EXPECT_EQ(Energy().first, 0);
+  horn->Play();
+  mixer.Update(e);
+  EXPECT_EQ(mixer.voices(), 1);
+  EXPECT_GT(Energy().first, 0.1);
+  horn->Stop();
+  mixer.Update(e);
+  EXPECT_EQ(mixer.voices(), 0);
+}
+
+TEST_F(MixerScene, PositionalSourcesFadeWithDistanceAndPanToTheirSide) {
+  auto* near = Source("siren", {3, 0, 0}, 1);  // to the camera's right
+  near->Play();
+  mixer.Update(e);
+  Energy(2048);  // let the gain ramp settle
+  auto [l, r] = Energy();
+  EXPECT_GT(r, 2 * l);
+  near->gameObject()->SetLocalPosition({0, 0, 30});
+  mixer.Update(e);
+  Energy(2048);
+  auto [fl, fr] = Energy();
+  EXPECT_LT(fl + fr, (l + r) * 0.2);
+  near->gameObject()->SetLocalPosition({0, 0, 80});  // beyond the maximum distance
+  mixer.Update(e);
+  Energy(2048);
+  auto [sl, sr] = Energy();
+  EXPECT_LT(sl + sr, 1e-6);
+}
+
+TEST_F(MixerScene, PitchSpeedsPlaybackUp) {
+  // The engine note follows the revolutions through pitch: at pitch 2 a 0.9 s horn is over in 0.45 s.
+  auto* horn = Source("horn", {0, 0, 0}, 0);
+  horn->loop = false;
+  auto tailEnergy = [&](float pitch) {
+    horn->pitch = pitch;
+    horn->Play();
+    mixer.Update(e);
+    Energy(AudioMixer::kRate / 2);       // the first half second
+    return Energy(AudioMixer::kRate / 4).first;  // the next quarter
+  };
+  EXPECT_GT(tailEnergy(1), 1.0);
+  EXPECT_EQ(tailEnergy(2), 0);
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+// Keyboard and pointer handling against a live engine, with SDL events made by hand.
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+#include "engine/ui.h"
+#include "frontend/desktop_input.h"
+#include "frontend/letterbox.h"
+#include "frontend/pointer_router.h"
+
+namespace {
+using engine::Key;
+
+SDL_Event KeyEvent(SDL_Keycode k, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.keysym.sym = k;
+  return e;
+}
+
+class InputTest : public ::testing::Test {
+ protected:
+  engine::Engine e;
+  frontend::ControlBindings bindings;
+  frontend::PointerRouter pointer{e};
+  frontend::DesktopInput input{e, bindings, pointer};
+  frontend::Letterbox box = frontend::Letterbox::Fit(1920, 1080);
+  engine::Button* button = nullptr;
+  engine::Slider* slider = nullptr;
+  int clicks = 0;
+
+  void SetUp() override {
+    e.RegisterScene("0_MenuScene", 1, [this](engine::Engine& en) {
+      auto* c = en.CreateObject("Canvas");
+      c->AddComponent<engine::Canvas>();
+      auto* b = en.CreateObject("Play", c);
+      b->SetLocalPosition({200, 100, 0});
+      button = b->AddComponent<engine::Button>();
+      button->size = {200, 100};
+      button->Bind("MainMenu.PlaybtnClicked", [this] { ++clicks; });
+      auto* s = en.CreateObject("Volume", c);
+      s->SetLocalPosition({0, -300, 0});
+      slider = s->AddComponent<engine::Slider>();
+      slider->size = {400, 40};
+    });
+    e.RegisterScene("GamePlay", 4, [](engine::Engine&) {});
+    e.LoadScene(1);
+    e.ApplyPendingLoad();
+  }
+  void Tap(SDL_Keycode k) {
+    input.HandleEvent(KeyEvent(k, true), box);
+    input.HandleEvent(KeyEvent(k, false), box);
+  }
+  void Mouse(Uint32 type, engine::Vec2 canvas) {
+    SDL_Event ev{};
+    ev.type = type;
+    float wx = canvas.x + 960, wy = 540 - canvas.y;  // a 1920 x 1080 window
+    if (type == SDL_MOUSEMOTION) {
+      ev.motion.x = int(wx);
+      ev.motion.y = int(wy);
+    } else {
+      ev.button.button = SDL_BUTTON_LEFT;
+      ev.button.x = int(wx);
+      ev.button.y = int(wy);
+    }
+    input.HandleEvent(ev, box);
+  }
+};
+
+TEST_F(InputTest, EscapeIsBackOutsidePlayAndPauseInPlay) {
+  Tap(SDLK_ESCAPE);
+  EXPECT_TRUE(e.input().GetKeyDown(Key::Back));
+  EXPECT_FALSE(e.input().GetKeyDown(Key::P));
+  e.LoadScene("GamePlay");
+  e.Frame(1.0 / 60);
+  Tap(SDLK_ESCAPE);
+  EXPECT_TRUE(e.input().GetKeyDown(Key::P));
+  EXPECT_FALSE(e.input().GetKeyDown(Key::Back));
+}
+
+TEST_F(InputTest, ActionKeysReachTheEngineAndDrivingTheControls) {
+  input.HandleEvent(KeyEvent(SDLK_w, true), box);
+  input.HandleEvent(KeyEvent(SDLK_SPACE, true), box);
+  Tap(SDLK_h);
+  Tap(SDLK_COMMA);
+  input.UpdateControls(1.0 / 60);
+  EXPECT_EQ(e.controls().throttle, 1);
+  EXPECT_TRUE(e.controls().handbrake);
+  EXPECT_TRUE(e.input().GetKeyDown(Key::H));
+  EXPECT_TRUE(e.input().GetKeyDown(Key::Comma));
+  input.HandleEvent(KeyEvent(SDLK_w, false), box);
+  input.HandleEvent(KeyEvent(SDLK_SPACE, false), box);
+  input.UpdateControls(1.0 / 60);
+  EXPECT_EQ(e.controls().throttle, 0);
+  EXPECT_FALSE(e.controls().handbrake);
+}
+
+TEST_F(InputTest, EngineAndCameraGoAsKeysSoReplaysMatch) {
+  Tap(SDLK_e);
+  Tap(SDLK_c);
+  EXPECT_TRUE(e.input().GetKeyDown(Key::E));
+  EXPECT_TRUE(e.input().GetKeyDown(Key::C));
+  EXPECT_FALSE(e.controls().startEngine || e.controls().stopEngine || e.controls().changeCamera);
+}
+
+TEST_F(InputTest, KeyboardSteeringRampsAndSensitivityScalesIt) {
+  input.HandleEvent(KeyEvent(SDLK_RIGHT, true), box);
+  input.UpdateControls(0.1);
+  float slow = e.controls().steer;
+  EXPECT_GT(slow, 0);
+  EXPECT_LT(slow, 1);
+  for (int i = 0; i < 10; ++i) input.UpdateControls(0.1);
+  EXPECT_FLOAT_EQ(e.controls().steer, 1);
+  input.HandleEvent(KeyEvent(SDLK_RIGHT, false), box);
+  for (int i = 0; i < 10; ++i) input.UpdateControls(0.1);
+  EXPECT_FLOAT_EQ(e.controls().steer, 0);
+  bindings.SetSteeringSensitivity(2);
+  input.HandleEvent(KeyEvent(SDLK_LEFT, true), box);
+  input.UpdateControls(0.1);
+  EXPECT_NEAR(e.controls().steer, -2 * slow, 1e-5);
+}
+
+TEST_F(InputTest, ReboundKeysDriveTheirNewAction) {
+  bindings.Bind(frontend::Action::Horn, "J");
+  Tap(SDLK_j);
+  EXPECT_TRUE(e.input().GetKeyDown(Key::H));
+  std::string captured;
+  input.captureKey = [&](const std::string& k) { captured = k; };
+  Tap(SDLK_k);
+  EXPECT_EQ(captured, "K");
+  EXPECT_FALSE(input.captureKey);
+}
+
+TEST_F(InputTest, FullScreenKeyGoesThroughTheApplication) {
+  Tap(SDLK_F11);
+  EXPECT_TRUE(e.app().fullScreen());
+  Tap(SDLK_F11);
+  EXPECT_FALSE(e.app().fullScreen());
+}
+
+TEST_F(InputTest, ClickNeedsPressAndReleaseOnTheSameButton) {
+  Mouse(SDL_MOUSEBUTTONDOWN, {200, 100});
+  EXPECT_EQ(pointer.pressedButton(), button->gameObject());
+  Mouse(SDL_MOUSEMOTION, {-500, 0});
+  EXPECT_EQ(pointer.pressedButton(), nullptr);  // no pressed look once the pointer left
+  Mouse(SDL_MOUSEBUTTONUP, {-500, 0});
+  EXPECT_EQ(clicks, 0);
+  Mouse(SDL_MOUSEBUTTONDOWN, {150, 80});
+  Mouse(SDL_MOUSEBUTTONUP, {250, 120});
+  EXPECT_EQ(clicks, 1);
+  button->interactable = false;
+  Mouse(SDL_MOUSEBUTTONDOWN, {200, 100});
+  Mouse(SDL_MOUSEBUTTONUP, {200, 100});
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(InputTest, SliderFollowsTheDragAndStaysInRange) {
+  Mouse(SDL_MOUSEBUTTONDOWN, {100, -300});
+  EXPECT_NEAR(slider->value(), 0.75f, 0.01f);
+  Mouse(SDL_MOUSEMOTION, {-100, -280});
+  EXPECT_NEAR(slider->value(), 0.25f, 0.01f);
+  Mouse(SDL_MOUSEMOTION, {-900, -300});
+  EXPECT_EQ(slider->value(), 0);
+  Mouse(SDL_MOUSEBUTTONUP, {-900, -300});
+  Mouse(SDL_MOUSEMOTION, {150, -300});
+  EXPECT_EQ(slider->value(), 0);  // released: no more dragging
+}
+
+TEST_F(InputTest, HeldButtonDestroyedMidPressIsForgotten) {
+  Mouse(SDL_MOUSEBUTTONDOWN, {200, 100});
+  e.Destroy(button->gameObject());
+  e.Frame(1.0 / 60);  // freed at the end of the frame
+  Mouse(SDL_MOUSEMOTION, {200, 100});
+  EXPECT_EQ(pointer.pressedButton(), nullptr);
+  Mouse(SDL_MOUSEBUTTONUP, {200, 100});
+  EXPECT_EQ(clicks, 0);
+}
+
+TEST(LetterboxTest, CanvasKeepsItsShapeInAnyWindow) {
+  auto wide = frontend::Letterbox::Fit(2560, 1080);  // bars left and right
+  EXPECT_EQ(wide.height, 1080);
+  EXPECT_EQ(wide.width, 1920);
+  EXPECT_EQ(wide.x, 320);
+  EXPECT_EQ(wide.ToCanvas(320, 0), engine::Vec2(-960, 540));
+  EXPECT_FALSE(wide.Inside(100, 500));
+  auto tall = frontend::Letterbox::Fit(1280, 1024);  // bars above and below
+  EXPECT_EQ(tall.width, 1280);
+  EXPECT_EQ(tall.height, 720);
+  EXPECT_EQ(tall.y, 152);
+  EXPECT_EQ(tall.ToCanvas(640, 512), engine::Vec2(0, 0));
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// Renders frames in a real window (under Xvfb with Mesa's software renderer in CI) and checks the
+// pictures: not blank, and different where they must be. The PNGs stay in build-*/test-artifacts/.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/ui.h"
+#include "frontend/desktop.h"
+#include "frontend/showcase_scene.h"
+#include "picture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using frontend_test::Picture;
+fs::path ArtifactDir() { return frontend_test::ArtifactDir(); }
+Picture Load(const fs::path& p) { return frontend_test::LoadPicture(p.string()); }
+
+class RenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!frontend::DisplayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
+  }
+  // Runs the desktop loop on a scene until the given game time and returns the saved frame.
+  Picture Shoot(const std::string& name, std::function<void(engine::Engine&)> build, double at = 0.25,
+                std::function<void(engine::Engine&)> before = nullptr) {
+    engine::Engine e;
+    e.RegisterScene("Showcase", 0, std::move(build));
+    e.LoadScene(0);
+    e.ApplyPendingLoad();
+    if (before) before(e);
+    frontend::DesktopOptions o;
+    o.width = 640;
+    o.height = 360;
+    o.sound = false;
+    o.controlsPath = (ArtifactDir() / "controls-unused.json").string();
+    o.screenshotPath = (ArtifactDir() / (name + ".png")).string();
+    o.screenshotAt = at;
+    fs::remove(o.screenshotPath);
+    EXPECT_EQ(frontend::RunDesktop(e, o), 0) << name;
+    return Load(o.screenshotPath);
+  }
+  static std::function<void(engine::Engine&)> Showcase(frontend::ShowcaseOptions so) {
+    return [so](engine::Engine& e) { frontend::BuildShowcaseScene(e, so); };
+  }
+};
+
+TEST_F(RenderTest, ViewsAreDrawnAndDifferWhereTheyMust) {
+  Picture third = Shoot("showcase-third-person", Showcase({}));
+  Picture driver = Shoot("showcase-driver-view", Showcase({.driverView = true}));
+  Picture rain = Shoot("showcase-rain", Showcase({.rain = true}));
+  Picture bare = Shoot("showcase-no-hud", Showcase({.hud = false}));
+  ASSERT_TRUE(third.ok() && driver.ok() && rain.ok() && bare.ok());
+  EXPECT_EQ(third.width, 640);
+  EXPECT_EQ(third.height, 360);
+  for (const Picture* p : {&third, &driver, &rain, &bare}) EXPECT_GT(p->Detail(), 0.2);
+  EXPECT_GT(third.MeanDifference(driver), 8.0);
+  EXPECT_GT(third.MeanDifference(rain), 8.0);
+  EXPECT_GT(third.MeanDifference(bare), 3.0);
+  // Rain greys the world: less colourful and darker than the dry day.
+  engine::Vec3 dry = third.Mean(), wet = rain.Mean();
+  auto chroma = [](engine::Vec3 c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}); };
+  EXPECT_LT(chroma(wet), chroma(dry));
+  EXPECT_LT(wet.r + wet.g + wet.b, dry.r + dry.g + dry.b);
+}
+
+TEST_F(RenderTest, InterfaceShowsFillsCamerasAndDisabledButtons) {
+  Picture pic = Shoot("showcase-interface", Showcase({}));
+  ASSERT_TRUE(pic.ok());
+  // The fuel bar is 65% filled from the left: orange at its left end, not at its right end.
+  engine::Vec3 left = pic.At({-700 - 150, 380}), right = pic.At({-700 + 180, 380});
+  EXPECT_GT(left.r, 180);
+  EXPECT_LT(right.r - right.b, left.r - left.b);
+  // The minimap shows the top camera's picture (road and grass), not the blank of a missing image.
+  engine::Vec3 map = pic.At({-760 + 100, -330});
+  EXPECT_GT(map.g, 40);
+  EXPECT_GT(map.g, map.r + 10);
+  // The disabled button is dimmer than the same colour would be lit.
+  engine::Vec3 locked = pic.At({330 + 120, -380 + 40});
+  EXPECT_LT(locked.b, 0.8f * 255 * 0.7f);
+}
+
+TEST_F(RenderTest, OverlayCanvasDrawsOverLowerOnes) {
+  Picture pic = Shoot("overlay", Showcase({}), 0.25, [](engine::Engine& e) {
+    auto* root = e.CreateObject("AdOverlay");
+    root->AddComponent<engine::Canvas>()->sortOrder = 50;
+    auto* img = e.CreateObject("Fill", root)->AddComponent<engine::Image>();
+    img->size = {1920, 1080};
+    img->color = {0.1f, 0.1f, 0.9f, 1};
+    auto* t = e.CreateObject("Countdown", root)->AddComponent<engine::Text>();
+    t->text = "Ad closes in 5";
+    t->fontSize = 80;
+    t->size = {900, 200};
+  });
+  ASSERT_TRUE(pic.ok());
+  engine::Vec3 corner = pic.At({-900, -500});
+  EXPECT_GT(corner.b, 200);
+  EXPECT_LT(corner.r, 60);
+  // The text makes white pixels in the middle of the blue.
+  bool white = false;
+  for (float x = -300; x < 300 && !white; x += 4) {
+    engine::Vec3 c = pic.At({x, 0});
+    white = c.r > 200 && c.g > 200;
+  }
+  EXPECT_TRUE(white);
+}
+
+}  // namespace

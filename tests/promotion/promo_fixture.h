@@ -1,0 +1,76 @@
+#pragma once
+// A headless game with the first scene's framework objects on scripted fake networks and the overlay
+// bridge host, a fresh in-memory store and the network reachable.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/store.h"
+#include "engine/ui.h"
+#include "game/core/game_enums.h"
+#include "game/promotion/ad_controller.h"
+#include "game/promotion/ad_manager.h"
+#include "platform/ad_services.h"
+#include "platform/fake_ad_network1.h"
+#include "platform/fake_ad_network2.h"
+#include "platform/fake_ad_network3.h"
+#include "platform/native_bridge_host.h"
+#include "scenes/promo_scenes.h"
+#include "scenes/scenes.h"
+
+namespace promo_test {
+
+using Net1 = platform::AdNetwork1::Listener;
+using Net2V = platform::Net2RewardVideo::Listener;
+using ShowResult = platform::AdNetwork3::ShowResult;
+
+class PromoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine.SetStore(engine::Store::Open(":memory:"));
+    SetOnline(true);
+    bridge = std::make_shared<platform::NativeBridgeHost>(engine);
+    platform::InstallAdServices(engine, {net1, net2, net3, bridge});
+    scenes::RegisterGameScenes(engine);
+  }
+
+  void SetOnline(bool on) {
+    engine.app().SetReachabilityOverride(on ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
+                                            : engine::NetworkReachability::NotReachable);
+  }
+
+  // Builds the first scene; with giftTaken the welcome gift was claimed in an earlier run.
+  void Boot(bool giftTaken = true) {
+    if (giftTaken) engine::Prefs::SetString(game::keys::kIsGotWelcomeGift, "true");
+    engine.LoadScene(scenes::kFirstScene);
+    engine.ApplyPendingLoad();
+    Frame();
+  }
+  // Boots and keeps the first scene: the start-up's menu request finds the menu already counted as
+  // open, so no page report interferes with the orchestrator under test.
+  void BootQuiet() {
+    Boot();
+    ad().IsMenuLoaded = true;
+  }
+
+  void Frame() { engine.Frame(1.0 / 60); }
+  void Run(double seconds) {
+    for (int i = 0, n = int(seconds * 60 + 0.5); i < n; ++i) Frame();
+  }
+
+  game::AdManager& ad() { return *game::AdManager::instance; }
+  game::AdController& ac() { return *game::AdController::instance; }
+  int Coins() { return game::GameEnums::TotalCoins(); }
+
+  engine::Engine engine;
+  engine::LogCapture log;
+  std::shared_ptr<platform::FakeAdNetwork1> net1 = std::make_shared<platform::FakeAdNetwork1>();
+  std::shared_ptr<platform::FakeAdNetwork2> net2 = std::make_shared<platform::FakeAdNetwork2>();
+  std::shared_ptr<platform::FakeAdNetwork3> net3 = std::make_shared<platform::FakeAdNetwork3>();
+  std::shared_ptr<platform::NativeBridgeHost> bridge;
+};
+
+}  // namespace promo_test
