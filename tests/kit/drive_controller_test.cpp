@@ -346,3 +346,29 @@ TEST_F(KitFixture, OffTheThrottleTheEngineHoldsTheTruckBack) {
   e.Frame(kDt);
   EXPECT_NEAR(dc->steerAngle(), 2 * dc->steeringSpeed * kDt, 1e-3);
 }
+
+TEST_F(KitFixture, TruckRidesOverAStepInTheRoad) {
+  Spawn();
+  auto* plate = e.CreateObject("Plate");
+  plate->layer = 15;
+  plate->SetPosition(Vec3(0, 0.1f, 90));
+  plate->AddComponent<BoxCollider>()->size = Vec3(10, 0.2f, 30);
+  StartAndWait();
+  e.controls().throttle = 1;
+  float lowestUp = 1, peakRise = 0;
+  int airborne = 0;
+  while (truck->position().z < 140 && e.time().frameCount < 60 * 60) {
+    e.Frame(kDt);
+    lowestUp = std::min(lowestUp, truck->up().y);
+    peakRise = std::max(peakRise, truck->GetComponent<Rigidbody>()->velocity().y);
+    int grounded = 0;
+    for (auto* w : dc->wheels()) grounded += w->isGrounded();
+    if (grounded < 2) ++airborne;
+  }
+  EXPECT_GT(truck->position().z, 140);
+  EXPECT_GT(lowestUp, 0.995f);  // a nod, no toss
+  EXPECT_LT(airborne, 3);
+  // The springs lift it onto the 20 cm step; the dampers do not kick it upwards.
+  EXPECT_LT(peakRise, 0.75f);
+  EXPECT_NEAR(truck->position().x, 0, 0.2f);
+}
