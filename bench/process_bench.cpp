@@ -16,6 +16,7 @@
 //   Journey         rss_mib (peak resident, the child's ru_maxrss) of --headless --autopilot --levels 15,
 //                   levels completed, speed_x = game seconds per wall second; budgets 150 MiB and 200x.
 //   AutopilotLevel/N  speed_x of --headless --autopilot --level N, the whole process.
+//   cpu_speed_x     (both) game seconds per second of the child's CPU time, steadier on a busy machine.
 //   Desktop         fps (the frontend's --fps-report) at 1280x720 under Xvfb in the busiest level and the
 //                   window process's rss_mib; budget 400 MiB.
 #include <benchmark/benchmark.h>
@@ -66,6 +67,7 @@ struct ChildRun {
   std::vector<Line> lines;
   double wallSeconds = 0;
   double maxRssMiB = 0;
+  double cpuSeconds = 0;  // the child's user + system time: steadier than wall time on a busy machine
   int status = -1;
   bool stopped = false;  // ended by us when the stop line came
 };
@@ -124,6 +126,7 @@ ChildRun Run(const std::vector<std::string>& args, const std::string& stopAt, do
   done = true;
   watchdog.join();
   r.maxRssMiB = double(ru.ru_maxrss) / 1024;  // KiB on Linux
+  r.cpuSeconds = double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) + double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
   return r;
 }
 
@@ -259,6 +262,7 @@ void BM_Journey(benchmark::State& state) {
     state.counters["levels"] = completed;
     state.counters["game_s"] = game;
     state.counters["speed_x"] = game / std::max(r.wallSeconds, 1e-9);
+    state.counters["cpu_speed_x"] = game / std::max(r.cpuSeconds, 1e-9);
     state.counters["budget_150mib"] = r.maxRssMiB < 150;
     state.counters["budget_200x"] = completed == 15 && game / r.wallSeconds >= 200;
     if (!r.lines.empty()) state.SetLabel(r.lines.back().text.substr(0, 100));
@@ -280,6 +284,7 @@ void BM_AutopilotLevel(benchmark::State& state) {
     double game = LastGameTime(r);
     state.counters["game_s"] = game;
     state.counters["speed_x"] = game / std::max(r.wallSeconds, 1e-9);
+    state.counters["cpu_speed_x"] = game / std::max(r.cpuSeconds, 1e-9);
     state.counters["complete"] = Has(r, "complete, finish at");
     state.counters["rss_mib"] = r.maxRssMiB;
   }

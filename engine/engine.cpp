@@ -133,11 +133,7 @@ void Engine::RunFixedSteps() {
     }
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
-    size_t n = live_.size();
-    for (size_t i = 0; i < n && i < live_.size(); ++i) {
-      Component* c = live_[i];
-      if (c && !c->destroyedInternal && c->startedInternal && c->isActiveAndEnabled()) c->FixedUpdate();
-    }
+    RunHook(fixedUpdaters_, &Component::noFixedUpdateInternal, &Component::FixedUpdate);
     physics_->Step(time_.fixedDeltaTime);
     time_.fixedTime += time_.fixedDeltaTime;
     time_.inFixedStep = false;
@@ -163,14 +159,26 @@ void Engine::RunStarts() {
   }
 }
 
-void Engine::RunUpdates() {
+void Engine::RunHook(std::vector<Component*>& list, bool Component::*none, void (Component::*hook)()) {
   // Bounded by the size at the start (components made during the step wait for the next frame) and
   // by the current size (a load applied from a hook shrinks the list).
-  size_t n = live_.size();
-  for (size_t i = 0; i < n && i < live_.size(); ++i) {
-    Component* c = live_[i];
-    if (c && !c->destroyedInternal && c->startedInternal && c->isActiveAndEnabled()) c->Update();
+  size_t n = list.size();
+  bool drop = false;
+  for (size_t i = 0; i < n && i < list.size(); ++i) {
+    Component* c = list[i];
+    if (c->*none) {
+      drop = true;
+      continue;
+    }
+    // A class without the hook marks itself in the call; it is dropped on the next pass (not read
+    // here: the hook may have applied a scene load that freed it).
+    if (!c->destroyedInternal && c->startedInternal && c->isActiveAndEnabled()) (c->*hook)();
   }
+  if (drop) std::erase_if(list, [none](Component* c) { return c->*none; });
+}
+
+void Engine::RunUpdates() {
+  RunHook(updaters_, &Component::noUpdateInternal, &Component::Update);
 }
 
 void Engine::RunLateUpdates() {
@@ -185,11 +193,7 @@ void Engine::RunLateUpdates() {
       if (c->isActiveAndEnabled()) c->OnAnimatorIK(0);
     }
   }
-  n = live_.size();
-  for (size_t i = 0; i < n && i < live_.size(); ++i) {
-    Component* c = live_[i];
-    if (c && !c->destroyedInternal && c->startedInternal && c->isActiveAndEnabled()) c->LateUpdate();
-  }
+  RunHook(lateUpdaters_, &Component::noLateUpdateInternal, &Component::LateUpdate);
 }
 
 void Engine::EndOfFrame() {
@@ -273,6 +277,9 @@ void Engine::MoveToPersistent(GameObject* root) {
 
 void Engine::OnComponentAttached(Component* c) {
   live_.push_back(c);
+  if (!c->noFixedUpdateInternal) fixedUpdaters_.push_back(c);
+  if (!c->noUpdateInternal) updaters_.push_back(c);
+  if (!c->noLateUpdateInternal) lateUpdaters_.push_back(c);
   if (dynamic_cast<Animator*>(c)) animators_.push_back(c);
   if (suspendHooks_ > 0) return;  // the builder's caller runs them once the tree is complete
   GameObject* o = c->gameObject();
@@ -367,6 +374,8 @@ void Engine::DestroyNow(GameObject* o) {
     tweens_.Cancel(x);
   }
   std::erase_if(live_, [](Component* c) { return c->destroyedInternal; });
+  for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_})
+    std::erase_if(*list, [](Component* c) { return c->destroyedInternal; });
   std::erase_if(animators_, [](Component* c) { return c->destroyedInternal; });
   std::erase_if(startQueue_, [](Component* c) { return c->destroyedInternal; });
   std::erase_if(toDestroy_, [](GameObject* g) { return g->destroyed(); });

@@ -194,6 +194,7 @@ class Engine {
   void RunFrame(double frameTime);
   void RunFixedSteps();
   void RunStarts();
+  void RunHook(std::vector<Component*>& list, bool Component::*none, void (Component::*hook)());
   void RunUpdates();
   void RunLateUpdates();
   void EndOfFrame();
@@ -220,6 +221,8 @@ class Engine {
   int nextToken_ = 1;
 
   std::vector<Component*> live_;        // created components, in creation order
+  // The same, less those whose class turned out to have no such hook (the default marks them).
+  std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_;
   std::vector<Component*> animators_;   // the animators among them (their pass runs every frame)
   std::vector<Component*> startQueue_;
   std::vector<Component*> startRunning_;  // the queue RunStarts is working through
