@@ -301,8 +301,16 @@ void Autopilot::Reverse() {
     return;
   }
   if (Now() - phaseAt_ > 40) return Fail("could not couple the trailer");
-  c.steer = 0;
   c.throttle = 0;
+  c.steer = 0;
+  // Aim the back of the truck at the trailer's kingpin: backing up, steering right swings the back
+  // to the right.
+  if (tt && tt->truckTrailer) {
+    Vec3 kingpin = tt->gameObject()->TransformPoint(Vec3(0, 1, 3));
+    Vec3 local = Gm()->myTruck->InverseTransformPoint(kingpin);
+    float alpha = std::atan2(local.x, std::max(0.5f, -local.z));
+    c.steer = std::clamp(2.5f * alpha, -1.f, 1.f);
+  }
   // Touched: the coupling sequence runs; stand still while the trailer goes live.
   bool touched = tt && tt->truckTrailer && tt->truckTrailer->parent() == Gm()->myTruck;
   if (touched) {
@@ -311,16 +319,9 @@ void Autopilot::Reverse() {
     return;
   }
   c.handbrake = false;
-  if (getenv("APDBG") && engine_.time().frameCount % 30 == 0) {
-    auto p = Gm()->myTruck->position();
-    auto tp = tt ? tt->gameObject()->position() : Vec3(0);
-    Event("dbg pos " + Fixed1(p.x) + "," + Fixed1(p.y) + "," + Fixed1(p.z) + " fwd " + Fixed1(dc->forwardSpeed()) +
-          " dir " + std::to_string(dc->direction) + " thr " + Fixed1(dc->throttleInput) + " brk " + Fixed1(dc->brakeInput) +
-          " rpm " + Fixed1(dc->engineRPM()) + " trailer " + Fixed1(tp.x) + "," + Fixed1(tp.y) + "," + Fixed1(tp.z));
-  }
   // In the automatic gearbox the brake pedal at a standstill selects reverse and then drives back.
   float back = -dc->forwardSpeed();
-  c.brake = back < 4.f ? 0.45f : 0.f;
+  c.brake = back < 3.5f ? 0.4f : 0.f;
 }
 
 void Autopilot::DriveRoute() {
@@ -418,7 +419,7 @@ int RunAutopilotLevel(engine::Engine& engine, int level, int truck, AutopilotRes
 
 std::unique_ptr<FrameDriver> RunAutopilot(engine::Engine& engine, const AppOptions& options) {
   int level = options.level > 0 ? options.level : 1;
-  return std::make_unique<Autopilot>(engine, level, -1);
+  return std::make_unique<Autopilot>(engine, level, options.truck);
 }
 
 }  // namespace app

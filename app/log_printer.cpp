@@ -16,7 +16,9 @@ LogPrinter::LogPrinter(std::FILE* out, std::FILE* err, std::function<double()> g
     if (level == engine::LogLevel::Error) std::fputs("error: ", f);
     std::fwrite(line.data(), 1, line.size(), f);
     std::fputc('\n', f);
-    if (f != out) std::fflush(f);
+    // Every line reaches the file or pipe at once: the last lines before a crash or a kill are the
+    // ones worth reading.
+    std::fflush(f);
   });
 }
 

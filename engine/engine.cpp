@@ -102,6 +102,7 @@ void Engine::RunFixedSteps() {
     time_.inFixedStep = false;
     time_.deltaTime = frameDelta;
   }
+  physics_->Interpolate(time_.time - time_.fixedTime);
 }
 
 void Engine::RunStarts() {

@@ -22,6 +22,14 @@ btQuaternion ToBt(Quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
 Quat FromBt(const btQuaternion& q) { return Quat(float(q.w()), float(q.x()), float(q.y()), float(q.z())); }
 btTransform MakeTf(Vec3 p, Quat q) { return btTransform(ToBt(q), ToBt(p)); }
 bool LayerOk(int l) { return l >= 0 && l < kLayerCount; }
+bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+// A value that would poison the simulation is refused with a log line.
+bool Accept(const Component* c, const char* what, Vec3 v) {
+  if (Finite(v)) return true;
+  LogWarning(std::string("Physics: ") + what + " on '" + c->gameObject()->name + "' is not a finite vector; ignored");
+  return false;
+}
 
 // Sum of the pose versions of the object and its ancestors: changes whenever game code moves any of
 // them (physics write-backs are re-recorded right after they happen).
@@ -548,6 +556,10 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
       if (s == in->stamp) continue;
       in->stamp = s;
       GameObject* o = rb->gameObject();
+      if (!Finite(o->position()) || !Finite(o->rotation())) {
+        LogWarning("Physics: '" + o->name + "' was moved to a non-finite pose; its body stays where it was");
+        continue;
+      }
       btTransform t = MakeTf(o->position() + o->rotation() * in->comApplied, o->rotation());
       in->body->setCenterOfMassTransform(t);
       in->body->setInterpolationWorldTransform(t);
@@ -560,6 +572,10 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
       uint64_t s = ChainStamp(c->gameObject());
       if (s == in->stamp) continue;
       in->stamp = s;
+      if (!Finite(c->gameObject()->position()) || !Finite(c->gameObject()->rotation())) {
+        LogWarning("Physics: '" + c->gameObject()->name + "' was moved to a non-finite pose; its collider stays where it was");
+        continue;
+      }
       in->obj->setWorldTransform(ColliderWorld(c));
       world.updateSingleAabb(in->obj.get());
     }
@@ -649,9 +665,9 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
               bestC = c;
             }
           });
-      float prev = w->suspensionLength_;
+      w->prevLength_ = w->suspensionLength_;
       if (bestF > 1) {
-        w->suspensionLength_ = w->suspensionDistance;
+        w->suspensionLength_ = w->prevLength_ = w->suspensionDistance;
         continue;
       }
       w->grounded_ = !bi->kinematic;
@@ -660,7 +676,6 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
       w->hit_.normal = glm::length(bestN) > 0 ? glm::normalize(bestN) : up;
       w->hit_.collider = bestC;
       w->suspensionLength_ = std::clamp(d - w->radius, 0.0f, w->suspensionDistance);
-      w->hit_.force = prev;  // previous length, used below
       if (w->grounded_) ++bi->groundedWheels;
     }
     // Pass 2: forces.
@@ -684,7 +699,10 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
       Quat br = rb->gameObject()->rotation();
       Vec3 up = br * Vec3(0, 1, 0);
       float compression = w->suspensionDistance - w->suspensionLength_;
-      float compVel = (w->hit_.force - w->suspensionLength_) / dt;
+      // The damper sees the body's motion at the mount, not the jump in ray length when the road
+      // steps or a wheel lands (a massless wheel would otherwise kick the body).
+      Vec3 mountVel = FromBt(body->getVelocityInLocalPoint(ToBt(w->mountWorld_) - body->getCenterOfMassPosition()));
+      float compVel = -glm::dot(mountVel, up);
       float fs = std::max(0.0f, k * compression + c * compVel);
       w->hit_.force = fs;
       Vec3 n = w->hit_.normal;
@@ -1030,7 +1048,8 @@ void PhysicsWorld::Step(double dtd) {
     btRigidBody* body = in->body.get();
     GameObject* o = rb->gameObject();
     if (in->kinematic) {
-      in->ms.target = MakeTf(o->position() + o->rotation() * in->comApplied, o->rotation());
+      if (Finite(o->position()) && Finite(o->rotation()))
+        in->ms.target = MakeTf(o->position() + o->rotation() * in->comApplied, o->rotation());
     } else {
       // Damping as v' = v / (1 + drag * dt), once per step.
       if (rb->drag > 0) body->setLinearVelocity(body->getLinearVelocity() / (1 + rb->drag * dt));
@@ -1057,12 +1076,44 @@ void PhysicsWorld::Step(double dtd) {
     const btTransform& t = in->body->getWorldTransform();
     Quat q = FromBt(t.getRotation());
     Vec3 p = FromBt(t.getOrigin()) - q * in->comApplied;
+    if (!Finite(p) || !Finite(q)) {
+      // Never hand a broken pose to the game: put the body back where its object is, at rest.
+      LogError("Physics: the body of '" + rb->gameObject()->name + "' left the finite world; reset at rest");
+      GameObject* o = rb->gameObject();
+      btTransform back = MakeTf(o->position() + o->rotation() * in->comApplied, o->rotation());
+      in->body->setCenterOfMassTransform(back);
+      in->body->setLinearVelocity(btVector3(0, 0, 0));
+      in->body->setAngularVelocity(btVector3(0, 0, 0));
+      continue;
+    }
     rb->gameObject()->SetPoseFromPhysicsInternal(p, q);
   }
   for (auto* rb : I.bodies) rb->internal_->stamp = ChainStamp(rb->gameObject());
   I.lastEpoch = engine_.poseEpoch;
   auto events = I.Gather();
   I.Dispatch(events);
+}
+
+void PhysicsWorld::Interpolate(double leftover) {
+  if (!(leftover > 1e-6)) return;
+  float t = float(leftover);
+  bool moved = false;
+  for (auto* rb : impl_->bodies) {
+    auto* in = rb->internal_;
+    if (!in || in->kinematic || rb->interpolation != RigidbodyInterpolation::Interpolate) continue;
+    const btRigidBody* b = in->body.get();
+    btTransform next;
+    btTransformUtil::integrateTransform(b->getWorldTransform(), b->getLinearVelocity(), b->getAngularVelocity(), t, next);
+    Quat q = FromBt(next.getRotation());
+    Vec3 p = FromBt(next.getOrigin()) - q * in->comApplied;
+    if (!Finite(p) || !Finite(q)) continue;
+    rb->gameObject()->SetPoseFromPhysicsInternal(p, q);
+    moved = true;
+  }
+  if (!moved) return;
+  // Shown poses are ours, not moves by game code.
+  for (auto* rb : impl_->bodies)
+    if (rb->internal_) rb->internal_->stamp = ChainStamp(rb->gameObject());
 }
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float maxDistance, uint32_t layerMask,
@@ -1187,6 +1238,7 @@ void PhysicsWorld::RemoveJoint(ConfigurableJoint* j) {
 }
 
 void PhysicsWorld::ApplyVelocity(Rigidbody* rb, Vec3 v, Vec3 w) {
+  if (!Accept(rb, "velocity", v) || !Accept(rb, "angular velocity", w)) return;
   if (!rb->internal_) {
     rb->pendingVelocity_ = v;
     rb->pendingAngular_ = w;
@@ -1225,6 +1277,7 @@ Vec3 Rigidbody::angularVelocity() const {
 void Rigidbody::SetAngularVelocity(Vec3 w) { WorldOf(this)->ApplyVelocity(this, velocity(), w); }
 Vec3 Rigidbody::centerOfMass() const { return com_; }
 void Rigidbody::SetCenterOfMass(Vec3 local) {
+  if (!Accept(this, "centre of mass", local)) return;
   com_ = local;
   comSet_ = true;
 }
@@ -1240,7 +1293,7 @@ Vec3 Rigidbody::GetPointVelocity(Vec3 p) const {
 }
 
 void Rigidbody::AddForce(Vec3 f, ForceMode mode) {
-  if (!internal_ || internal_->kinematic) return;
+  if (!internal_ || internal_->kinematic || !Accept(this, "force", f)) return;
   auto* b = internal_->body.get();
   float m = mass > 0 ? mass : 0.001f;
   switch (mode) {
@@ -1252,7 +1305,7 @@ void Rigidbody::AddForce(Vec3 f, ForceMode mode) {
 }
 void Rigidbody::AddRelativeForce(Vec3 f, ForceMode mode) { AddForce(gameObject()->rotation() * f, mode); }
 void Rigidbody::AddForceAtPosition(Vec3 f, Vec3 p, ForceMode mode) {
-  if (!internal_ || internal_->kinematic) return;
+  if (!internal_ || internal_->kinematic || !Accept(this, "force", f) || !Accept(this, "force position", p)) return;
   auto* b = internal_->body.get();
   btVector3 rel = ToBt(p) - b->getCenterOfMassPosition();
   float m = mass > 0 ? mass : 0.001f;
@@ -1264,7 +1317,7 @@ void Rigidbody::AddForceAtPosition(Vec3 f, Vec3 p, ForceMode mode) {
   }
 }
 void Rigidbody::AddTorque(Vec3 t, ForceMode mode) {
-  if (!internal_ || internal_->kinematic) return;
+  if (!internal_ || internal_->kinematic || !Accept(this, "torque", t)) return;
   auto* b = internal_->body.get();
   if (mode == ForceMode::Force) b->applyTorque(ToBt(t));
   else if (mode == ForceMode::Impulse) b->applyTorqueImpulse(ToBt(t));

@@ -48,7 +48,9 @@ class Rigidbody : public Component {
   // Kinematic: frozen where it stands (velocity cleared), moved only by its object's pose; released
   // with zero velocity.
   bool isKinematic = false;
-  RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;  // frames and steps coincide at 1/60
+  // Interpolate: between steps the object is shown where its body will be after the time the frame
+  // is ahead of the last step (smooth motion when frames and steps differ).
+  RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;
 
   ~Rigidbody() override;
 
@@ -213,7 +215,7 @@ class WheelCollider : public Component {
   // weight at half travel, damped at about half critical.
   float suspensionSpring = 0;
   float suspensionDamper = 0;
-  float mass = 40;               // kg, for spin-up
+  float mass = 40;               // kg; kept for templates (the wheel's spin follows the road)
   float motorTorque = 0;         // N m, positive drives forwards
   float brakeTorque = 0;         // N m, >= 0
   float steerAngle = 0;          // degrees, positive turns right
@@ -245,6 +247,7 @@ class WheelCollider : public Component {
   float spin_ = 0;  // degrees
   float compression_ = 0;
   float suspensionLength_ = 0;  // current spring length
+  float prevLength_ = 0;        // the length one step ago
   Vec3 mountWorld_{0};
 
  private:
@@ -262,6 +265,9 @@ class PhysicsWorld {
   // One fixed step of dt seconds: game-code moves and setting changes applied, wheels, drag, the
   // Bullet step, poses written back, then trigger and contact notifications.
   void Step(double dt);
+  // After the frame's steps: moves interpolated bodies' objects ahead by the game time the frame is
+  // past the last step (seconds, < one step).
+  void Interpolate(double leftover);
 
   Vec3 gravity() const { return gravity_; }
   void SetGravity(Vec3 g);

@@ -22,6 +22,7 @@
 #include "frontend/controls_page.h"
 #include "frontend/desktop_backend.h"
 #include "frontend/desktop_input.h"
+#include "frontend/frame_buffer.h"
 #include "frontend/letterbox.h"
 #include "frontend/pointer_router.h"
 #include "frontend/scene_renderer.h"
@@ -141,16 +142,21 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
     AudioMixer mixer;
     if (options.sound && options.screenshotPath.empty()) mixer.Open();
 
+    // The drawable's size as the frame began: a size change during the frame shows from the next.
+    int frameW = 0, frameH = 0;
+    FrameBuffer frame;
+    const bool shooting = !options.screenshotPath.empty();
     FrameTimes times;
     double renderSeconds = 0;
     engine.SetRenderHook([&] {
       auto t = Clock::now();
-      int dw = 0, dh = 0, ww = 0, wh = 0;
-      SDL_GL_GetDrawableSize(window, &dw, &dh);
-      SDL_GetWindowSize(window, &ww, &wh);
+      int dw = frameW, dh = frameH;
       Letterbox box = Letterbox::Fit(dw, dh);
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
-      scene.Render(engine, dw, dh);
+      // Screenshots draw into a framebuffer of their own (see FrameBuffer); play draws straight to the
+      // window, saving a full-frame copy each frame.
+      if (shooting) frame.Begin(dw, dh);
+      else glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      scene.Render(engine, dw, dh, shooting);
       ui.Render(engine, box, dw, dh, pointer.pressedButton(), &scene);
       if (input.cursorVisible()) ui.RenderCursor(input.cursor(), box, dw, dh);
       renderSeconds += Since(t);
@@ -171,6 +177,7 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
         if (e.type == SDL_QUIT) engine.app().Quit();
         else input.HandleEvent(e, pointBox);
       }
+      SDL_GL_GetDrawableSize(window, &frameW, &frameH);
       if (engine.app().quitRequested() || backend->quitAsked()) break;
       double dt = fixedDt > 0 ? fixedDt : std::clamp(Since(last), 0.0, 0.1);
       last = Clock::now();
@@ -185,13 +192,12 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
 
       if (!options.screenshotPath.empty() && !shotDone && options.screenshotAt >= 0 &&
           engine.time().time + 1e-9 >= options.screenshotAt) {
-        int dw = 0, dh = 0;
-        SDL_GL_GetDrawableSize(window, &dw, &dh);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        status = SaveFramebufferPng(options.screenshotPath, dw, dh) ? 0 : 1;
+        frame.BindForRead();
+        status = SaveFramebufferPng(options.screenshotPath, frameW, frameH) ? 0 : 1;
         shotDone = true;
         break;
       }
+      if (shooting) frame.Present(frameW, frameH);
       SDL_GL_SwapWindow(window);
       mixer.Update(engine);
       double physics = engine.fixedStepSeconds - physicsBefore;

@@ -16,7 +16,9 @@ bool SaveFramebufferPng(const std::string& path, int w, int h) {
   if (w <= 0 || h <= 0) return false;
   std::vector<unsigned char> px(size_t(w) * size_t(h) * 3);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadBuffer(GL_BACK);
+  GLint fbo = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &fbo);
+  glReadBuffer(fbo ? GL_COLOR_ATTACHMENT0 : GL_BACK);
   glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, px.data());
   // OpenGL rows run bottom up, PNG rows top down.
   stbi_flip_vertically_on_write(1);

@@ -4,7 +4,7 @@
 
 namespace frontend {
 
-// Reads width x height pixels from the bottom left of the bound framebuffer; false with a log line
+// Reads width x height pixels from the bottom left of the framebuffer bound for reading; false with a log line
 // when the file cannot be written.
 bool SaveFramebufferPng(const std::string& path, int width, int height);
 

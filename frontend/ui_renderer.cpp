@@ -242,7 +242,7 @@ void UiRenderer::DrawImage(const engine::Image& img, const Tint& tint, float ang
     if (!q.texture) q.color = Vec4(0.1f, 0.1f, 0.12f, q.color.a);
   } else if (!sp.empty()) {
     q.texture = ProceduralPictures::KnowsSprite(sp) ? Sprite(sp) : 0;
-    if (!q.texture) q.radius = std::min(q.half.x, q.half.y) * 0.25f;
+    if (!q.texture) q.radius = std::min(24.f, std::min(q.half.x, q.half.y) * 0.25f);
   }
   Draw(q, tint);
 }

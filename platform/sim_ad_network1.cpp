@@ -45,8 +45,10 @@ void SimAdNetwork1::LoadInterstitial() {
 }
 
 void SimAdNetwork1::ShowInterstitial() {
-  if (!interstitialReady_) {
-    Emit(&Listener::onInterstitialShowFailed, std::string("No interstitial loaded"));
+  if (!interstitialReady_ || settings.showsFail) {
+    Emit(&Listener::onInterstitialShowFailed,
+         std::string(interstitialReady_ ? "The interstitial could not play" : "No interstitial loaded"));
+    interstitialReady_ = false;
     return;
   }
   interstitialReady_ = false;
@@ -69,6 +71,13 @@ void SimAdNetwork1::ShowInterstitial() {
 void SimAdNetwork1::ShowRewardedVideo() {
   if (!videoAvailable_) {
     Emit(&Listener::onVideoShowFailed, std::string("No video available"));
+    return;
+  }
+  if (settings.showsFail) {
+    videoAvailable_ = false;
+    Emit(&Listener::onVideoAvailabilityChanged, false);
+    Emit(&Listener::onVideoShowFailed, std::string("The video could not play"));
+    LoadVideo();
     return;
   }
   videoAvailable_ = false;

@@ -28,6 +28,10 @@ class SimInterstitial : public Net2Interstitial, public std::enable_shared_from_
   void Show() override {
     if (!IsLoaded()) return;
     loaded_ = false;
+    if (net_.settings.showsFail) {  // the network has no show-failed event: it closes at once
+      Send(&Listener::onClosed);
+      return;
+    }
     std::weak_ptr<SimInterstitial> self = shared_from_this();
     std::weak_ptr<int> alive = net_.alive();
     AdOverlay::Options o;
@@ -79,6 +83,10 @@ class SimRewardVideo : public Net2RewardVideo {
   void Show() override {
     if (!loaded_) return;
     loaded_ = false;
+    if (net_.settings.showsFail) {
+      Send(&Listener::onClosed);
+      return;
+    }
     std::weak_ptr<int> alive = net_.alive();
     AdOverlay::Options o;
     o.network = "network 2";

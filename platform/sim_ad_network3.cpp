@@ -26,7 +26,7 @@ void SimAdNetwork3::Fill() {
 }
 
 void SimAdNetwork3::Show(const std::string& placementId, ResultCallback onResult) {
-  if (!initialized_ || !ready_) {
+  if (!initialized_ || !ready_ || settings.showsFail) {
     events_.Post([onResult] {
       if (onResult) onResult(ShowResult::Failed);
     });

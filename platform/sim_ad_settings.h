@@ -17,6 +17,7 @@ struct SimAdSettings {
   double interstitialSeconds = 5;   // countdown before an interstitial can be closed
   double videoSeconds = 15;         // watch time that earns a video's reward
   bool autoClose = false;           // ads close themselves at the end (unattended headless runs)
+  bool showsFail = false;           // a filled ad then fails to play (show-failed events, failed results)
 };
 
 // Calls due after a delay of real time, run from the owner's pump.

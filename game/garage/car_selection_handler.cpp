@@ -134,9 +134,11 @@ void CarSelectionHandler::BuyBtnClick(int) {
   }
   std::string owned = WithTruckOwned(vehicleBoughtString, i);
   GameEnums::SetLatestLevelUnlocked(i);
+  // The truck is owned before it is paid for: a crash between the two writes must never leave the
+  // player charged for a truck they do not have.
+  GameEnums::SetVehiclesUnlocked(owned);
   GameEnums::SetTotalCoins(coins - price);
   UpdateCoinsText();
-  GameEnums::SetVehiclesUnlocked(owned);
   engine::Log("Bought truck " + std::to_string(i) + " for " + std::to_string(price) + " coins");
   CarUnlockCheck(i);
   if (GameEnums::LevelsUnlocked() == 3) SetActive(forcePurchaseObj, false);

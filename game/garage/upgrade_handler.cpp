@@ -118,9 +118,11 @@ void UpgradeHandler::BuyBtnClick(int) {
   }
   std::string owned = WithTruckOwned(truckBoughtString, i);
   GameEnums::SetLatestLevelUnlocked(i);
+  // The truck is owned before it is paid for: a crash between the two writes must never leave the
+  // player charged for a truck they do not have.
+  GameEnums::SetVehiclesUnlocked(owned);
   GameEnums::SetTotalCoins(coins - price);
   UpdateTotalCoins();
-  GameEnums::SetVehiclesUnlocked(owned);
   engine::Log("Bought truck " + std::to_string(i) + " for " + std::to_string(price) + " coins");
   TruckUnlockCheck(i);
 }

@@ -14,7 +14,7 @@ DamageController* DamageController::instance = nullptr;
 namespace {
 void FreezeTruck(bool frozen) {
   auto* gm = GameManager::instance;
-  if (gm && gm->myTruck) SetBodyKinematic(gm->myTruck, frozen);
+  if (gm && gm->myTruck) SetTruckKinematic(gm->myTruck, frozen);
 }
 }  // namespace
 

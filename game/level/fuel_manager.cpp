@@ -78,9 +78,9 @@ engine::Task FuelManager::EnableFuelFillingPrompt() {
   NoFuelObj->SetActive(true);
   CalculatingFuelCost();
   auto* gm = GameManager::instance;
-  if (gm && gm->myTruck) SetBodyKinematic(gm->myTruck, true);
+  if (gm && gm->myTruck) SetTruckKinematic(gm->myTruck, true);
   co_await engine::WaitSeconds(2);
-  if (gm && gm->myTruck) SetBodyKinematic(gm->myTruck, false);
+  if (gm && gm->myTruck) SetTruckKinematic(gm->myTruck, false);
 }
 
 void FuelManager::CalculatingFuelCost() {

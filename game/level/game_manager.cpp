@@ -207,7 +207,7 @@ void GameManager::RainEffectOff() {
 void GameManager::WatchVideoToContinueSuccessEvent() {
   PlayButtonSound();
   prelFObj->SetActive(false);
-  if (myTruck) SetBodyKinematic(myTruck, false);
+  if (myTruck) SetTruckKinematic(myTruck, false);
   int i = LevelSelection::levelToLoad - 1;
   if (i < 0 || i >= int(myLevels.size())) i = levelNum - 1;
   if (auto* lm = myLevels[i]->GetComponent<LevelManager>()) lm->levelTime = 60;

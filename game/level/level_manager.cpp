@@ -43,7 +43,7 @@ void LevelManager::Update() {
   }
   if (levelTime <= 0 && gm) {
     if (gm->myTruckController) gm->myTruckController->StopEngine();
-    if (gm->myTruck) SetBodyKinematic(gm->myTruck, true);
+    if (gm->myTruck) SetTruckKinematic(gm->myTruck, true);
     if (gm->prelFObj) gm->prelFObj->SetActive(true);
   }
 }
@@ -52,13 +52,13 @@ engine::Task LevelManager::LoadNextmap(float waitTime) {
   co_await engine::WaitSeconds(waitTime);
   auto* gm = GameManager::instance;
   auto* truck = gm ? gm->myTruck : nullptr;
-  if (truck) SetBodyKinematic(truck, true);
+  if (truck) SetTruckKinematic(truck, true);
   themeToDisable->SetActive(false);
   themeToEnable->SetActive(true);
   ChangeSkybox();
   if (truck) truck->SetPositionAndRotation(truckSpawnPos2->position(), truckSpawnPos2->rotation());
   co_await engine::WaitSeconds(1.5);
-  if (truck) SetBodyKinematic(truck, false);
+  if (truck) SetTruckKinematic(truck, false);
 }
 
 engine::Task LevelManager::SetRouteMap2Enable(float waitTime) {

@@ -1,7 +1,6 @@
 #include "game/level/trailer_trigger.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "engine/engine.h"
@@ -67,7 +66,6 @@ void TrailerTrigger::SetTrailerParked() {
 }
 
 void TrailerTrigger::OnTriggerEnter(engine::Collider* other) {
-  if (getenv("APDBG")) engine::Log("dbg trailer enter " + (other ? other->gameObject()->name : std::string("?")));
   if (other) Couple(other->gameObject());
 }
 

@@ -59,9 +59,9 @@ engine::Task TruckCollisionManager::StopStep(Stop kind) {
       break;
   }
   if (gm->myTruckController) gm->myTruckController->StopEngine();
-  SetBodyKinematic(gameObject(), true);
+  SetTruckKinematic(gameObject(), true);
   co_await engine::WaitSeconds(3);
-  SetBodyKinematic(gameObject(), false);
+  SetTruckKinematic(gameObject(), false);
   // Normally the stop zone itself, so each zone serves once; a volume entered during the wait
   // takes its place (the zone then stays).
   if (ObjTriggeredToTruck) ObjTriggeredToTruck->SetActive(false);

@@ -41,7 +41,8 @@ engine::GameObject* CargoItem(const std::string& name, GameObject* parent, Vec3 
   return o;
 }
 
-void LoadCargo(game::TrailerTrigger* tt, GameObject* body, int level) {
+// Returns the cargo's total mass.
+float LoadCargo(game::TrailerTrigger* tt, GameObject* body, int level) {
   auto& m = Materials();
   auto* cargo = Obj("Cargo", body);
   int count = 3 + (level + 1) / 3;  // later levels carry more
@@ -54,28 +55,31 @@ void LoadCargo(game::TrailerTrigger* tt, GameObject* body, int level) {
     switch (kind) {
       case Cargo::Crates:
         g = CargoItem(n, cargo, Vec3(0, kDeckTop + 0.6f, z), Vec3(2.0f, 1.2f, std::fmin(1.6f, slot - 0.2f)),
-                      m.bark, 400, false);
+                      m.bark, 250, false);
         break;
       case Cargo::Logs:
         g = CargoItem(n, cargo, Vec3((i % 2 ? 0.5f : -0.5f), kDeckTop + 0.45f + 0.9f * (i / 2), kDeckMid),
-                      Vec3(0.9f, 0.9f, kDeckLength - 1.0f), m.bark, 500, true);
+                      Vec3(0.9f, 0.9f, kDeckLength - 1.0f), m.bark, 350, true);
         break;
       case Cargo::Barrels:
         g = CargoItem(n, cargo, Vec3((i % 2 ? 0.6f : -0.6f), kDeckTop + 0.6f, kDeckFront - 1.2f - 1.4f * (i / 2)),
-                      Vec3(1.0f, 1.2f, 1.0f), m.red, 250, false);
+                      Vec3(1.0f, 1.2f, 1.0f), m.red, 150, false);
         break;
       case Cargo::Pipes:
         g = CargoItem(n, cargo, Vec3(-0.8f + 0.53f * (i % 4), kDeckTop + 0.25f + 0.5f * (i / 4), kDeckMid),
-                      Vec3(0.5f, 0.5f, kDeckLength - 0.6f), m.metal, 300, true);
+                      Vec3(0.5f, 0.5f, kDeckLength - 0.6f), m.metal, 200, true);
         break;
       case Cargo::Container:
         g = CargoItem(n, cargo, Vec3(0, kDeckTop + 1.25f, kDeckFront - 0.1f - (i + 0.5f) * (kDeckLength / count)),
                       Vec3(2.4f, 2.5f, kDeckLength / count - 0.15f), i % 2 ? m.hotelBlue : m.restaurantOrange,
-                      600, false);
+                      300, false);
         break;
     }
     tt->goodsToTransport.push_back(g);
   }
+  float total = 0;
+  for (auto* g : tt->goodsToTransport) total += g->GetComponent<engine::Rigidbody>()->mass;
+  return total;
 }
 
 GameObject* BuildTrailer(engine::Engine& e, int level) {
@@ -97,7 +101,7 @@ GameObject* BuildTrailer(engine::Engine& e, int level) {
   auto* body = Obj("TrailerBody", root);
   body->layer = kLayerTrailer;
   auto* rb = body->AddComponent<engine::Rigidbody>();
-  rb->mass = 3500;
+  rb->mass = 2800;
   rb->drag = 0.02f;
   rb->angularDrag = 0.6f;
   body->AddComponent<kit::TrailerComponent>();
@@ -118,15 +122,20 @@ GameObject* BuildTrailer(engine::Engine& e, int level) {
   BoxModel("MudguardL", body, Vec3(-1.15f, 1.3f, -6.8f), Vec3(0.4f, 0.1f, 1.5f), m.black);
   BoxModel("MudguardR", body, Vec3(1.15f, 1.3f, -6.8f), Vec3(0.4f, 0.1f, 1.5f), m.black);
 
+  const float cargoMass = LoadCargo(tt, body, level);
+  // The axle carries the rear of the trailer and its cargo; the kingpin the rest.
+  const float load = (rb->mass + cargoMass) * 0.6f / 2;
   auto* wheelModels = Obj("WheelModels", body);
   auto* wheels = Obj("TrailerWheels", body);
   for (int side = 0; side < 2; ++side) {
     float x = side == 0 ? -1.1f : 1.1f;
-    auto* w = Obj(side == 0 ? "WheelL" : "WheelR", wheels, Vec3(x, 0.75f, -6.8f))->AddComponent<kit::VehicleWheel>();
+    auto* w = Obj(side == 0 ? "WheelL" : "WheelR", wheels, Vec3(x, 0.6f, -6.8f))->AddComponent<kit::VehicleWheel>();
     w->radius = 0.55f;
     w->suspensionDistance = 0.3f;
+    w->suspensionSpring = load * 9.81f / (0.5f * w->suspensionDistance);
+    w->suspensionDamper = 2 * 0.15f * std::sqrt(w->suspensionSpring * load);
     w->canBrake = true;
-    auto* model = CylinderModel(side == 0 ? "WheelLModel" : "WheelRModel", wheelModels, Vec3(x, 0.55f, -6.8f), 0.55f,
+    auto* model = CylinderModel(side == 0 ? "WheelLModel" : "WheelRModel", wheelModels, Vec3(x, 0.45f, -6.8f), 0.55f,
                                 0.45f, m.black);
     w->wheelModel = model;
   }
@@ -139,8 +148,6 @@ GameObject* BuildTrailer(engine::Engine& e, int level) {
   BoxModel("MarkerR", lights, Vec3(1.26f, kDeckTop - 0.2f, kDeckMid), Vec3(0.04f, 0.1f, 0.2f), m.lightAmber);
   tt->trailerLightsObj = lights;
   tt->truckTrailer = body;
-
-  LoadCargo(tt, body, level);
   return root;
 }
 

@@ -1,5 +1,6 @@
 // The garage's 15 trucks as templates: drive controller, body, wheels, the trigger-zone dispatcher,
 // the view manager with mirrors, exterior and cockpit models, the coupling point and camera anchors.
+#include <cmath>
 #include <string>
 
 #include "engine/audio.h"
@@ -41,13 +42,21 @@ constexpr float kTrack = 1.1f;
 constexpr float kFrontAxle = 2.6f;
 constexpr float kRearAxle1 = -1.9f;
 constexpr float kRearAxle2 = -3.1f;
+// What a loaded trailer puts on the fifth wheel, kg.
+constexpr float kKingpinLoad = 3000;
 
 void AddWheel(GameObject* wheels, GameObject* models, const std::string& name, Vec3 pos, bool steer, bool power,
-              bool handbrake) {
+              bool handbrake, float load) {
   auto& m = Materials();
   auto* w = Obj(name, wheels, pos)->AddComponent<kit::VehicleWheel>();
   w->radius = kWheelRadius;
   w->suspensionDistance = 0.3f;
+  // Springs sized for the truck plus the front of a loaded trailer on the fifth wheel, sitting at half
+  // travel under that load (the automatic rate would see the truck alone and bottom out coupled).
+  w->suspensionSpring = load * 9.81f / (0.5f * w->suspensionDistance);
+  // Lightly damped: the ray suspension's damper works on per-step length changes, and a heavy one
+  // kicks the wheels off the road.
+  w->suspensionDamper = 2 * 0.15f * std::sqrt(w->suspensionSpring * load);
   w->canSteer = steer;
   w->canPower = power;
   w->canBrake = true;
@@ -147,12 +156,13 @@ GameObject* BuildTruck(engine::Engine& e, int index) {
 
   // Wheels: front steer; both rear axles drive.
   auto* wheels = Obj("Wheels", root);
-  AddWheel(wheels, wheelModels, "WheelFL", Vec3(-kTrack, kWheelY, kFrontAxle), true, false, false);
-  AddWheel(wheels, wheelModels, "WheelFR", Vec3(kTrack, kWheelY, kFrontAxle), true, false, false);
-  AddWheel(wheels, wheelModels, "WheelRL1", Vec3(-kTrack, kWheelY, kRearAxle1), false, true, true);
-  AddWheel(wheels, wheelModels, "WheelRR1", Vec3(kTrack, kWheelY, kRearAxle1), false, true, true);
-  AddWheel(wheels, wheelModels, "WheelRL2", Vec3(-kTrack, kWheelY, kRearAxle2), false, true, true);
-  AddWheel(wheels, wheelModels, "WheelRR2", Vec3(kTrack, kWheelY, kRearAxle2), false, true, true);
+  const float load = (spec.mass + kKingpinLoad) / 6;
+  AddWheel(wheels, wheelModels, "WheelFL", Vec3(-kTrack, kWheelY, kFrontAxle), true, false, false, load);
+  AddWheel(wheels, wheelModels, "WheelFR", Vec3(kTrack, kWheelY, kFrontAxle), true, false, false, load);
+  AddWheel(wheels, wheelModels, "WheelRL1", Vec3(-kTrack, kWheelY, kRearAxle1), false, true, true, load);
+  AddWheel(wheels, wheelModels, "WheelRR1", Vec3(kTrack, kWheelY, kRearAxle1), false, true, true, load);
+  AddWheel(wheels, wheelModels, "WheelRL2", Vec3(-kTrack, kWheelY, kRearAxle2), false, true, true, load);
+  AddWheel(wheels, wheelModels, "WheelRR2", Vec3(kTrack, kWheelY, kRearAxle2), false, true, true, load);
 
   // The coupling point: meets the trailer's coupling volume when the truck backs onto it.
   TriggerBox("CouplingPoint", "TrailerTrigger", root, Vec3(0, 0.3f, -2.0f), Vec3(1.0f, 0.6f, 1.0f))->layer =

@@ -407,3 +407,57 @@ TEST_F(PhysicsFixture, DisabledWheelCarriesNothing) {
   EXPECT_NEAR(cart->position().y, 0.1f, 0.05f);  // down on its own box
   for (auto* w : wheels) EXPECT_FALSE(w->isGrounded());
 }
+
+TEST_F(PhysicsFixture, NonFiniteInputIsRefusedWithALogLine) {
+  auto* box = Box("Crate", Vec3(0, 0.5f, 0));
+  auto* rb = box->GetComponent<Rigidbody>();
+  Run(10);
+  LogCapture log;
+  const float nan = std::nanf("");
+  rb->SetVelocity(Vec3(nan, 0, 0));
+  rb->AddForce(Vec3(0, INFINITY, 0));
+  rb->AddTorque(Vec3(nan));
+  rb->SetCenterOfMass(Vec3(nan));
+  box->SetPosition(Vec3(nan, 0, 0));
+  Run(10);
+  EXPECT_GE(log.Count("not a finite vector"), 4);
+  EXPECT_TRUE(log.Contains("non-finite pose"));
+  box->SetPosition(Vec3(1, 0.5f, 0));
+  Run(30);
+  EXPECT_NEAR(box->position().x, 1, 1e-3);
+  EXPECT_NEAR(box->position().y, 0.5f, 0.05f);
+}
+
+TEST_F(PhysicsFixture, InterpolatedBodyMovesSmoothlyBetweenSteps) {
+  auto make = [&](const char* name, RigidbodyInterpolation mode) {
+    auto* o = e.CreateObject(name);
+    o->SetPosition(Vec3(0, 20, mode == RigidbodyInterpolation::None ? 0.0f : 10.0f));
+    o->AddComponent<SphereCollider>();
+    auto* rb = o->AddComponent<Rigidbody>();
+    rb->useGravity = false;
+    rb->angularDrag = 0;
+    rb->interpolation = mode;
+    rb->SetVelocity(Vec3(6, 0, 0));
+    return o;
+  };
+  auto* smooth = make("Smooth", RigidbodyInterpolation::Interpolate);
+  auto* stepped = make("Stepped", RigidbodyInterpolation::None);
+  e.Frame(kDt);
+  float worstSmooth = 0, worstStepped = 0;
+  double t0 = e.time().time;
+  float x0s = smooth->position().x, x0p = stepped->position().x;
+  for (int i = 1; i <= 45; ++i) {  // 90 frames a second against 60 steps
+    e.Frame(1.0 / 90);
+    float expected = 6 * float(e.time().time - t0);
+    worstSmooth = std::max(worstSmooth, std::abs(smooth->position().x - x0s - expected));
+    worstStepped = std::max(worstStepped, std::abs(stepped->position().x - x0p - expected));
+  }
+  EXPECT_LT(worstSmooth, 1e-3f);
+  EXPECT_GT(worstStepped, 0.05f);  // up to a step behind
+  // The shown pose is not mistaken for a move: the body keeps its true path.
+  EXPECT_NEAR(smooth->GetComponent<Rigidbody>()->velocity().x, 6, 1e-4);
+  // A body added in a slowed frame that ran no step yet is left alone.
+  e.Frame(0.004);
+  make("Late", RigidbodyInterpolation::Interpolate);
+  e.Frame(0.004);
+}

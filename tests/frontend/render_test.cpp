@@ -7,70 +7,20 @@
 #include <string>
 #include <vector>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/ui.h"
 #include "frontend/desktop.h"
 #include "frontend/showcase_scene.h"
+#include "picture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path ArtifactDir() {
-  fs::path dir = fs::path(TRUCKGAME_BIN).parent_path().parent_path() / "test-artifacts";
-  fs::create_directories(dir);
-  return dir;
-}
-
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-  bool ok() const { return width > 0; }
-  // Share of pixels that differ noticeably from the most common grey level: 0 for a blank frame.
-  double Detail() const {
-    std::vector<int> hist(256, 0);
-    for (size_t i = 0; i + 2 < rgb.size(); i += 3) hist[(rgb[i] + rgb[i + 1] + rgb[i + 2]) / 3]++;
-    int peak = 0;
-    for (int v = 0; v < 256; ++v)
-      if (hist[size_t(v)] > hist[size_t(peak)]) peak = v;
-    long near = 0;
-    for (int v = std::max(0, peak - 6); v <= std::min(255, peak + 6); ++v) near += hist[size_t(v)];
-    return 1.0 - double(near) / double(width * height);
-  }
-  double MeanDifference(const Picture& o) const {
-    if (o.rgb.size() != rgb.size() || rgb.empty()) return 255;
-    double s = 0;
-    for (size_t i = 0; i < rgb.size(); ++i) s += std::abs(int(rgb[i]) - int(o.rgb[i]));
-    return s / double(rgb.size());
-  }
-  engine::Vec3 Mean() const {
-    engine::Vec3 m(0);
-    for (size_t i = 0; i + 2 < rgb.size(); i += 3) m += engine::Vec3(rgb[i], rgb[i + 1], rgb[i + 2]);
-    return m / float(width * height);
-  }
-  // Colour of the pixel at a canvas point of a 16:9 frame.
-  engine::Vec3 At(engine::Vec2 canvas) const {
-    int x = int((canvas.x / engine::kCanvasWidth + 0.5f) * float(width));
-    int y = int((0.5f - canvas.y / engine::kCanvasHeight) * float(height));
-    const unsigned char* p = &rgb[size_t(y * width + x) * 3];
-    return {p[0], p[1], p[2]};
-  }
-};
-
-Picture Load(const fs::path& p) {
-  Picture pic;
-  int n = 0;
-  unsigned char* data = stbi_load(p.c_str(), &pic.width, &pic.height, &n, 3);
-  if (!data) return {};
-  pic.rgb.assign(data, data + size_t(pic.width * pic.height * 3));
-  stbi_image_free(data);
-  return pic;
-}
+using frontend_test::Picture;
+fs::path ArtifactDir() { return frontend_test::ArtifactDir(); }
+Picture Load(const fs::path& p) { return frontend_test::LoadPicture(p.string()); }
 
 class RenderTest : public ::testing::Test {
  protected:
@@ -79,7 +29,7 @@ class RenderTest : public ::testing::Test {
   }
   // Runs the desktop loop on a scene until the given game time and returns the saved frame.
   Picture Shoot(const std::string& name, std::function<void(engine::Engine&)> build, double at = 0.25,
-                std::function<void(engine::Engine&)> before = nullptr) {
+                std::function<void(engine::Engine&)> before = nullptr, std::function<void(engine::Engine&)> perFrame = nullptr) {
     engine::Engine e;
     e.RegisterScene("Showcase", 0, std::move(build));
     e.LoadScene(0);
@@ -92,6 +42,7 @@ class RenderTest : public ::testing::Test {
     o.controlsPath = (ArtifactDir() / "controls-unused.json").string();
     o.screenshotPath = (ArtifactDir() / (name + ".png")).string();
     o.screenshotAt = at;
+    if (perFrame) o.perFrame = [&] { perFrame(e); };
     fs::remove(o.screenshotPath);
     EXPECT_EQ(frontend::RunDesktop(e, o), 0) << name;
     return Load(o.screenshotPath);
@@ -118,6 +69,20 @@ TEST_F(RenderTest, ViewsAreDrawnAndDifferWhereTheyMust) {
   auto chroma = [](engine::Vec3 c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}); };
   EXPECT_LT(chroma(wet), chroma(dry));
   EXPECT_LT(wet.r + wet.g + wet.b, dry.r + dry.g + dry.b);
+}
+
+TEST_F(RenderTest, DeformedMeshIsUploadedAgain) {
+  frontend::ShowcaseOptions so{.hud = false};
+  Picture before = Shoot("deform-before", Showcase(so));
+  // Half-way, the trailer's box is crushed flat, as a crash deforms the truck.
+  Picture after = Shoot("deform-after", Showcase(so), 0.25, nullptr, [](engine::Engine& e) {
+    if (e.time().frameCount != 8) return;
+    auto* r = e.FindObject("PlayerTruck/Body/Trailer")->GetComponent<engine::MeshRenderer>();
+    for (auto& v : r->mesh->vertices) v.y *= 0.2f;
+    r->mesh->RecalculateNormals();  // bumps the version
+  });
+  ASSERT_TRUE(before.ok() && after.ok());
+  EXPECT_GT(before.MeanDifference(after), 0.3);  // same scene otherwise: identical frames differ by 0
 }
 
 TEST_F(RenderTest, InterfaceShowsFillsCamerasAndDisabledButtons) {

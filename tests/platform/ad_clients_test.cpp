@@ -158,3 +158,26 @@ TEST_F(SimTest, EventsWaitForThePump) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SimTest, FailingShowsComeBackAsFailures) {
+  settings.showsFail = true;
+  auto n1 = std::make_shared<platform::SimAdNetwork1>(engine, settings);
+  auto n3 = std::make_shared<platform::SimAdNetwork3>(engine, settings);
+  platform::InstallAdServices(engine, {n1, nullptr, n3, nullptr});
+  std::string failed;
+  n1->SetListener({.onVideoShowFailed = [&](const std::string& e) { failed = e; }});
+  n1->Init("key", platform::AdNetwork1::Unit::RewardedVideo);
+  n3->Initialize("game");
+  Run(1.1);
+  n1->ShowRewardedVideo();
+  std::vector<platform::AdNetwork3::ShowResult> results;
+  n3->Show("rewardedVideo", [&](platform::AdNetwork3::ShowResult r) { results.push_back(r); });
+  Run(0.1);
+  EXPECT_EQ(failed, "The video could not play");
+  EXPECT_EQ(results, std::vector<platform::AdNetwork3::ShowResult>{platform::AdNetwork3::ShowResult::Failed});
+  EXPECT_EQ(Overlay(), nullptr);
+}
+
+}  // namespace

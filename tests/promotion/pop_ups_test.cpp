@@ -223,6 +223,29 @@ TEST_F(PopUpTest, MenuAdvertisementOpensOnceOnTheFirstMenuLoadWithItsImage) {
   EXPECT_FALSE(Shown(page.gameObject())) << "once per run";
 }
 
+TEST_F(PopUpTest, AnAdvertisementArrivingAfterTheMenuOpenedWaitsForTheNextVisit) {
+  auto& page = *game::MenuAdPage::instance;
+  engine.LoadScene(scenes::kMenuScene);
+  Run(2);
+  EXPECT_FALSE(ad().IsMenuAdOpened);
+  ad().menuAdImg = Picture("late");
+  page.SetMenuAdTexture();
+  Run(2);
+  EXPECT_FALSE(Shown(page.gameObject()));
+  engine.LoadScene(scenes::kLevelSelection);
+  Frame();
+  engine.LoadScene(scenes::kMenuScene);
+  Run(1.2);
+  EXPECT_TRUE(Shown(page.gameObject()));
+
+  ad().AdInPages[0] = 0;  // switched off: never
+  ad().IsMenuAdOpened = false;
+  page.Close();
+  engine.LoadScene(scenes::kMenuScene);
+  Run(1.2);
+  EXPECT_FALSE(Shown(page.gameObject()));
+}
+
 TEST_F(PopUpTest, MenuOpensAtOnceWhenTheAdvertisementIsAlreadyThere) {
   ad().IsMenuLoaded = false;
   ad().menuAdImg = Picture("menu_ad");
