@@ -31,9 +31,8 @@ TEST(JourneyScript, FreshStoreToTheSecondTruck) {
       Invoke([this] { engine().LoadScene("0_LevelComplete"); }, 1.0);
     }
   };
-  // A stand-in play scene: these tests cover the front end, not the level itself.
   e.RegisterScene(scenes::kPlaySceneName, scenes::kPlayScene,
-                  [](engine::Engine& en) { en.CreateObject("Finish")->AddComponent<Finish>(); });
+                    [](engine::Engine& en) { en.CreateObject("Finish")->AddComponent<Finish>(); });
   e.LoadScene("0_MenuScene");
   e.ApplyPendingLoad();
 

@@ -36,9 +36,8 @@ class JourneyTest : public ::testing::Test {
     game::LevelSelection::levelToLoad = 0;
     Finish::failsLeft = 0;
     scenes::RegisterGameScenes(e);
-    // A stand-in play scene: these tests cover the front end, not the level itself.
     e.RegisterScene(scenes::kPlaySceneName, scenes::kPlayScene,
-                    [](engine::Engine& en) { en.CreateObject("Finish")->AddComponent<Finish>(); });
+                      [](engine::Engine& en) { en.CreateObject("Finish")->AddComponent<Finish>(); });
     e.LoadScene("0_MenuScene");
     e.ApplyPendingLoad();
   }
