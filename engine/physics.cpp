@@ -1109,7 +1109,8 @@ void PhysicsWorld::Interpolate(double leftover) {
   }
   if (!moved) return;
   // Shown poses are ours, not moves by game code.
-  for (auto* rb : impl_->bodies) rb->internal_->stamp = ChainStamp(rb->gameObject());
+  for (auto* rb : impl_->bodies)
+    if (rb->internal_) rb->internal_->stamp = ChainStamp(rb->gameObject());
 }
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float maxDistance, uint32_t layerMask,

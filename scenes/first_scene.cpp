@@ -16,6 +16,7 @@
 #include "game/promotion/web_view_controller.h"
 #include "game/promotion/welcome_gift_page.h"
 #include "platform/ad_services.h"
+#include "scenes/remote_framework.h"
 #include "scenes/page_ui.h"
 #include "scenes/promo_scenes.h"
 #include "scenes/publisher_settings.h"
@@ -86,8 +87,7 @@ game::AdManager* BuildFramework(engine::Engine& e) {
   web->bridge = svc.bridge;
   web->PackageName = pub.packageName;
 
-  // The remote configuration reader (XMLReader), the notification controller and the game-services
-  // controller join this object here, next to the orchestrator.
+  AddRemoteFramework(e, root);
 
   return ad;
 }

@@ -1,5 +1,7 @@
 #include "scenes/publisher_settings.h"
 
+#include <cstdlib>
+
 #include "engine/launch_settings.h"
 
 namespace scenes {
@@ -29,6 +31,20 @@ PublisherSettings Defaults() {
   p.menuAdDelay = 1;
   p.popUpDelayTime = 1;
   p.adDelay = 90;
+  p.pushDrivingAppId = "4f1c2a9e-7b3d-4e55-9a10-2c6d8e0f1a01";
+  p.pushSimulationAppId = "9b2e6d41-0c7a-4f3b-8e21-5d4c3b2a1f02";
+  p.pushDefaultAppId = "c3d9a7f0-5e1b-4a62-b7c8-1e2f3a4b5c03";
+  p.pushRacingAppId = "6a8f1e2d-3c4b-4d5e-9f60-7a8b9c0d1e04";
+  p.pushCasualAppId = "e7b4c1a2-9d8e-4f3a-a2b1-0c9d8e7f6a05";
+  p.pushMatch3AppId = "2d5e8f1a-4b7c-4a9d-8c3e-6f1a2b3c4d06";
+  p.pushSenderNumber = "845129367012";
+  p.pushServiceUrl = "https://push.zelbagames.com/api/v1/notifications";
+  if (const char* key = std::getenv("TRUCKGAME_PUSH_REST_KEY")) p.pushRestKey = key;
+  p.leaderboardId = "CgkIq9zK4tUXEAIQAA";
+  p.achievementIds = {"CgkIq9zK4tUXEAIQAQ", "CgkIq9zK4tUXEAIQAg", "CgkIq9zK4tUXEAIQAw", "CgkIq9zK4tUXEAIQBA",
+                      "CgkIq9zK4tUXEAIQBQ", "CgkIq9zK4tUXEAIQBg", "CgkIq9zK4tUXEAIQBw", "CgkIq9zK4tUXEAIQCA",
+                      "CgkIq9zK4tUXEAIQCQ", "CgkIq9zK4tUXEAIQCg"};
+  p.unlockAchievementsInLvls = {1, 2, 3, 5, 7, 9, 11, 13, 14, 15};
   return p;
 }
 }  // namespace

@@ -456,4 +456,8 @@ TEST_F(PhysicsFixture, InterpolatedBodyMovesSmoothlyBetweenSteps) {
   EXPECT_GT(worstStepped, 0.05f);  // up to a step behind
   // The shown pose is not mistaken for a move: the body keeps its true path.
   EXPECT_NEAR(smooth->GetComponent<Rigidbody>()->velocity().x, 6, 1e-4);
+  // A body added in a slowed frame that ran no step yet is left alone.
+  e.Frame(0.004);
+  make("Late", RigidbodyInterpolation::Interpolate);
+  e.Frame(0.004);
 }

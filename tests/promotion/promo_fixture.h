@@ -18,6 +18,8 @@
 #include "platform/fake_ad_network2.h"
 #include "platform/fake_ad_network3.h"
 #include "platform/native_bridge_host.h"
+#include "platform/service_slots.h"
+#include "platform/web_client.h"
 #include "scenes/promo_scenes.h"
 #include "scenes/scenes.h"
 
@@ -34,6 +36,8 @@ class PromoTest : public ::testing::Test {
     SetOnline(true);
     bridge = std::make_shared<platform::NativeBridgeHost>(engine);
     platform::InstallAdServices(engine, {net1, net2, net3, bridge});
+    // The first scene's configuration reader fetches while online: keep it off the real host.
+    platform::InstallWebClient(engine, std::make_shared<platform::FakeWebClient>());
     scenes::RegisterGameScenes(engine);
   }
 

@@ -1,0 +1,97 @@
+#pragma once
+// Game-services client: player sign-in, achievements by id, one leaderboard of 64-bit scores, and the
+// platform's two screens. Every result callback runs from the client's pump on the main thread.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Engine;
+}
+
+namespace platform {
+
+struct GameServicesConfig {
+  bool debugLog = false;
+};
+
+using SuccessCallback = std::function<void(bool success)>;
+
+class GameServicesClient {
+ public:
+  virtual ~GameServicesClient() = default;
+  // Starts the client with the configuration and makes it the active social platform.
+  virtual void Initialize(const GameServicesConfig& config) = 0;
+  // The leaderboard the leaderboard screen opens on.
+  virtual void SetDefaultLeaderboard(const std::string& leaderboardId) = 0;
+  virtual bool IsAuthenticated() const = 0;
+  // Interactive shows the platform's sign-in; silent signs in only a player known from before.
+  virtual void Authenticate(bool silent, SuccessCallback done) = 0;
+  virtual void ShowLeaderboardUI() = 0;
+  virtual void ShowAchievementsUI() = 0;
+  virtual void ReportProgress(const std::string& achievementId, double percent, SuccessCallback done) = 0;
+  virtual void ReportScore(int64_t score, const std::string& leaderboardId, SuccessCallback done) = 0;
+  // Runs the callbacks that are due (the engine pump calls it once per frame).
+  virtual void Poll() = 0;
+};
+
+// Shared queue of callbacks run by Poll.
+class GameServicesBase : public GameServicesClient {
+ public:
+  void Poll() override;
+
+ protected:
+  void Later(std::function<void()> fn) { queue_.push_back(std::move(fn)); }
+  std::vector<std::function<void()>> queue_;
+};
+
+// A scripted client for tests: each call is recorded; sign-in and reports succeed or fail by setting.
+class FakeGameServices : public GameServicesBase {
+ public:
+  bool signInSucceeds = true;
+  bool reportsSucceed = true;
+  bool authenticated = false;
+  bool initialized = false;
+  GameServicesConfig config;
+  std::string defaultLeaderboard;
+  std::vector<bool> authCalls;  // the silent flag of each sign-in asked for
+  struct Progress {
+    std::string id;
+    double percent;
+  };
+  std::vector<Progress> progress;
+  struct Score {
+    int64_t score;
+    std::string leaderboard;
+  };
+  std::vector<Score> scores;
+  int leaderboardShown = 0;
+  int achievementsShown = 0;
+
+  void Initialize(const GameServicesConfig& c) override {
+    initialized = true;
+    config = c;
+  }
+  void SetDefaultLeaderboard(const std::string& id) override { defaultLeaderboard = id; }
+  bool IsAuthenticated() const override { return authenticated; }
+  void Authenticate(bool silent, SuccessCallback done) override;
+  void ShowLeaderboardUI() override { ++leaderboardShown; }
+  void ShowAchievementsUI() override { ++achievementsShown; }
+  void ReportProgress(const std::string& id, double percent, SuccessCallback done) override;
+  void ReportScore(int64_t score, const std::string& lb, SuccessCallback done) override;
+};
+
+// Desktop game services: a local player, the unlocked achievements and the best score kept in the
+// store, and the two screens drawn as pages over the game.
+std::shared_ptr<GameServicesClient> MakeLocalGameServices(engine::Engine& engine);
+
+// Store keys of the desktop game services.
+inline constexpr const char* kLocalPlayerKey = "platform.gs.player";                 // the signed-in name
+inline constexpr const char* kLocalAchievementPrefix = "platform.gs.achievement.";   // + id: percent, text
+inline constexpr const char* kLocalAchievementIndexKey = "platform.gs.achievements";  // ids, one a line
+inline constexpr const char* kLocalBestScorePrefix = "platform.gs.best.";            // + id: score, text
+
+}  // namespace platform

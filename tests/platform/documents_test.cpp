@@ -1,0 +1,114 @@
+// XML documents, image decoding and the date forms of the push reminders.
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+#include "platform/image.h"
+#include "platform/number_text.h"
+#include "platform/wall_time.h"
+#include "platform/xml_document.h"
+
+using namespace platform;
+
+namespace {
+std::string Png(int w, int h) {
+  std::vector<unsigned char> px(size_t(w * h * 4));
+  for (size_t i = 0; i < px.size(); ++i) px[i] = (unsigned char)(i * 7);
+  std::string out;
+  stbi_write_png_to_func([](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append((char*)data, size); },
+                         &out, w, h, 4, px.data(), w * 4);
+  return out;
+}
+// A BMP header that claims w x h pixels and carries none of them.
+std::string BmpHeader(int w, int h) {
+  std::string b(54, '\0');
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = char((v >> (8 * i)) & 0xff);
+  };
+  b[0] = 'B';
+  b[1] = 'M';
+  put32(2, 54);
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, uint32_t(w));
+  put32(22, uint32_t(h));
+  b[26] = 1;
+  b[28] = 24;
+  return b;
+}
+}  // namespace
+
+TEST(XmlDocument, LooksUpByNameAndPointsAtTheSource) {
+  XmlDocument doc;
+  ASSERT_TRUE(doc.Parse("<GameData>\n  <Coins RateCoins=\"5\"\n     ShareCoins=\"x\"/>\n  <Coins RateCoins=\"9\"/>\n</GameData>"));
+  XmlElement coins = doc.Root().Child("Coins");
+  ASSERT_TRUE(coins);
+  EXPECT_EQ(coins.Attribute("RateCoins"), "5");  // the first of a name counts
+  EXPECT_FALSE(coins.Attribute("Missing").has_value());
+  EXPECT_FALSE(doc.Root().Child("Nope"));
+  EXPECT_FALSE(XmlElement().Child("Coins"));  // lookups on none give none
+  auto at = doc.PositionOf(coins.offset());
+  EXPECT_EQ(at.line, 2);
+  EXPECT_EQ(at.column, 4);
+  auto share = doc.PositionOf(coins.AttributeOffset("ShareCoins"));
+  EXPECT_EQ(share.line, 3);
+  EXPECT_EQ(share.column, 6);
+}
+
+TEST(XmlDocument, MalformedTextAndEntitiesFromOutside) {
+  XmlDocument bad;
+  EXPECT_FALSE(bad.Parse("<GameData><Coins></GameData>"));
+  EXPECT_NE(bad.error(), "");
+  EXPECT_GE(bad.errorOffset(), 0);
+  EXPECT_FALSE(bad.Parse(""));
+  // A document type with an external entity is not read: the reference stays text.
+  XmlDocument doc;
+  ASSERT_TRUE(doc.Parse("<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><r a=\"&x;\"/>"));
+  EXPECT_EQ(doc.Root().Attribute("a"), "&x;");
+}
+
+TEST(DecodeImage, PicturesDecodeAndEverythingElseGivesThePlaceholder) {
+  std::string err;
+  auto img = DecodeImage(Png(3, 2), &err);
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(img->width, 3);
+  EXPECT_EQ(img->height, 2);
+  EXPECT_EQ(img->rgba.size(), 24u);
+  EXPECT_FALSE(img->placeholder);
+  for (std::string bytes : {std::string(), std::string("<html>not found</html>"), BmpHeader(5000, 4000)}) {
+    auto p = DecodeImage(bytes, &err);
+    EXPECT_TRUE(p->placeholder);
+    EXPECT_NE(err, "");
+  }
+  EXPECT_NE(DecodeImage(BmpHeader(5000, 4000), &err)->width, 5000);
+  EXPECT_NE(err.find("over the cap"), std::string::npos);
+  Sprite s = MakeSprite(img);
+  EXPECT_EQ(s.width, 3);
+  EXPECT_EQ(s.pivotX, 0);
+  EXPECT_EQ(s.pivotY, 0);
+}
+
+TEST(WallTime, BothTextFormsRoundTrip) {
+  auto t = ParseGeneral("03/01/2019 14:05:09");
+  ASSERT_TRUE(t);
+  EXPECT_EQ(FormatGeneral(*t), "03/01/2019 14:05:09");
+  EXPECT_EQ(FormatFull(*t), "Friday, 01 March 2019 14:05:09");
+  EXPECT_EQ(ParseFull("Friday, 01 March 2019 14:05:09"), t);
+  EXPECT_EQ(FormatGeneral(t->AddHours(48.5)), "03/03/2019 14:35:09");
+  EXPECT_EQ(FormatGeneral(WallTime{t->seconds + 0.9}), "03/01/2019 14:05:09");  // fractions dropped
+  EXPECT_EQ(FormatFull(*ParseGeneral("02/29/2024 00:00:00")), "Thursday, 29 February 2024 00:00:00");
+  for (const char* bad : {"", "3/1/2019 14:05:09", "02/30/2019 10:00:00", "03/01/2019 24:00:00", "03/01/2019 14:05",
+                          "03/01/2019 14:05:09 PM", "garbage"})
+    EXPECT_FALSE(ParseGeneral(bad)) << bad;
+  EXPECT_FALSE(ParseFull("Monday, 01 March 2019 14:05:09"));  // wrong day name
+}
+
+TEST(NumberText, WholeNumbersAndDecimals) {
+  EXPECT_EQ(ParseInt32("50"), 50);
+  EXPECT_EQ(ParseInt32(" -3 "), -3);
+  for (const char* bad : {"", "5x", "1.5", "99999999999", " "}) EXPECT_FALSE(ParseInt32(bad)) << bad;
+  EXPECT_EQ(ParseFloat("2.5"), 2.5f);
+  EXPECT_EQ(ParseFloat("3"), 3.0f);
+  for (const char* bad : {"", "2,5", "abc", "inf", "nan", "1e99"}) EXPECT_FALSE(ParseFloat(bad)) << bad;
+}

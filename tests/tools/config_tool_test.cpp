@@ -1,0 +1,87 @@
+// truckgame-config on the documents of the configuration reader's tests.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+
+#include "support/local_http_server.h"
+#include "tools/config_tool.h"
+
+namespace {
+
+struct ToolRun {
+  int status;
+  std::string out, err;
+};
+
+ToolRun Tool(std::vector<std::string> args) {
+  std::ostringstream out, err;
+  int s = tools::RunConfigTool(args, out, err);
+  return {s, out.str(), err.str()};
+}
+
+std::string Doc(const std::string& name) { return std::string(TRUCK_TEST_DATA) + "/config/" + name; }
+
+}  // namespace
+
+TEST(ConfigTool, ExitStatusSaysHowFarTheGameReads) {
+  struct Case {
+    const char* file;
+    int status;
+  } cases[] = {{"allcomman.xml", 0},          {"Driving.xml", 0},           {"common_no_optional.xml", 0},
+               {"common_missing_coins.xml", 1}, {"common_pages_seven.xml", 1}, {"category_neither.xml", 1},
+               {"common_wrong_root.xml", 1},  {"common_malformed.xml", 2}};
+  for (auto& c : cases) EXPECT_EQ(Tool({"check", Doc(c.file)}).status, c.status) << c.file;
+  EXPECT_EQ(Tool({"check", Doc("no_such_file.xml")}).status, 2);
+  EXPECT_EQ(Tool({"check"}).status, 2);
+  EXPECT_EQ(Tool({"frobnicate", Doc("allcomman.xml")}).status, 2);
+}
+
+TEST(ConfigTool, CheckShowsWhereAndWhyReadingStopsAndWhatIsSkipped) {
+  ToolRun r = Tool({"check", Doc("common_bad_delay.xml")});
+  EXPECT_NE(r.out.find("Reading stops at line 8, column 42: \"half\" in \"prelfdelay\" of \"Addelay\" is not a number"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("Not done because of it: push ids, more-games list"), std::string::npos);
+  EXPECT_NE(r.out.find("LfAdDelay = 2.0\n"), std::string::npos);
+  EXPECT_NE(r.out.find("PreLfAdDelay = 0.0   (reading stopped here)"), std::string::npos);
+  EXPECT_NE(r.out.find("AdDelay = 90   (not read: kept)"), std::string::npos);
+
+  auto j = nlohmann::json::parse(Tool({"check", Doc("common_pushids_no_underscore.xml"), "--json"}).out);
+  EXPECT_EQ(j["complete"], false);
+  EXPECT_EQ(j["stop"]["attribute"], "pushids");
+  EXPECT_EQ(j["notDone"], nlohmann::json::array({"more-games list"}));
+  EXPECT_EQ(j["fields"]["PushAppID"]["value"], "0b3c6f0e-1111-4222-8333-444455556666");
+  EXPECT_EQ(j["fields"]["PushAppID"]["state"], "read");
+}
+
+TEST(ConfigTool, SummaryInPlainWordsAndWarnings) {
+  ToolRun r = Tool({"check", Doc("common_rotation_0_2_0.xml")});
+  EXPECT_NE(r.out.find("Interstitial rotation: network 2\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Interstitial on level complete: yes, after 1.5 s"), std::string::npos);
+  EXPECT_NE(r.out.find("Rate pop-up: after levels 2, 5, 9, pays 300 coins"), std::string::npos);
+  auto j = nlohmann::json::parse(Tool({"check", Doc("common_images_fewer_links.xml"), "--json"}).out);
+  ASSERT_EQ(j["summary"]["moreGames"].size(), 3u);
+  EXPECT_EQ(j["summary"]["moreGames"][0]["link"], "https://example.com/a");
+  EXPECT_EQ(j["summary"]["moreGames"][1]["link"], "");
+  bool noLink = false, fewer = false;
+  for (auto& w : j["warnings"]) {
+    noLink |= w.get<std::string>() == "more-games image 2 has no link";
+    fewer |= w.get<std::string>().find("fewer links than images") != std::string::npos;
+  }
+  EXPECT_TRUE(noLink);
+  EXPECT_TRUE(fewer);
+  auto cat = nlohmann::json::parse(Tool({"check", Doc("Driving.xml"), "--package", "com.other.app", "--json"}).out);
+  EXPECT_EQ(cat["usesElement"], "common");
+  EXPECT_EQ(cat["summary"]["exitPage"], "");
+}
+
+TEST(ConfigTool, FetchUsesTheGameClient) {
+  testsupport::LocalHttpServer server;
+  server.Set("/allcomman.xml", "<GameData><PopUpLvls RateInLvls=\"1\" ShareInLvls=\"2\"/></GameData>");
+  ToolRun r = Tool({"fetch", server.Url("/allcomman.xml"), "--json"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(nlohmann::json::parse(r.out)["stop"]["reason"], "missing element \"Coins\"");
+  EXPECT_EQ(Tool({"fetch", server.Url("/missing.xml")}).status, 2);
+}
