@@ -699,7 +699,10 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
       Quat br = rb->gameObject()->rotation();
       Vec3 up = br * Vec3(0, 1, 0);
       float compression = w->suspensionDistance - w->suspensionLength_;
-      float compVel = (w->prevLength_ - w->suspensionLength_) / dt;
+      // The damper sees the body's motion at the mount, not the jump in ray length when the road
+      // steps or a wheel lands (a massless wheel would otherwise kick the body).
+      Vec3 mountVel = FromBt(body->getVelocityInLocalPoint(ToBt(w->mountWorld_) - body->getCenterOfMassPosition()));
+      float compVel = -glm::dot(mountVel, up);
       float fs = std::max(0.0f, k * compression + c * compVel);
       w->hit_.force = fs;
       Vec3 n = w->hit_.normal;

@@ -215,7 +215,7 @@ class WheelCollider : public Component {
   // weight at half travel, damped at about half critical.
   float suspensionSpring = 0;
   float suspensionDamper = 0;
-  float mass = 40;               // kg, for spin-up
+  float mass = 40;               // kg; kept for templates (the wheel's spin follows the road)
   float motorTorque = 0;         // N m, positive drives forwards
   float brakeTorque = 0;         // N m, >= 0
   float steerAngle = 0;          // degrees, positive turns right

@@ -145,14 +145,18 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
     // The drawable's size as the frame began: a size change during the frame shows from the next.
     int frameW = 0, frameH = 0;
     FrameBuffer frame;
+    const bool shooting = !options.screenshotPath.empty();
     FrameTimes times;
     double renderSeconds = 0;
     engine.SetRenderHook([&] {
       auto t = Clock::now();
       int dw = frameW, dh = frameH;
       Letterbox box = Letterbox::Fit(dw, dh);
-      frame.Begin(dw, dh);
-      scene.Render(engine, dw, dh);
+      // Screenshots draw into a framebuffer of their own (see FrameBuffer); play draws straight to the
+      // window, saving a full-frame copy each frame.
+      if (shooting) frame.Begin(dw, dh);
+      else glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      scene.Render(engine, dw, dh, shooting);
       ui.Render(engine, box, dw, dh, pointer.pressedButton(), &scene);
       if (input.cursorVisible()) ui.RenderCursor(input.cursor(), box, dw, dh);
       renderSeconds += Since(t);
@@ -193,7 +197,7 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
         shotDone = true;
         break;
       }
-      frame.Present(frameW, frameH);
+      if (shooting) frame.Present(frameW, frameH);
       SDL_GL_SwapWindow(window);
       mixer.Update(engine);
       double physics = engine.fixedStepSeconds - physicsBefore;

@@ -190,7 +190,7 @@ float Noise(float x, float y, int period, uint32_t seed) {
 }  // namespace
 
 bool ProceduralPictures::KnowsSprite(const std::string& n) {
-  return n == "lock" || n == "star" || n == "coin" || n == "truck" || n.rfind("icon_", 0) == 0 ||
+  return n == "lock" || n == "star" || n == "coin" || n == "truck" || n == "spinner" || n.rfind("icon_", 0) == 0 ||
          n.rfind("tutorial_", 0) == 0 || n.rfind("truck_", 0) == 0;
 }
 
@@ -220,6 +220,15 @@ PixelImage ProceduralPictures::Sprite(const std::string& n) {
     c.Paint([&](Vec2 p) { return Circle(p, m, 0.46f); }, kGoldDark);
     c.Paint([&](Vec2 p) { return Circle(p, m, 0.38f); }, kGold);
     c.Paint([](Vec2 p) { return Polygon(p, StarPoints({0.5f, 0.5f}, 0.22f, 0.1f)); }, kGoldDark);
+  } else if (n == "spinner") {
+    // Three quarters of a ring with a bright head: turning, it reads as "loading".
+    c.Paint([&](Vec2 p) {
+      Vec2 d = p - m;
+      float a = std::atan2(d.y, d.x);
+      float ring = std::fabs(glm::length(d) - 0.36f) - 0.07f;
+      return a > 1.2f ? 1.f : ring;
+    }, kWhite);
+    c.Paint([&](Vec2 p) { return Circle(p, m + 0.36f * Vec2(std::cos(1.2f), std::sin(1.2f)), 0.09f); }, kWhite);
   } else if (n == "lock") {
     c.Paint([](Vec2 p) { return std::max(std::fabs(Circle(p, {0.5f, 0.58f}, 0.2f)) - 0.06f, 0.58f - p.y); }, Vec3(0.75f));
     c.Paint([](Vec2 p) { return Box(p, {0.5f, 0.36f}, {0.3f, 0.22f}, 0.05f); }, Vec3(0.95f, 0.75f, 0.2f));

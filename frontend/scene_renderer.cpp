@@ -228,7 +228,7 @@ void SceneRenderer::Collect(engine::Engine& engine) {
   }
 }
 
-void SceneRenderer::Render(engine::Engine& engine, int width, int height) {
+void SceneRenderer::Render(engine::Engine& engine, int width, int height, bool everyFrame) {
   ++frame_;
   stats_ = {};
   Collect(engine);
@@ -237,6 +237,9 @@ void SceneRenderer::Render(engine::Engine& engine, int width, int height) {
   std::stable_sort(cameras_.begin(), cameras_.end(), [](auto& a, auto& b) { return a.second->depth < b.second->depth; });
   for (auto& [m, cam] : cameras_) {
     if (cam->targetTexture.empty()) continue;
+    // Mirrors and the minimap are small on screen: every other frame is enough for them.
+    bool fresh = !targets_.count(cam->targetTexture);
+    if (!fresh && (frame_ % 2) && !everyFrame) continue;
     Target& t = TargetFor(cam->targetTexture);
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     DrawView(engine, cam, t.width, t.height, false);
@@ -258,6 +261,15 @@ void SceneRenderer::DrawView(engine::Engine& engine, engine::Camera* cam, int wi
   Vec3 eye = o->position();
   Mat4 viewProj = Projection(*cam, float(width) / float(std::max(height, 1))) * ViewMatrix(eye, o->rotation());
   orthographic_ = cam->orthographic;
+  // The view's six planes (Gribb and Hartmann), for skipping what lies outside it.
+  Mat4 t = glm::transpose(viewProj);
+  planes_[0] = t[3] + t[0];
+  planes_[1] = t[3] - t[0];
+  planes_[2] = t[3] + t[1];
+  planes_[3] = t[3] - t[1];
+  planes_[4] = t[3] + t[2];
+  planes_[5] = t[3] - t[2];
+  for (auto& p : planes_) p /= glm::length(Vec3(p));
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);  // procedural meshes do not agree on winding
@@ -309,6 +321,10 @@ void SceneRenderer::DrawMeshes(engine::Engine& engine, const Mat4& viewProj, Vec
     if (mat.shader == "sky") continue;
     GpuMesh* g = Upload(it.renderer->mesh);
     if (!g) continue;
+    if (!Visible(*g, it.model)) {
+      ++stats_.culled;
+      continue;
+    }
     meshProgram_.Set("uModel", it.model);
     meshProgram_.Set("uNormalMat", glm::inverseTranspose(it.model));
     meshProgram_.Set("uColor", Vec4(mat.color.r, mat.color.g, mat.color.b, mat.color.a));
@@ -359,6 +375,15 @@ void SceneRenderer::DrawRain(engine::Engine& engine, const Mat4& viewProj, Vec3 
   ++stats_.drawCalls;
 }
 
+bool SceneRenderer::Visible(const GpuMesh& g, const Mat4& model) const {
+  Vec3 c(model * Vec4(g.centre, 1));
+  float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+  float r = g.radius * scale;
+  for (const Vec4& p : planes_)
+    if (glm::dot(Vec3(p), c) + p.w < -r) return false;
+  return true;
+}
+
 SceneRenderer::GpuMesh* SceneRenderer::Upload(const std::shared_ptr<engine::Mesh>& mesh) {
   GpuMesh& g = meshes_[mesh.get()];
   // A freed mesh whose address came back is a different mesh.
@@ -374,6 +399,13 @@ SceneRenderer::GpuMesh* SceneRenderer::Upload(const std::shared_ptr<engine::Mesh
   g.version = mesh->version;
   const auto& v = mesh->vertices;
   const auto& n = mesh->normals;
+  Vec3 lo(1e30f), hi(-1e30f);
+  for (const Vec3& p : v) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  g.centre = v.empty() ? Vec3(0) : (lo + hi) * 0.5f;
+  g.radius = v.empty() ? 0 : glm::length(hi - lo) * 0.5f;
   std::vector<float> data;
   data.reserve(v.size() * 6);
   for (size_t i = 0; i < v.size(); ++i) {

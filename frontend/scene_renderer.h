@@ -22,6 +22,7 @@ namespace frontend {
 
 struct RenderStats {
   int drawCalls = 0;
+  int culled = 0;
   int triangles = 0;
   int meshUploads = 0;
   int streaks = 0;
@@ -35,8 +36,9 @@ class SceneRenderer {
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
   bool Init();
-  // Renders every offscreen camera, then the main camera into the current framebuffer's viewport.
-  void Render(engine::Engine& engine, int width, int height);
+  // Renders the offscreen cameras (every other frame unless everyFrame), then the main camera into
+  // the current framebuffer's viewport.
+  void Render(engine::Engine& engine, int width, int height, bool everyFrame = false);
   // The colour texture of a camera's target ("mirror", "minimap"); 0 until that camera has drawn.
   GLuint TargetTexture(const std::string& name) const;
   // The interface tells which shape the image showing a target has, so the target is drawn to fit.
@@ -50,6 +52,8 @@ class SceneRenderer {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
     int64_t lastUsed = 0;
+    engine::Vec3 centre{0};  // bounding sphere in mesh space
+    float radius = 0;
   };
   struct Target {
     GLuint fbo = 0, color = 0, depth = 0;
@@ -65,6 +69,8 @@ class SceneRenderer {
   void DrawView(engine::Engine& engine, engine::Camera* camera, int width, int height, bool toScreen);
   void DrawSky(engine::Engine& engine, const engine::Mat4& viewProj, const engine::Camera* camera);
   void DrawMeshes(engine::Engine& engine, const engine::Mat4& viewProj, engine::Vec3 eye, bool transparent);
+  // Whether a mesh's bounding sphere, placed by the model matrix, touches the view.
+  bool Visible(const GpuMesh& g, const engine::Mat4& model) const;
   void DrawRain(engine::Engine& engine, const engine::Mat4& viewProj, engine::Vec3 eye);
   GpuMesh* Upload(const std::shared_ptr<engine::Mesh>& mesh);
   GLuint TextureFor(const std::string& name);
@@ -83,6 +89,7 @@ class SceneRenderer {
   engine::Vec3 sunDir_{0.3f, -1, 0.4f};
   engine::Vec3 sunColor_{1, 0.97f, 0.9f};
   int64_t frame_ = 0;
+  engine::Vec4 planes_[6];
   bool orthographic_ = false;
   RenderStats stats_;
   std::vector<float> lineScratch_;

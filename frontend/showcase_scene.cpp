@@ -51,7 +51,7 @@ void BuildTruck(engine::GameObject* truck, bool driverView) {
   }
 }
 
-void BuildWorld(engine::Engine& e, bool rain) {
+void BuildWorld(engine::Engine& e, bool rain, int trees) {
   auto& rs = e.renderSettings();
   rs.skybox = MakeMaterial(rain ? "cloudy_skybox" : "forest_skybox", rain ? Color{0.45f, 0.48f, 0.52f, 1} : Color{0.3f, 0.55f, 0.95f, 1}, "sky");
   rs.fog = true;
@@ -73,9 +73,9 @@ void BuildWorld(engine::Engine& e, bool rain) {
   auto leaves = MakeMaterial("bgTrees", {0.15f, 0.45f, 0.18f, 1});
   auto trunk = Mesh::Cylinder(0.3f, 3, 8, false);
   auto crown = Mesh::Sphere(2.2f);
-  for (int i = 0; i < 40; ++i) {
-    float z = -150.f + float(i) * 8.f;
-    float x = (i % 2 ? 1.f : -1.f) * (9.f + float((i * 7) % 5) * 2.f);
+  for (int i = 0; i < trees; ++i) {
+    float z = -150.f + float(i % 40) * 8.f;
+    float x = (i % 2 ? 1.f : -1.f) * (9.f + float((i * 7) % 5) * 2.f + float(i / 40) * 12.f);
     auto* t = Solid("Tree", trunk, bark, {x, 1.5f, z});
     Solid("Crown", crown, leaves, {0, 2.8f, 0}, t);
   }
@@ -158,7 +158,17 @@ void BuildHud(engine::Engine& e) {
 }  // namespace
 
 void BuildShowcaseScene(engine::Engine& e, const ShowcaseOptions& o) {
-  BuildWorld(e, o.rain);
+  BuildWorld(e, o.rain, o.trees);
+  auto body = Mesh::Box({2.2f, 1.6f, 4.5f});
+  auto wheel = Mesh::Cylinder(0.4f, 0.3f, 12, true);
+  auto tyre = MakeMaterial("tyre", {0.08f, 0.08f, 0.09f, 1});
+  for (int i = 0; i < o.traffic; ++i) {
+    // Traffic in both lanes, each car a body and four wheels, as the traffic templates are built.
+    auto paint = MakeMaterial("car", {0.2f + 0.15f * float(i % 5), 0.3f, 0.9f - 0.1f * float(i % 7), 1});
+    auto* car = Solid("TrafficCar", body, paint, {i % 2 ? 2.f : -2.f, 1.2f, 15.f + float(i) * 9.f});
+    for (float x : {-1.1f, 1.1f})
+      for (float z : {-1.5f, 1.5f}) Solid("Wheel", wheel, tyre, {x, -0.8f, z}, car);
+  }
   auto* truck = engine::NewObject("PlayerTruck");
   truck->SetLocalPosition({0, 0.1f, 0});
   BuildTruck(truck, o.driverView);

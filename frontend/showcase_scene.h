@@ -12,6 +12,8 @@ struct ShowcaseOptions {
   bool rain = false;
   bool driverView = false;  // camera in the cab instead of behind the truck
   bool hud = true;
+  int traffic = 0;  // traffic vehicles on the road, for a busy frame
+  int trees = 40;
 };
 
 // Builds into the scene being built (call it from a registered scene's builder).

@@ -99,13 +99,32 @@ void ChaseCamera::PlaceAt(Vec3 pos, Vec3 lookAt) {
   gameObject()->LookAt(lookAt);
 }
 
+// Automatic framing: far enough back to see the whole truck (and whatever it pulls) from its
+// colliders' size, never closer than the camera's own distance and height.
+void ChaseCamera::Frame(engine::GameObject* t) {
+  framed_ = t;
+  float length = 0, height = 0;
+  for (auto* b : t->GetComponentsInChildren<engine::BoxCollider>()) {
+    if (b->isTrigger) continue;
+    Vec3 s = glm::abs(b->size * b->gameObject()->lossyScale());
+    Vec3 c = t->InverseTransformPoint(b->gameObject()->TransformPoint(b->center));
+    length = std::max(length, std::abs(c.z) * 2 + s.z);
+    height = std::max(height, c.y + s.y * 0.5f);
+  }
+  autoDistance_ = std::max(TPSDistance, length * 1.4f);
+  autoHeight_ = std::max(TPSHeight, height + 1.5f);
+}
+
 void ChaseCamera::FollowThirdPerson(engine::GameObject* t, float dt, bool orbit) {
   float dist = TPSDistance, height = TPSHeight;
-  if (auto* cfg = t->GetComponent<CameraConfig>()) {
-    if (!cfg->automatic) {
-      dist = cfg->distance;
-      height = cfg->height;
-    }
+  auto* cfg = t->GetComponent<CameraConfig>();
+  if (cfg && !cfg->automatic) {
+    dist = cfg->distance;
+    height = cfg->height;
+  } else {
+    if (framed_ != t) Frame(t);
+    dist = autoDistance_;
+    height = autoHeight_;
   }
   Vec3 fwd = t->forward();
   fwd.y = 0;

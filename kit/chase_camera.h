@@ -54,6 +54,9 @@ class ChaseCamera : public engine::Component {
  private:
   void FollowThirdPerson(engine::GameObject* t, float dt, bool orbit);
   void PlaceAt(engine::Vec3 pos, engine::Vec3 lookAt);
+  void Frame(engine::GameObject* t);
+  engine::GameObject* framed_ = nullptr;
+  float autoDistance_ = 12, autoHeight_ = 4;
   engine::Vec3 fixedPos_{0};
   bool fixedPlaced_ = false;
   float cinematicAngle_ = 0;

@@ -35,6 +35,11 @@ void DriveController::Start() {
   auto* snd = engine().CreateObject("Crash Sound", gameObject());
   crashSource_ = snd->AddComponent<engine::AudioSource>();
   crashSource_->spatialBlend = 1;
+  auto* eng = engine().CreateObject("Engine Sound", gameObject());
+  engineSource_ = eng->AddComponent<engine::AudioSource>();
+  engineSource_->clip = engineClip;
+  engineSource_->loop = true;
+  engineSource_->spatialBlend = 1;
   for (auto* r : gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true))
     if (r->mesh) meshes_.push_back({r, {}});
 }
@@ -108,6 +113,7 @@ float DriveController::CurrentRatio() const {
 }
 
 void DriveController::UpdateGears() {
+  if (!engineRunning) return;  // a stopped engine keeps its gear
   int n = int(gearRatios.size());
   if (direction > 0 && shiftTimer_ <= 0 && n > 0) {
     if (rpm_ > maxEngineRPM * 0.92f && currentGear + 1 < n && throttleInput > 0.05f) {
@@ -154,7 +160,20 @@ void DriveController::ReadControls() {
   lastHandbrake_ = c.handbrake;
 }
 
+void DriveController::UpdateEngineSound() {
+  if (!engineSource_) return;
+  if (!engineRunning) {
+    if (engineSource_->isPlaying()) engineSource_->Stop();
+    return;
+  }
+  if (!engineSource_->isPlaying()) engineSource_->Play();
+  float revs = std::clamp(rpm_ / std::max(1.0f, maxEngineRPM), 0.0f, 1.0f);
+  engineSource_->pitch = 0.6f + 0.9f * revs;
+  engineSource_->volume = 0.35f + 0.65f * engine::Clamp01(throttleInput);
+}
+
 void DriveController::Update() {
+  UpdateEngineSound();
   if (g_active != this) return;
   auto& c = engine().controls();
   if (c.startEngine) {
@@ -187,18 +206,27 @@ void DriveController::ApplyWheelInputs() {
   float rpmN = std::clamp((rpm_ - minEngineRPM) / std::max(1.0f, maxEngineRPM - minEngineRPM), 0.0f, 1.0f);
   float curve = rpm_ >= maxEngineRPM ? 0.0f : 1 - 0.35f * rpmN * rpmN;
   float total = engineTorque * curve * CurrentRatio() * finalRatio * drive * float(direction);
+  // Off the throttle a running engine in gear holds the truck back a little, as a diesel does.
+  if (engineRunning && drive < 0.05f && std::abs(fwdSpeed_) > 2) {
+    float drag = engineBraking * engineTorque * CurrentRatio() * finalRatio * rpmN;
+    total -= (fwdSpeed_ > 0 ? 1.0f : -1.0f) * drag;
+  }
   int powered = 0;
   for (auto* w : wheels_)
     if (w->canPower && w->isActiveAndEnabled()) ++powered;
   float steerT = std::clamp(speed_ / 100.0f, 0.0f, 1.0f);
   float steerMax = engine::Lerp(maxSteerAngle, highSpeedSteerAngle, steerT);
+  // The wheels turn at a steering rate, not in one step.
+  float target = steerMax * std::clamp(steerInput, -1.0f, 1.0f);
+  float stepMax = steeringSpeed * engine::Time::deltaTime();
+  steerAngle_ += std::clamp(target - steerAngle_, -stepMax, stepMax);
   for (auto* w : wheels_) {
     if (!w->isActiveAndEnabled()) continue;
     w->motorTorque = w->canPower && powered ? total / float(powered) : 0;
     float b = w->canBrake ? brakeTorque * brake : 0;
     if (w->canHandbrake) b = std::max(b, handbrakeTorque * handbrakeInput);
     w->brakeTorque = b;
-    if (w->canSteer) w->steerAngle = steerMax * std::clamp(steerInput, -1.0f, 1.0f) * w->steeringMultiplier;
+    if (w->canSteer) w->steerAngle = steerAngle_ * w->steeringMultiplier;
   }
 }
 

@@ -31,6 +31,8 @@ class DriveController : public engine::Component {
   std::function<void()> onEngineStart;
   std::function<void()> onEngineStop;
 
+  std::string engineClip = "truck engine";  // looped while the engine runs; pitch follows the revs
+
   // --- inputs (0..1; steer -1 left .. 1 right) ---
   float throttleInput = 0;
   float brakeInput = 0;
@@ -48,7 +50,9 @@ class DriveController : public engine::Component {
   float brakeTorque = 7000;         // N m per braked wheel at full brake
   float handbrakeTorque = 20000;
   float maxSteerAngle = 32;         // degrees at full steering input
-  float highSpeedSteerAngle = 12;   // degrees at full input at top speed
+  float highSpeedSteerAngle = 12;   // degrees at full input at 100 km/h and above
+  float steeringSpeed = 80;         // degrees per second the front wheels turn
+  float engineBraking = 0.35f;      // share of the engine torque that holds back off the throttle
   float maxSpeed = 90;              // top speed, km/h: no drive torque at or above it (0: none once moving)
   GearMode gearMode = GearMode::Automatic;
   int currentGear = 0;              // 0-based forward gear (0 while in reverse)
@@ -57,7 +61,8 @@ class DriveController : public engine::Component {
   // truck on its wheels.
   engine::Vec3 centerOfMassOffset{0, -0.6f, 0};
 
-  // --- assists and lights (dashboard) ---
+  // --- assists and lights (dashboard state; the tyre model neither locks nor spins a wheel, so the
+  // assists have nothing to correct) ---
   bool ABS = true, ESP = true, TCS = true;
   bool headLightsOn = false;
   enum class Indicator { Off, Left, Right, All };
@@ -83,11 +88,13 @@ class DriveController : public engine::Component {
   // --- read-outs ---
   float speed() const { return speed_; }          // km/h, always >= 0
   float forwardSpeed() const { return fwdSpeed_; } // km/h, negative when rolling backwards
+  float steerAngle() const { return steerAngle_; }  // degrees at the steered wheels now
   float engineRPM() const { return rpm_; }
   int crashCount() const { return crashes_; }
   engine::Rigidbody* rigidbody() const { return rb_; }
   const std::vector<VehicleWheel*>& wheels() const { return wheels_; }
   engine::AudioSource* crashSound() const { return crashSource_; }
+  engine::AudioSource* engineSound() const { return engineSource_; }
 
   // The truck the player drives: the last drive controller created (or the one set) that still lives.
   static DriveController* activePlayerVehicle();
@@ -119,6 +126,7 @@ class DriveController : public engine::Component {
 
  private:
   void ReadControls();
+  void UpdateEngineSound();
   void UpdateGears();
   void ApplyWheelInputs();
   void Deform(const engine::Collision& c);
@@ -126,6 +134,7 @@ class DriveController : public engine::Component {
 
   engine::Rigidbody* rb_ = nullptr;
   engine::AudioSource* crashSource_ = nullptr;
+  engine::AudioSource* engineSource_ = nullptr;
   std::vector<VehicleWheel*> wheels_;
   struct MeshSlot {
     engine::MeshRenderer* renderer;
@@ -133,7 +142,7 @@ class DriveController : public engine::Component {
   };
   std::vector<MeshSlot> meshes_;
   bool delayedRequested_ = false;
-  float speed_ = 0, fwdSpeed_ = 0, rpm_ = 0;
+  float speed_ = 0, fwdSpeed_ = 0, rpm_ = 0, steerAngle_ = 0;
   int crashes_ = 0;
   float shiftTimer_ = 0;
   float standstill_ = 0;

@@ -16,6 +16,7 @@
 #include "game/promotion/social_btns_controller.h"
 #include "game/promotion/web_view_controller.h"
 #include "game/promotion/welcome_gift_page.h"
+#include "game/services/play_services_controller.h"
 
 namespace game {
 
@@ -349,10 +350,20 @@ void AdManager::ShowToast(const std::string& msg) {
   if (WebViewController::instance) WebViewController::instance->ShowToastMsg(msg);
 }
 
-void AdManager::ShowLeaderBoards() { engine::Log("------ ShowLeaderBoards"); }
-void AdManager::ShowAchievements() { engine::Log("------ ShowAchievements"); }
-void AdManager::UnlockAchievements(int LvlNo) {}
-void AdManager::SubmitScore(int score) {}
+void AdManager::ShowLeaderBoards() {
+  engine::Log("------ ShowLeaderBoards");
+  if (PlayServicesController::instance) PlayServicesController::instance->ShowLeaderBoards();
+}
+void AdManager::ShowAchievements() {
+  engine::Log("------ ShowAchievements");
+  if (PlayServicesController::instance) PlayServicesController::instance->ShowAchievements();
+}
+void AdManager::UnlockAchievements(int LvlNo) {
+  if (PlayServicesController::instance) PlayServicesController::instance->Check_UnlockAchievement(LvlNo);
+}
+void AdManager::SubmitScore(int score) {
+  if (PlayServicesController::instance) PlayServicesController::instance->SubmitScoreToLB(score);
+}
 
 void AdManager::ShowMoreGames() {
   if (WebViewController::instance) WebViewController::instance->ShowMoreGames();

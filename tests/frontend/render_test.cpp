@@ -29,7 +29,7 @@ class RenderTest : public ::testing::Test {
   }
   // Runs the desktop loop on a scene until the given game time and returns the saved frame.
   Picture Shoot(const std::string& name, std::function<void(engine::Engine&)> build, double at = 0.25,
-                std::function<void(engine::Engine&)> before = nullptr) {
+                std::function<void(engine::Engine&)> before = nullptr, std::function<void(engine::Engine&)> perFrame = nullptr) {
     engine::Engine e;
     e.RegisterScene("Showcase", 0, std::move(build));
     e.LoadScene(0);
@@ -42,6 +42,7 @@ class RenderTest : public ::testing::Test {
     o.controlsPath = (ArtifactDir() / "controls-unused.json").string();
     o.screenshotPath = (ArtifactDir() / (name + ".png")).string();
     o.screenshotAt = at;
+    if (perFrame) o.perFrame = [&] { perFrame(e); };
     fs::remove(o.screenshotPath);
     EXPECT_EQ(frontend::RunDesktop(e, o), 0) << name;
     return Load(o.screenshotPath);
@@ -68,6 +69,20 @@ TEST_F(RenderTest, ViewsAreDrawnAndDifferWhereTheyMust) {
   auto chroma = [](engine::Vec3 c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}); };
   EXPECT_LT(chroma(wet), chroma(dry));
   EXPECT_LT(wet.r + wet.g + wet.b, dry.r + dry.g + dry.b);
+}
+
+TEST_F(RenderTest, DeformedMeshIsUploadedAgain) {
+  frontend::ShowcaseOptions so{.hud = false};
+  Picture before = Shoot("deform-before", Showcase(so));
+  // Half-way, the trailer's box is crushed flat, as a crash deforms the truck.
+  Picture after = Shoot("deform-after", Showcase(so), 0.25, nullptr, [](engine::Engine& e) {
+    if (e.time().frameCount != 8) return;
+    auto* r = e.FindObject("PlayerTruck/Body/Trailer")->GetComponent<engine::MeshRenderer>();
+    for (auto& v : r->mesh->vertices) v.y *= 0.2f;
+    r->mesh->RecalculateNormals();  // bumps the version
+  });
+  ASSERT_TRUE(before.ok() && after.ok());
+  EXPECT_GT(before.MeanDifference(after), 0.3);  // same scene otherwise: identical frames differ by 0
 }
 
 TEST_F(RenderTest, InterfaceShowsFillsCamerasAndDisabledButtons) {

@@ -109,3 +109,23 @@ TEST_F(CameraFixture, ThirdPersonKeepsTheTrucksConfiguredDistanceAndHeight) {
   // Looking at the truck.
   EXPECT_GT(glm::dot(cam->gameObject()->forward(), glm::normalize(-d)), 0.99f);
 }
+
+TEST_F(CameraFixture, AutomaticFramingStandsBackFurtherForALongerTruck) {
+  Make(true);
+  cam->useOrbitInTPS = false;
+  e.Frame(kDt);
+  float normal = -(truck->InverseTransformPoint(cam->gameObject()->position())).z;
+  EXPECT_GE(normal, cam->TPSDistance);
+  auto* longTruck = kit::BuildTruck(e, [] {
+    kit::TruckSpec s;
+    s.name = "LongTruck";
+    s.chassisSize = Vec3(2.5f, 1.6f, 16);
+    return s;
+  }());
+  longTruck->SetPosition(Vec3(30, 0, 0));
+  cam->playerCar = longTruck;
+  cam->SetMode(CameraMode::ThirdPerson);
+  e.Frame(kDt);
+  float far = -(longTruck->InverseTransformPoint(cam->gameObject()->position())).z;
+  EXPECT_GT(far, normal * 1.5f);
+}

@@ -110,11 +110,14 @@ TEST_F(KitFixture, EngineHooksRunAtEveryStartAndStop) {
   EXPECT_FALSE(dc->engineRunning);  // the short delayed start is still on
   Run(40);
   EXPECT_TRUE(dc->engineRunning);
+  EXPECT_TRUE(dc->engineSound()->isPlaying());
   dc->StartEngine();  // again while running: the hook runs, the engine just keeps running
   EXPECT_EQ(starts, 2);
   dc->StopEngine();
   EXPECT_EQ(stops, 1);
   EXPECT_FALSE(dc->engineRunning);
+  e.Frame(kDt);
+  EXPECT_FALSE(dc->engineSound()->isPlaying());
   dc->StopEngine();
   EXPECT_EQ(stops, 2);
   // A stop during the delayed start cancels it.
@@ -314,4 +317,58 @@ TEST_F(KitFixture, DrivingIntoAWallDentsTheTruckPlaysASoundAndCallsTheHookOnce) 
   for (size_t i = 0; i < original.size(); ++i) moved = std::max(moved, glm::distance(original[i], mesh->mesh->vertices[i]));
   EXPECT_GT(moved, 0.05f);
   EXPECT_LE(moved, dc->maximumDamage + 1e-4f);
+}
+
+TEST_F(KitFixture, OffTheThrottleTheEngineHoldsTheTruckBack) {
+  Spawn();
+  StartAndWait();
+  e.controls().throttle = 1;
+  RunUntil(*this, [&] { return dc->speed() > 60; }, 60 * 60);
+  e.controls().throttle = 0;
+  Run(60 * 5);
+  float engineOn = dc->speed();
+  // The same coast with the engine off slows far less.
+  e.controls().throttle = 1;
+  RunUntil(*this, [&] { return dc->speed() > 60; }, 60 * 60);
+  e.controls().throttle = 0;
+  float start = dc->speed();
+  dc->StopEngine();
+  Run(60 * 5);
+  float engineOff = dc->speed();
+  ASSERT_GT(start, 59);
+  EXPECT_LT(engineOn, engineOff - 3);
+  EXPECT_GT(engineOn, 20);  // holding back, not braking
+  // Steering moves at its rate.
+  StartAndWait();
+  e.controls().steer = 1;
+  Run(2);  // read in this frame's update, applied from the next step
+  EXPECT_NEAR(dc->steerAngle(), dc->steeringSpeed * kDt, 1e-3);
+  e.Frame(kDt);
+  EXPECT_NEAR(dc->steerAngle(), 2 * dc->steeringSpeed * kDt, 1e-3);
+}
+
+TEST_F(KitFixture, TruckRidesOverAStepInTheRoad) {
+  Spawn();
+  auto* plate = e.CreateObject("Plate");
+  plate->layer = 15;
+  plate->SetPosition(Vec3(0, 0.1f, 90));
+  plate->AddComponent<BoxCollider>()->size = Vec3(10, 0.2f, 30);
+  StartAndWait();
+  e.controls().throttle = 1;
+  float lowestUp = 1, peakRise = 0;
+  int airborne = 0;
+  while (truck->position().z < 140 && e.time().frameCount < 60 * 60) {
+    e.Frame(kDt);
+    lowestUp = std::min(lowestUp, truck->up().y);
+    peakRise = std::max(peakRise, truck->GetComponent<Rigidbody>()->velocity().y);
+    int grounded = 0;
+    for (auto* w : dc->wheels()) grounded += w->isGrounded();
+    if (grounded < 2) ++airborne;
+  }
+  EXPECT_GT(truck->position().z, 140);
+  EXPECT_GT(lowestUp, 0.995f);  // a nod, no toss
+  EXPECT_LT(airborne, 3);
+  // The springs lift it onto the 20 cm step; the dampers do not kick it upwards.
+  EXPECT_LT(peakRise, 0.75f);
+  EXPECT_NEAR(truck->position().x, 0, 0.2f);
 }

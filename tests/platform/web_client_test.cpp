@@ -3,6 +3,9 @@
 
 #include <chrono>
 #include <thread>
+#include <filesystem>
+#include <cstdlib>
+#include <unistd.h>
 
 #include "engine/launch_settings.h"
 #include "platform/web_client.h"
@@ -105,4 +108,25 @@ TEST(CurlWebClient, OfflineRunsAnswerWithoutConnecting) {
   engine::Launch().offline = false;
   EXPECT_EQ(r.error, "offline");
   EXPECT_EQ(server.Count("/doc.xml"), 0);
+}
+
+TEST(CurlWebClient, RefusesAServerWhoseCertificateIsNotTrusted) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("truck_tls_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout '" +
+                    (dir / "key.pem").string() + "' -out '" + (dir / "cert.pem").string() + "' >/dev/null 2>&1";
+  if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "openssl is not there to make a certificate";
+  httplib::SSLServer server((dir / "cert.pem").c_str(), (dir / "key.pem").c_str());
+  server.Get("/doc.xml", [](const httplib::Request&, httplib::Response& res) { res.set_content("<GameData/>", "text/xml"); });
+  int port = server.bind_to_any_port("127.0.0.1");
+  std::thread t([&] { server.listen_after_bind(); });
+  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  auto web = MakeCurlWebClient();
+  auto r = Wait(*web, web->Get("https://127.0.0.1:" + std::to_string(port) + "/doc.xml", FetchKind::Document));
+  server.stop();
+  t.join();
+  fs::remove_all(dir);
+  EXPECT_NE(r.error.find("certificate"), std::string::npos) << r.error;  // a self-signed one is not trusted
+  EXPECT_EQ(r.body, "");
 }

@@ -156,6 +156,23 @@ TEST_F(PromoTest, PreFailFailAndFailPageScheduleThreeShowsOfWhichOneShows) {
   EXPECT_EQ(log.Count("------- Wait for addelay or Ads Not Activated"), 2);
 }
 
+TEST_F(PromoTest, LevelCompleteForwardsTheScoreOnlyWhenThereIsOne) {
+  BootQuiet();
+  games->authenticated = true;
+  ad().RunActions(game::PageType::LC, 2, 0);
+  Frame();
+  EXPECT_TRUE(games->scores.empty());
+  ad().RunActions(game::PageType::LC, 2, 1600);
+  Frame();
+  ASSERT_EQ(games->scores.size(), 1u);
+  EXPECT_EQ(games->scores[0].score, 1600);
+  ad().ShowLeaderBoards();
+  ad().ShowAchievements();
+  Frame();
+  EXPECT_EQ(games->leaderboardShown, 1);
+  EXPECT_EQ(games->achievementsShown, 1);
+}
+
 TEST_F(PromoTest, PageSwitchesDecideWhatEachReportDoes) {
   BootQuiet();
   ad().AdInPages = {0, 0, 0, 0, 0, 0};

@@ -17,7 +17,11 @@
 #include "platform/fake_ad_network1.h"
 #include "platform/fake_ad_network2.h"
 #include "platform/fake_ad_network3.h"
+#include "platform/game_services.h"
 #include "platform/native_bridge_host.h"
+#include "platform/push_client.h"
+#include "platform/service_slots.h"
+#include "platform/web_client.h"
 #include "platform/service_slots.h"
 #include "platform/web_client.h"
 #include "scenes/promo_scenes.h"
@@ -36,6 +40,11 @@ class PromoTest : public ::testing::Test {
     SetOnline(true);
     bridge = std::make_shared<platform::NativeBridgeHost>(engine);
     platform::InstallAdServices(engine, {net1, net2, net3, bridge});
+    // The configuration reader, the push client and the game services talk only to fakes: no document
+    // is served, so the configuration keeps its built-in defaults unless a test sets one.
+    platform::InstallWebClient(engine, web);
+    platform::InstallPushClient(engine, std::make_shared<platform::FakePushClient>());
+    platform::InstallGameServices(engine, games);
     // The first scene's configuration reader fetches while online: keep it off the real host.
     platform::InstallWebClient(engine, std::make_shared<platform::FakeWebClient>());
     scenes::RegisterGameScenes(engine);
@@ -75,6 +84,8 @@ class PromoTest : public ::testing::Test {
   std::shared_ptr<platform::FakeAdNetwork2> net2 = std::make_shared<platform::FakeAdNetwork2>();
   std::shared_ptr<platform::FakeAdNetwork3> net3 = std::make_shared<platform::FakeAdNetwork3>();
   std::shared_ptr<platform::NativeBridgeHost> bridge;
+  std::shared_ptr<platform::FakeWebClient> web = std::make_shared<platform::FakeWebClient>();
+  std::shared_ptr<platform::FakeGameServices> games = std::make_shared<platform::FakeGameServices>();
 };
 
 }  // namespace promo_test

@@ -85,3 +85,24 @@ TEST(ConfigTool, FetchUsesTheGameClient) {
   EXPECT_EQ(nlohmann::json::parse(r.out)["stop"]["reason"], "missing element \"Coins\"");
   EXPECT_EQ(Tool({"fetch", server.Url("/missing.xml")}).status, 2);
 }
+
+TEST(ConfigTool, SimulatePlaysASessionThroughTheOrchestrator) {
+  auto j = nlohmann::json::parse(Tool({"simulate", Doc("allcomman.xml"), "--levels", "1-2", "--json"}).out);
+  EXPECT_EQ(j["complete"], true);
+  std::string all;
+  for (auto& ev : j["timeline"]) all += ev["event"].get<std::string>() + "\n";
+  EXPECT_NE(all.find("== level 2 complete"), std::string::npos);
+  EXPECT_NE(all.find("----- RunActions pageType=PreLF"), std::string::npos);
+  EXPECT_NE(all.find("the rate or share pop-up was offered"), std::string::npos);  // level 2 is a rate level
+  int shown = j["interstitialsShown"]["1"].get<int>() + j["interstitialsShown"]["2"].get<int>() +
+              j["interstitialsShown"]["3"].get<int>();
+  EXPECT_GT(shown, 0);
+  // With only level complete and level fail switched on, one interstitial each (the quiet period holds
+  // back the second level-fail report).
+  auto off = nlohmann::json::parse(Tool({"simulate", Doc("common_pages_0_0_0_4.xml"), "--levels", "1", "--json"}).out);
+  EXPECT_EQ(off["interstitialsShown"]["1"].get<int>() + off["interstitialsShown"]["2"].get<int>() +
+                off["interstitialsShown"]["3"].get<int>(),
+            2);
+  EXPECT_EQ(Tool({"simulate", Doc("Driving.xml")}).status, 2);  // needs the common document
+  EXPECT_EQ(Tool({"simulate", Doc("allcomman.xml"), "--levels", "0-20"}).status, 2);
+}

@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/ui.h"
+#include "game/promotion/ad_manager.h"
 #include "game/services/play_services_controller.h"
 #include "game/services/show_lb_handler.h"
 #include "platform/game_services.h"
@@ -119,4 +120,21 @@ TEST_F(PlayServicesTest, TheLeaderboardButtonLogsItsClick) {
   btn->Press();
   EXPECT_EQ(btn->handler, "ShowLBHandler.BuyClicked");
   EXPECT_TRUE(log.Contains("--- Show Leaderboards click"));
+}
+
+// The orchestrator's level-complete report reaches the achievements and the leaderboard.
+TEST_F(PlayServicesTest, LevelCompleteReportUnlocksAndSubmitsAboveZeroOnly) {
+  Start();
+  auto* ad = e.CreateObject("AdManager")->AddComponent<game::AdManager>();
+  ad->IsMenuLoaded = true;
+  Frames(1);
+  ad->RunActions(game::PageType::LC, 3, 0);
+  ad->RunActions(game::PageType::LC, 4, 1250);
+  Frames(1);
+  ASSERT_EQ(gs->progress.size(), 1u);
+  EXPECT_EQ(gs->progress[0].id, "ACH2");
+  ASSERT_EQ(gs->scores.size(), 1u);  // a score of 0 is not submitted
+  EXPECT_EQ(gs->scores[0].score, 1250);
+  ad->ShowLeaderBoards();
+  EXPECT_EQ(gs->leaderboardShown, 1);
 }
