@@ -7,6 +7,7 @@
 #pragma GCC diagnostic pop
 
 #include <climits>
+#include <cstdint>
 
 #include "platform/image.h"
 
@@ -19,8 +20,12 @@ namespace {
 // entropy-coded data between markers skipped, bytes past the end read as 0.
 bool JpegHuffmanTablesFit(const std::string& b) {
   auto at = [&](size_t i) -> unsigned { return i < b.size() ? static_cast<unsigned char>(b[i]) : 0u; };
-  if (at(0) != 0xFF || at(1) != 0xD8) return true;  // not a JPEG
-  size_t pos = 2;
+  // stb takes any run of 0xFF before the start marker.
+  size_t pos = 0;
+  if (at(0) != 0xFF) return true;  // not a JPEG
+  while (at(pos) == 0xFF && pos < b.size()) ++pos;
+  if (at(pos) != 0xD8) return true;
+  ++pos;
   while (pos + 1 < b.size()) {
     if (at(pos) != 0xFF) {
       ++pos;  // entropy-coded data
@@ -54,6 +59,24 @@ bool JpegHuffmanTablesFit(const std::string& b) {
   return true;
 }
 
+// A PNG chunk that claims more bytes than the file holds makes stb grow its buffer to the claimed size
+// (gigabytes from a file of a hundred bytes) before it finds the data missing.
+bool PngChunksFit(const std::string& b) {
+  static const char kSignature[] = "\x89PNG\r\n\x1a\n";
+  if (b.compare(0, 8, kSignature, 8) != 0) return true;  // not a PNG
+  auto be32 = [&](size_t i) {
+    return uint32_t(static_cast<unsigned char>(b[i])) << 24 | uint32_t(static_cast<unsigned char>(b[i + 1])) << 16 |
+           uint32_t(static_cast<unsigned char>(b[i + 2])) << 8 | uint32_t(static_cast<unsigned char>(b[i + 3]));
+  };
+  for (size_t pos = 8; pos + 8 <= b.size();) {
+    const uint64_t len = be32(pos);
+    if (len > b.size() - pos - 8) return false;
+    if (b.compare(pos + 4, 4, "IEND") == 0) break;
+    pos += size_t(len) + 12;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::shared_ptr<const Texture> PlaceholderTexture() {
@@ -82,6 +105,7 @@ std::shared_ptr<const Texture> DecodeImage(const std::string& bytes, std::string
   if (bytes.empty()) return fail("empty image");
   if (bytes.size() > size_t(INT_MAX)) return fail("image too large");
   if (!JpegHuffmanTablesFit(bytes)) return fail("bad DHT header");
+  if (!PngChunksFit(bytes)) return fail("PNG chunk longer than the file");
   auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   int w = 0, h = 0, n = 0;
   // Check the size from the header first, so a huge picture is refused before any pixel memory.
