@@ -246,7 +246,8 @@ TEST(HttpPushClient, PostsTheRequestAsJsonWithTheAppIdAndKeyToTheService) {
   nc->PushAppID = "app-id";
   engine::LogCapture log;
   nc->initPushLocally();
-  for (int i = 0; i < 2000 && !log.Contains("Notification Posted Successful"); ++i) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!log.Contains("Notification Posted Successful") && std::chrono::steady_clock::now() < until) {
     e.Frame(1.0 / 60);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
@@ -258,4 +259,23 @@ TEST(HttpPushClient, PostsTheRequestAsJsonWithTheAppIdAndKeyToTheService) {
   EXPECT_EQ(got[0].headers.find("Authorization")->second, "Basic secret-key");
   EXPECT_EQ(e.store().GetInt("LastUsedNotificationID"), 0);  // one message: the rotation wraps
   for (auto& line : log.lines()) EXPECT_EQ(line.find("secret-key"), std::string::npos) << line;
+}
+
+TEST_F(NotificationTest, TestPostUsesTheRotationButLeavesTheSchedule) {
+  StartAt(0);
+  std::string due = Stored("NotificationTime");
+  push->posted.clear();
+  nc->sendTestNotification(90);
+  for (int i = 0; i < 3; ++i) e.Frame(1.0 / 60);
+  ASSERT_EQ(push->posted.size(), 1u);
+  EXPECT_EQ(Posted()["contents"]["en"], "Free coins inside");
+  EXPECT_EQ(Posted()["send_after"], platform::FormatFull(platform::UtcWallTime(kT0).AddSeconds(90)));
+  EXPECT_EQ(e.store().GetInt("LastUsedNotificationID"), 2);
+  EXPECT_EQ(Stored("NotificationTime"), due);
+  engine::LogCapture log;
+  push->postSucceeds = false;
+  nc->sendTestNotification(5);
+  for (int i = 0; i < 3; ++i) e.Frame(1.0 / 60);
+  EXPECT_TRUE(log.Contains("Notification Falied to post"));
+  EXPECT_EQ(e.store().GetInt("LastUsedNotificationID"), 2);
 }
