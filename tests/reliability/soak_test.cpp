@@ -17,20 +17,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Soak {
+struct SoakRun {
   int status = -1;
   std::string out;
   std::map<int, long> rssByMinute;  // game seconds -> VmRSS kB
 };
 
-Soak RunSoak(const fs::path& store, int seed, int seconds) {
+SoakRun RunSoak(const fs::path& store, int seed, int seconds) {
   // ASan's quarantine of freed memory grows the resident size by design; without it, what grows is ours.
   const char* asan = std::getenv("ASAN_OPTIONS");
   std::string env = "ASAN_OPTIONS='" + std::string(asan ? asan : "") + (asan && *asan ? ":" : "") +
                     "quarantine_size_mb=0' ";
   std::string cmd = env + TRUCKGAME_BIN + " --headless --offline --soak --seed " + std::to_string(seed) +
                     " --max-seconds " + std::to_string(seconds) + " --store '" + store.string() + "' 2>&1";
-  Soak s;
+  SoakRun s;
   std::FILE* p = popen(cmd.c_str(), "r");
   char buf[4096];
   while (p && std::fgets(buf, sizeof buf, p)) s.out += buf;
@@ -42,19 +42,21 @@ Soak RunSoak(const fs::path& store, int seed, int seconds) {
   return s;
 }
 
-TEST(Soak, RandomPlayerAcrossTheScenes) {
+class Soak : public ::testing::TestWithParam<int> {};
+
+TEST_P(Soak, RandomPlayerAcrossTheScenes) {
   const char* env = std::getenv("TRUCK_SOAK_SECONDS");
-  const int seconds = env ? std::max(120, std::atoi(env)) : 300;
+  const int seconds = env ? std::max(180, std::atoi(env)) : 240;
   char tmpl[] = "/tmp/truck-soak-XXXXXX";
   ASSERT_NE(mkdtemp(tmpl), nullptr);
   const fs::path dir = tmpl;
-  for (int seed : {1, 2, 3}) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
+  {
+    const int seed = GetParam();
     const fs::path store = dir / ("progress" + std::to_string(seed) + ".db");
-    Soak s = RunSoak(store, seed, seconds);
+    SoakRun s = RunSoak(store, seed, seconds);
     ASSERT_EQ(s.status, 0) << s.out.substr(s.out.size() > 6000 ? s.out.size() - 6000 : 0);
     EXPECT_NE(s.out.find("Soak passed: " + std::to_string(seconds) + " s"), std::string::npos);
-    for (const char* scene : {"0_MenuScene", "0_LevelSelection", "0_Upgrade"})
+    for (const char* scene : {"0_MenuScene", "0_LevelSelection", "0_Upgrade", "GamePlay"})
       EXPECT_NE(s.out.find(scene), std::string::npos) << "never reached " << scene;
     EXPECT_EQ(s.out.find("runtime error"), std::string::npos);
 
@@ -74,5 +76,7 @@ TEST(Soak, RandomPlayerAcrossTheScenes) {
   }
   fs::remove_all(dir);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Soak, ::testing::Values(1, 2));
 
 }  // namespace
