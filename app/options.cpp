@@ -123,7 +123,8 @@ Opens the game in a window when a display is available; otherwise runs the headl
                         scene); objects of the first scene are then absent
   --offline             make no network requests at all
   --config-base URL     fetch the configuration documents from URL instead of the publisher's host
-  --autopilot           drive levels from their route data
+  --autopilot           drive levels from their route data; without --level, play the whole journey
+                        from the first scene through the menu, level selection and garage
   --level N             the first level the autopilot plays (1 to 15)
   --levels N            how many levels the autopilot plays in a row (default 1)
   --record FILE         write this session's inputs as a script that --headless --script replays

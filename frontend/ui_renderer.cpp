@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/ui.h"
 #include "frontend/procedural_pictures.h"
+#include "engine/pictures.h"
 #include "frontend/scene_renderer.h"
 
 namespace frontend {
@@ -87,6 +88,7 @@ UiRenderer::UiRenderer() : text_(kFontPath) {}
 
 UiRenderer::~UiRenderer() {
   for (auto& [_, t] : sprites_) glDeleteTextures(1, &t);
+  for (auto& [_, t] : runtime_) glDeleteTextures(1, &t.second);
   if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
@@ -221,6 +223,25 @@ GLuint UiRenderer::Sprite(const std::string& name) {
   return t;
 }
 
+GLuint UiRenderer::RuntimeSprite(const engine::Image& img) {
+  if (!img.gameObject()) return 0;
+  auto* pics = img.gameObject()->engine().service<engine::Pictures>();
+  auto pic = pics ? pics->Find(img.sprite) : nullptr;
+  if (!pic || pic->width <= 0 || pic->height <= 0 || !pic->rgba) return 0;
+  auto& slot = runtime_[img.sprite];
+  if (slot.first == pic->serial && slot.second) return slot.second;
+  if (!slot.second) glGenTextures(1, &slot.second);
+  slot.first = pic->serial;
+  glBindTexture(GL_TEXTURE_2D, slot.second);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pic->width, pic->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pic->rgba);
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return slot.second;
+}
+
 void UiRenderer::DrawImage(const engine::Image& img, const Tint& tint, float angle) {
   Quad q;
   q.centre = img.CanvasPosition();
@@ -241,7 +262,7 @@ void UiRenderer::DrawImage(const engine::Image& img, const Tint& tint, float ang
     q.radius = 12;
     if (!q.texture) q.color = Vec4(0.1f, 0.1f, 0.12f, q.color.a);
   } else if (!sp.empty()) {
-    q.texture = ProceduralPictures::KnowsSprite(sp) ? Sprite(sp) : 0;
+    q.texture = ProceduralPictures::KnowsSprite(sp) ? Sprite(sp) : RuntimeSprite(img);
     if (!q.texture) q.radius = std::min(24.f, std::min(q.half.x, q.half.y) * 0.25f);
   }
   Draw(q, tint);

@@ -3,6 +3,7 @@
 // siblings over earlier ones): panels and images with fill, procedural sprites and camera images,
 // texts, sliders, scroll bars and buttons with their pressed and disabled looks.
 #include <map>
+#include <utility>
 #include <string>
 
 #include <epoxy/gl.h>
@@ -65,11 +66,14 @@ class UiRenderer {
   void DrawPlainButton(const engine::Button& b, const Tint& tint);
   void Draw(Quad q, const Tint& tint);
   GLuint Sprite(const std::string& name);
+  // A picture made while the game runs (engine::Pictures); uploaded again when it is replaced.
+  GLuint RuntimeSprite(const engine::Image& img);
 
   GlProgram program_;
   GLuint vao_ = 0;
   TextCache text_;
   std::map<std::string, GLuint> sprites_;
+  std::map<std::string, std::pair<uint64_t, GLuint>> runtime_;  // serial drawn, texture
   Letterbox box_;
   engine::GameObject* pressed_ = nullptr;
   SceneRenderer* scene_ = nullptr;

@@ -108,9 +108,13 @@ class LocalGameServices : public GameServicesBase {
     auto* root = engine_.CreateObject("GameServicesPage");
     root->DontDestroyOnLoad();
     root->AddComponent<engine::Canvas>()->sortOrder = 800;
-    auto* bg = root->AddComponent<engine::Image>();
+    // A shade over the whole game, then the page itself.
+    auto* shade = root->AddComponent<engine::Image>();
+    shade->size = {engine::kCanvasWidth, engine::kCanvasHeight};
+    shade->color = {0, 0, 0, 0.75f};
+    auto* bg = engine_.CreateObject("Panel", root)->AddComponent<engine::Image>();
     bg->size = {1400, 900};
-    bg->color = {0.08f, 0.1f, 0.14f, 0.96f};
+    bg->color = {0.08f, 0.1f, 0.14f, 1.0f};
     auto* t = engine_.CreateObject("Title", root)->AddComponent<engine::Text>();
     t->text = title;
     t->fontSize = 64;
@@ -132,7 +136,9 @@ class LocalGameServices : public GameServicesBase {
       if (page_ && !page_->destroyed()) engine_.Destroy(page_);
       page_ = nullptr;
     });
-    engine_.CreateObject("Label", close)->AddComponent<engine::Text>()->text = "Close";
+    auto* label = engine_.CreateObject("Label", close)->AddComponent<engine::Text>();
+    label->text = "Close";
+    label->size = {300, 90};
     page_ = root;
   }
 

@@ -110,6 +110,7 @@ class LocalPushClient : public PushClientBase {
     });
     auto* openLabel = engine_.CreateObject("Label", open)->AddComponent<engine::Text>();
     openLabel->text = "Open";
+    openLabel->size = {200, 100};
     auto* close = engine_.CreateObject("CloseBtn", panel);
     close->SetLocalPosition({560, 50, 0});
     auto* closeBtn = close->AddComponent<engine::Button>();
@@ -117,6 +118,7 @@ class LocalPushClient : public PushClientBase {
     closeBtn->Bind("PushBanner.Close", [this] { HideBanner(); });
     auto* x = engine_.CreateObject("Label", close)->AddComponent<engine::Text>();
     x->text = "X";
+    x->size = {60, 60};
     banner_ = root;
     engine::Log("Notification shown: " + n.body);
   }

@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/pictures.h"
 #include "engine/store.h"
 #include "game/core/game_enums.h"
 #include "game/notifications/notification_controller.h"
@@ -164,6 +165,16 @@ PromoImagePtr XMLReader::MakeImage(const std::string& bytes, const std::string& 
   img->pivotX = 0;
   img->pivotY = 0;
   return img;
+}
+
+void XMLReader::Publish(const PromoImagePtr& img) {
+  if (!img) return;
+  auto* pics = engine().service<engine::Pictures>();
+  if (!pics) {
+    engine().SetService(std::make_shared<engine::Pictures>());
+    pics = engine().service<engine::Pictures>();
+  }
+  pics->Set(img->name, engine::Picture{img->width, img->height, img->rgba.data(), img});
 }
 
 engine::Task XMLReader::LoadAllCommonXML() {
@@ -382,6 +393,7 @@ engine::Task XMLReader::DownloadImg(std::string address, int32_t Index) {
     if (!ad) co_return;
     std::string why;
     auto img = MakeImage(req->response.body, "moregames/" + std::to_string(++imageSerial_), &why);
+    Publish(img);
     if (!req->response.error.empty() || !why.empty())
       engine::LogWarning("More-games image " + address + " not loaded: " +
                          (req->response.error.empty() ? why : req->response.error));
@@ -459,6 +471,7 @@ engine::Task XMLReader::LoadMenuAd() {
   engine::Log(std::string("---------- OpenMenuScene from XML Reader is Menuloaded=") +
               (ad->IsMenuLoaded ? "True" : "False"));
   ad->menuAdImg = img;
+  Publish(img);
   if (MenuAdPage::instance) MenuAdPage::instance->SetMenuAdTexture();
   if (!WelcomeGiftShowing() && engine::Prefs::GetString(keys::kIsGotWelcomeGift) == "true")
     ad->StartCoroutine(ad->OpenMenuScene(0, true));

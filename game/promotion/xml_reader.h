@@ -58,6 +58,8 @@ class XMLReader : public engine::Component {
   // A downloaded picture as the pages show it: the whole texture, pivot (0, 0). Bytes that do not
   // decode give the placeholder picture.
   static PromoImagePtr MakeImage(const std::string& bytes, const std::string& name, std::string* error = nullptr);
+  // Hands a downloaded picture to the renderer under its name.
+  void Publish(const PromoImagePtr& img);
 
  private:
   std::shared_ptr<platform::XmlDocument> commonDoc_, menuDoc_;

@@ -31,8 +31,7 @@ TEST(JourneyScript, FreshStoreToTheSecondTruck) {
       Invoke([this] { engine().LoadScene("0_LevelComplete"); }, 1.0);
     }
   };
-  if (!e.HasScene(scenes::kPlaySceneName))
-    e.RegisterScene(scenes::kPlaySceneName, scenes::kPlayScene,
+  e.RegisterScene(scenes::kPlaySceneName, scenes::kPlayScene,
                     [](engine::Engine& en) { en.CreateObject("Finish")->AddComponent<Finish>(); });
   e.LoadScene("0_MenuScene");
   e.ApplyPendingLoad();

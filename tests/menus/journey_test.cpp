@@ -36,8 +36,7 @@ class JourneyTest : public ::testing::Test {
     game::LevelSelection::levelToLoad = 0;
     Finish::failsLeft = 0;
     scenes::RegisterGameScenes(e);
-    if (!e.HasScene(scenes::kPlaySceneName))
-      e.RegisterScene(scenes::kPlaySceneName, scenes::kPlayScene,
+    e.RegisterScene(scenes::kPlaySceneName, scenes::kPlayScene,
                       [](engine::Engine& en) { en.CreateObject("Finish")->AddComponent<Finish>(); });
     e.LoadScene("0_MenuScene");
     e.ApplyPendingLoad();

@@ -34,14 +34,16 @@ class PageTest : public ::testing::Test {
  protected:
   engine::Engine e;
   engine::LogCapture log;
+  bool standInPlayScene = true;  // a test of the real play scene clears it in its constructor
+  bool hasPlayScene = false;     // the build has the real play scene
 
   void SetUp() override {
     game::GameEnums::ResetProcessState();
     game::LevelSelection::levelToLoad = 0;
     scenes::RegisterGameScenes(e);
-    // The play scene, as far as the front end needs it: something to load by name.
-    if (!e.HasScene(scenes::kPlaySceneName))
-      e.RegisterScene(scenes::kPlaySceneName, scenes::kPlayScene, [](engine::Engine& en) { en.CreateObject("Play"); });
+    // The play scene, as far as the front end needs it: something light to load by name.
+    hasPlayScene = e.HasScene(scenes::kPlaySceneName);
+    if (standInPlayScene) e.RegisterScene(scenes::kPlaySceneName, scenes::kPlayScene, [](engine::Engine& en) { en.CreateObject("Play"); });
   }
 
   // The orchestrator, persistent like the first scene's.

@@ -12,6 +12,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/pictures.h"
 #include "engine/store.h"
 #include "game/notifications/notification_controller.h"
 #include "game/promotion/ad_manager.h"
@@ -181,6 +182,13 @@ TEST_F(ReaderTest, FullDocumentsFillEveryField) {
   EXPECT_EQ(ad->ExitLink, "https://example.com/exit.html");
   ASSERT_TRUE(ad->menuAdImg);
   EXPECT_EQ(ad->menuAdImg->width, 20);
+  // The renderer finds the downloaded pictures by the names the pages draw.
+  auto* pics = e.service<engine::Pictures>();
+  ASSERT_NE(pics, nullptr);
+  ASSERT_TRUE(pics->Find(ad->menuAdImg->name));
+  EXPECT_EQ(pics->Find(ad->menuAdImg->name)->rgba, ad->menuAdImg->rgba.data());
+  ASSERT_TRUE(pics->Find(ad->MgImgList[2]->name));
+  EXPECT_EQ(pics->Find(ad->MgImgList[2]->name)->width, 13);
   EXPECT_TRUE(log.Contains("---------- OpenMenuScene from XML Reader is Menuloaded="));
   // Both documents name push ids; whichever was read last wins, as a matching pair.
   bool common = nc->PushAppID == kCommonIds && nc->GoogleProjectID == "123456789012";
