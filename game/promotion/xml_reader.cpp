@@ -202,7 +202,10 @@ engine::Task XMLReader::LoadMenuAdXML() {
     co_return;
   }
   if (ad->MenuAdUrl.empty()) {
-    engine::LogWarning("Configuration: no category document for this game category");
+    // An unknown category has no document: the fetch of an empty address fails like any other.
+    engine::Log("---------- error DoSomething");
+    engine::LogWarning("Configuration: no category document for game category " +
+                       std::to_string(int(ad->Game_Category)));
     co_return;
   }
   auto req = platform::Web(engine()).Get(ad->MenuAdUrl, platform::FetchKind::Document);

@@ -259,3 +259,22 @@ TEST(HttpPushClient, PostsTheRequestAsJsonWithTheAppIdAndKeyToTheService) {
   EXPECT_EQ(e.store().GetInt("LastUsedNotificationID"), 0);  // one message: the rotation wraps
   for (auto& line : log.lines()) EXPECT_EQ(line.find("secret-key"), std::string::npos) << line;
 }
+
+TEST_F(NotificationTest, TestPostUsesTheRotationButLeavesTheSchedule) {
+  StartAt(0);
+  std::string due = Stored("NotificationTime");
+  push->posted.clear();
+  nc->sendTestNotification(90);
+  for (int i = 0; i < 3; ++i) e.Frame(1.0 / 60);
+  ASSERT_EQ(push->posted.size(), 1u);
+  EXPECT_EQ(Posted()["contents"]["en"], "Free coins inside");
+  EXPECT_EQ(Posted()["send_after"], platform::FormatFull(platform::UtcWallTime(kT0).AddSeconds(90)));
+  EXPECT_EQ(e.store().GetInt("LastUsedNotificationID"), 2);
+  EXPECT_EQ(Stored("NotificationTime"), due);
+  engine::LogCapture log;
+  push->postSucceeds = false;
+  nc->sendTestNotification(5);
+  for (int i = 0; i < 3; ++i) e.Frame(1.0 / 60);
+  EXPECT_TRUE(log.Contains("Notification Falied to post"));
+  EXPECT_EQ(e.store().GetInt("LastUsedNotificationID"), 2);
+}

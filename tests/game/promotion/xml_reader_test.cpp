@@ -360,6 +360,8 @@ TEST_F(ReaderTest, CategoryDocumentCases) {
       {"category_pushids_no_underscore.xml", false, "old", "old", kAppIds, false, false},
       {"category_missing_exitlink.xml", false, "/img/menuad.png", "old", kAppIds, false, false},
       {"category_no_menu_ad.xml", true, "", "https://example.com/exit.html", kAppIds, true, false},
+      // Fetched, but not a picture: no menu advertisement rather than a placeholder one.
+      {"category_menu_ad_not_decoding.xml", true, "/img/notimage.png", "https://example.com/exit.html", kAppIds, true, false},
       {"common_malformed.xml", false, "old", "old", "", true, false},  // not XML: push starts anyway
   };
   for (auto& c : cases) {
@@ -383,6 +385,8 @@ TEST_F(ReaderTest, CategoryDocumentCases) {
     EXPECT_EQ(push->started(), c.pushStarted);
     if (c.pushStarted && c.appId.empty()) EXPECT_EQ(push->appId(), "built-in-driving");
     EXPECT_EQ(bool(ad->menuAdImg), c.menuAd);
+    if (std::string(c.file) == "category_menu_ad_not_decoding.xml")
+      EXPECT_TRUE(log.Contains("menuAd not loaded=image does not decode"));
   }
 }
 
