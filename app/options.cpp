@@ -81,6 +81,10 @@ std::string ParseOptions(int argc, const char* const* argv, AppOptions& o) {
       int n;
       if (!value(v) || !ParseInteger(v, n) || n < 1 || n > kLevelCount) return needs("a level number from 1 to 15");
       o.level = n;
+    } else if (a == "--truck") {
+      int n;
+      if (!value(v) || !ParseInteger(v, n) || n < 0 || n > 14) return needs("a truck index from 0 to 14");
+      o.truck = n;
     } else if (a == "--levels") {
       int n;
       if (!value(v) || !ParseInteger(v, n) || n < 1 || n > kLevelCount) return needs("a count from 1 to 15");
@@ -127,6 +131,7 @@ Opens the game in a window when a display is available; otherwise runs the headl
                         from the first scene through the menu, level selection and garage
   --level N             the first level the autopilot plays (1 to 15)
   --levels N            how many levels the autopilot plays in a row (default 1)
+  --truck N             the truck the autopilot drives with --level (0 to 14; default the garage's choice)
   --record FILE         write this session's inputs as a script that --headless --script replays
   --screenshot FILE.png save the frame at game time --at SECONDS to FILE.png and exit (needs a display)
   --at SECONDS          with --screenshot

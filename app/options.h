@@ -29,6 +29,7 @@ struct AppOptions {
   bool autopilot = false;
   int level = 0;                  // first level the autopilot plays; 0 = the first open one
   int levels = 1;                 // how many levels the autopilot plays in a row
+  int truck = -1;                 // truck index the autopilot spawns with --level; -1 = the garage's choice
   std::string recordPath;
   std::string screenshotPath;
   double screenshotAt = -1;

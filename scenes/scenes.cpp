@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "scenes/front_end_scenes.h"
+#include "scenes/play_scene.h"
 #include "scenes/promo_scenes.h"
 
 namespace scenes {
@@ -12,6 +13,7 @@ void RegisterGameScenes(engine::Engine& engine) {
   engine.RegisterScene("0_MenuScene", kMenuScene, BuildMenuScene);
   engine.RegisterScene("0_LevelSelection", kLevelSelection, BuildLevelSelectionScene);
   engine.RegisterScene("0_Upgrade", kUpgrade, BuildUpgradeScene);
+  engine.RegisterScene(kPlaySceneName, kPlayScene, BuildPlayScene);
   engine.RegisterScene("0_LevelComplete", kLevelComplete, BuildLevelCompleteScene);
   engine.RegisterScene("0_LevelFail", kLevelFail, BuildLevelFailScene);
   RegisterSampleScenes(engine);

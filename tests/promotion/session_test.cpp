@@ -24,9 +24,9 @@ class SessionTest : public PromoTest {
     game::GameEnums::ResetProcessState();
     game::LevelSelection::levelToLoad = 0;
     PromoTest::SetUp();
-    if (!engine.HasScene(scenes::kPlaySceneName))
-      engine.RegisterScene(scenes::kPlaySceneName, scenes::kPlayScene,
-                           [](engine::Engine& e) { e.CreateObject("FinishLevel")->AddComponent<FinishLevel>(); });
+    // A stand-in play scene: these tests cover the front end, not the level itself.
+    engine.RegisterScene(scenes::kPlaySceneName, scenes::kPlayScene,
+                         [](engine::Engine& e) { e.CreateObject("FinishLevel")->AddComponent<FinishLevel>(); });
   }
 
   // Presses the one active, interactable button bound to the handler (and argument).

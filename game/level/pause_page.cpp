@@ -1,0 +1,41 @@
+#include "game/level/pause_page.h"
+
+#include "engine/engine.h"
+#include "engine/tween.h"
+
+namespace game {
+
+void PausePage::OnEnable() {
+  auto& tweens = engine().tweens();
+  if (homeX_.size() != ObjToTween.size()) {
+    homeX_.clear();
+    for (auto* o : ObjToTween) homeX_.push_back(o ? o->localPosition().x : 0.f);
+  }
+  for (size_t i = 0; i < ObjToTween.size(); ++i) {
+    auto* o = ObjToTween[i];
+    if (!o) continue;
+    tweens.Cancel(o);
+    auto p = o->localPosition();
+    p.x = homeX_[i];
+    o->SetLocalPosition(p);
+    tweens.MoveLocalXFrom(o, -1500, 1).SetEase(engine::Ease::EaseInOutBack);
+  }
+}
+
+// The page's buttons make no click sound.
+void PausePage::resumeBtnClicked() {
+  engine::Time::SetTimeScale(1);
+  gameObject()->SetActive(false);
+}
+
+void PausePage::RetryBtnClicked() {
+  engine::Time::SetTimeScale(1);
+  StartCoroutine(loadlf());
+}
+
+engine::Task PausePage::loadlf() {
+  co_await engine::WaitSeconds(0.2);
+  engine().LoadScene("0_LevelFail");
+}
+
+}  // namespace game

@@ -1,0 +1,25 @@
+#pragma once
+// The pause page: slides its elements in each time it is shown; resume or give the level up.
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/math.h"
+
+namespace game {
+
+class PausePage : public engine::Component {
+ public:
+  std::vector<engine::GameObject*> ObjToTween;
+
+  void OnEnable() override;
+  void resumeBtnClicked();
+  void RetryBtnClicked();
+  engine::Task loadlf();
+
+ private:
+  // Where each element stands in the scene; the slide-in always ends there, even when a previous
+  // slide-in was cut short by hiding the page.
+  std::vector<float> homeX_;
+};
+
+}  // namespace game

@@ -1,0 +1,316 @@
+// The play scene's HUD under its Canvas: countdown, gauges, engine start, driving controls, the HUD
+// buttons and every page that opens over the game, bound to their controllers.
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/animator.h"
+#include "game/level/damage_controller.h"
+#include "game/level/fuel_manager.h"
+#include "game/level/game_manager.h"
+#include "game/level/hotel_manager.h"
+#include "game/level/pause_page.h"
+#include "game/level/police_check_manager.h"
+#include "game/level/restaurant_manager.h"
+#include "game/menus/button_high_light_script.h"
+#include "game/results/pre_level_fail.h"
+#include "game/road/minimap_pointer.h"
+#include "kit/dashboard_button.h"
+#include "kit/gear_lever.h"
+#include "scenes/play/build_helpers.h"
+#include "scenes/play/play_parts.h"
+
+namespace scenes::play {
+namespace {
+
+const Color kPageBg{0.05f, 0.08f, 0.12f, 0.92f};
+const Color kGreen{0.15f, 0.65f, 0.25f, 1};
+const Color kRed{0.80f, 0.20f, 0.15f, 1};
+const Color kGrey{0.35f, 0.35f, 0.40f, 1};
+const Color kClear{0, 0, 0, 0};
+
+engine::Button* Dash(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& label,
+                     kit::DashboardButtonType kind) {
+  auto* b = ButtonEl(name, parent, pos, size, label, kGrey);
+  b->gameObject()->AddComponent<kit::DashboardButton>()->buttonType = kind;
+  return b;
+}
+
+// A page: full-screen dimmer with a centred panel.
+GameObject* Page(const std::string& name, GameObject* canvas, const std::string& title) {
+  auto* page = Panel(name, canvas, Vec2(0), Vec2(1920, 1080), Color{0, 0, 0, 0.5f});
+  auto* box = Panel("Box", page, Vec2(0), Vec2(1000, 680), kPageBg);
+  TextEl("Title", box, Vec2(0, 270), Vec2(900, 80), title, 56);
+  return page;
+}
+
+void BuildFuelPage(game::GameManager* gm, GameObject* canvas, GameObject* controllers) {
+  auto* fm = controllers->AddComponent<game::FuelManager>();
+  auto* page = Page("NoFuel", canvas, "PETROL PUMP");
+  auto* box = page->Find("Box");
+  auto* prompt = Obj("FuelPrompt", box);
+  TextEl("Question", prompt, Vec2(0, 120), Vec2(900, 60), "Fill up the tank?", 44);
+  fm->fuelCostText = TextEl("FuelCost", prompt, Vec2(0, 20), Vec2(400, 80), "$0", 64);
+  ButtonEl("YesBtn", prompt, Vec2(-200, -180), Vec2(300, 110), "YES", kGreen)
+      ->Bind("FuelManager.FillFuel_yesBtnClicked", [fm] { fm->FillFuel_yesBtnClicked(); });
+  ButtonEl("CancelBtn", prompt, Vec2(200, -180), Vec2(300, 110), "CANCEL", kRed)
+      ->Bind("FuelManager.CancelBtnClicked", [fm] { fm->CancelBtnClicked(); });
+  auto* filling = Obj("FuelFilling", box);
+  TextEl("Filling", filling, Vec2(0, 120), Vec2(900, 60), "Filling the tank...", 44);
+  fm->FuelFillingImg = SliderEl("FuelFillingBar", filling, Vec2(0, 0), Vec2(700, 50), 0, 62, 0);
+  fm->tankFulltext = TextEl("TankFullText", filling, Vec2(0, -80), Vec2(700, 60), "Tank is full!", 44);
+  fm->tankFulltext->gameObject()->SetActive(false);
+  auto* close = ButtonEl("CloseBtn", filling, Vec2(0, -200), Vec2(300, 110), "CLOSE", kGreen);
+  close->Bind("FuelManager.FillFuel_CloseBtnClicked", [fm] { fm->FillFuel_CloseBtnClicked(); });
+  close->gameObject()->SetActive(false);
+  filling->SetActive(false);
+  page->SetActive(false);
+  fm->NoFuelObj = page;
+  fm->fuelPromptObj = prompt;
+  fm->fuelFillingObj = filling;
+  fm->closeBtn = close->gameObject();
+  fm->FullTankCost = 100;
+  gm->NoFuelObj = page;
+}
+
+// Restaurant and hotel pages share their shape.
+template <class M>
+GameObject* RestPage(GameObject* canvas, const std::string& name, const std::string& title, const std::string& ask,
+                     const std::string& busy, const std::string& cls, const std::string& accept,
+                     std::vector<int> prices) {
+  auto* page = Page(name, canvas, title);
+  auto* box = page->Find("Box");
+  auto* mgr = page->AddComponent<M>();
+  auto* prompt = Obj("Prompt", box);
+  TextEl("Question", prompt, Vec2(0, 120), Vec2(900, 60), ask, 44);
+  auto* price = TextEl("Price", prompt, Vec2(0, 20), Vec2(400, 80), "$0", 64);
+  ButtonEl("AcceptBtn", prompt, Vec2(-200, -180), Vec2(300, 110), "YES", kGreen)
+      ->Bind(cls + "." + accept, [mgr, accept] {
+        if constexpr (std::is_same_v<M, game::RestaurantManager>) mgr->TakeFoodBtnClicked();
+        else mgr->TakeSleepBtnClicked();
+      });
+  ButtonEl("CancelBtn", prompt, Vec2(200, -180), Vec2(300, 110), "NO", kRed)
+      ->Bind(cls + ".CancelBtnClicked", [mgr] { mgr->CancelBtnClicked(); });
+  auto* progress = Obj("Progress", box);
+  TextEl("Busy", progress, Vec2(0, 120), Vec2(900, 60), busy, 44);
+  auto* bar = SliderEl("FillBar", progress, Vec2(0, 0), Vec2(700, 50), 0, 100, 0);
+  auto* close = ButtonEl("CloseBtn", progress, Vec2(0, -200), Vec2(300, 110), "CLOSE", kGreen);
+  close->Bind(cls + ".CloseBtnClicked", [mgr] { mgr->CloseBtnClicked(); });
+  close->gameObject()->SetActive(false);
+  progress->SetActive(false);
+  if constexpr (std::is_same_v<M, game::RestaurantManager>) {
+    mgr->foodCost = std::move(prices);
+    mgr->foodCosttext = price;
+    mgr->CloseBtn = close->gameObject();
+    mgr->EatingFoodObj = progress;
+    mgr->foodFillBar = bar;
+    mgr->foodPromptObj = prompt;
+  } else {
+    mgr->hotelRoomCost = std::move(prices);
+    mgr->HotelRoomCosttext = price;
+    mgr->CloseBtn = close->gameObject();
+    mgr->HotelObj = progress;
+    mgr->sleepFillBar = bar;
+    mgr->HotelSleepPrompt = prompt;
+  }
+  page->SetActive(false);
+  return page;
+}
+
+GameObject* PolicePage(GameObject* canvas) {
+  auto* page = Page("PoliceCheck", canvas, "POLICE CHECK");
+  auto* box = page->Find("Box");
+  auto* pc = page->AddComponent<game::PoliceCheckManager>();
+  TextEl("Info", box, Vec2(0, 120), Vec2(900, 60), "Checking your papers and load...", 40);
+  pc->policeCheckFillBar = SliderEl("FillBar", box, Vec2(0, 0), Vec2(700, 50), 0, 100, 0);
+  auto* cont = ButtonEl("ContinueBtn", box, Vec2(0, -200), Vec2(340, 110), "CONTINUE", kGreen);
+  cont->Bind("PoliceCheckManager.ContinueBtnClicked", [pc] { pc->ContinueBtnClicked(); });
+  cont->gameObject()->SetActive(false);
+  pc->continueBtn = cont->gameObject();
+  page->SetActive(false);
+  return page;
+}
+
+void BuildDamagePage(GameObject* canvas, GameObject* controllers, engine::Slider* health) {
+  auto* dmg = controllers->AddComponent<game::DamageController>();
+  auto* page = Page("Damage", canvas, "TRUCK DAMAGED");
+  auto* box = page->Find("Box");
+  auto* prompt = Obj("DamagePrompt", box);
+  TextEl("Question", prompt, Vec2(0, 100), Vec2(900, 60), "Repair the truck?", 44);
+  ButtonEl("RepairBtn", prompt, Vec2(-200, -150), Vec2(300, 110), "REPAIR", kGreen)
+      ->Bind("DamageController.Damage_ContinueBtnclicked", [dmg] { dmg->Damage_ContinueBtnclicked(); });
+  ButtonEl("GiveUpBtn", prompt, Vec2(200, -150), Vec2(300, 110), "GIVE UP", kRed)
+      ->Bind("DamageController.CancelBtnClicked", [dmg] { dmg->CancelBtnClicked(); });
+  auto* repairing = Obj("Repairing", box);
+  TextEl("Busy", repairing, Vec2(0, 120), Vec2(900, 60), "Repairing...", 44);
+  dmg->repairSlider = SliderEl("RepairBar", repairing, Vec2(0, 0), Vec2(700, 50), 0, 10, 0);
+  auto* ok = ButtonEl("OkayBtn", repairing, Vec2(0, -200), Vec2(300, 110), "OK", kGreen);
+  ok->Bind("DamageController.Damage_OkaybtnClicked", [dmg] { dmg->Damage_OkaybtnClicked(); });
+  ok->gameObject()->SetActive(false);
+  repairing->SetActive(false);
+  page->SetActive(false);
+  dmg->damageSlider = health;
+  dmg->damageRate = 2.5f;
+  dmg->totalDamage = 10;
+  dmg->damageObj = page;
+  dmg->damage_RepairingObj = repairing;
+  dmg->damage_PromptObj = prompt;
+  dmg->OkayBtn = ok->gameObject();
+}
+
+GameObject* PauseScreen(GameObject* canvas) {
+  auto* page = Panel("PausePage", canvas, Vec2(0), Vec2(1920, 1080), Color{0, 0, 0, 0.6f});
+  auto* pp = page->AddComponent<game::PausePage>();
+  auto* title = TextEl("Title", page, Vec2(0, 250), Vec2(800, 100), "PAUSED", 80);
+  auto* resume = ButtonEl("ResumeBtn", page, Vec2(0, 40), Vec2(420, 120), "RESUME", kGreen);
+  resume->Bind("PausePage.resumeBtnClicked", [pp] { pp->resumeBtnClicked(); });
+  auto* retry = ButtonEl("RetryBtn", page, Vec2(0, -130), Vec2(420, 120), "GIVE UP", kRed);
+  retry->Bind("PausePage.RetryBtnClicked", [pp] { pp->RetryBtnClicked(); });
+  pp->ObjToTween = {title->gameObject(), resume->gameObject(), retry->gameObject()};
+  page->SetActive(false);
+  return page;
+}
+
+GameObject* PreFailPage(game::GameManager* gm, GameObject* canvas) {
+  auto* page = Panel("PreLevelFail", canvas, Vec2(0), Vec2(1920, 1080), Color{0, 0, 0, 0.6f});
+  auto* panel = Panel("PreLFPanel", page, Vec2(0), Vec2(900, 640), kPageBg);
+  TextEl("Title", panel, Vec2(0, 240), Vec2(800, 80), "TIME IS UP!", 60);
+  TextEl("Offer", panel, Vec2(0, 150), Vec2(800, 60), "Watch a video for 60 more seconds", 36);
+  auto* ring = ImageEl("Ring", panel, Vec2(0, -20), Vec2(220, 220), Color{0.95f, 0.75f, 0.1f, 1}, "ring");
+  ring->fillMethod = engine::FillMethod::Radial360;
+  ring->fillAmount = 0;
+  auto* watch = ButtonEl("WatchVideoBtn", panel, Vec2(0, -230), Vec2(420, 110), "WATCH VIDEO", kGreen);
+  auto* loading = Panel("LoadingPage", page, Vec2(0), Vec2(1920, 1080), Color{0, 0, 0, 1}, false);
+  TextEl("Loading", loading, Vec2(0), Vec2(800, 80), "Loading...", 56);
+  game::PreLevelFailParts parts;
+  parts.page = page;
+  parts.fillanim = ring;
+  parts.preLFObj = panel;
+  parts.loadingPage = loading;
+  parts.watchVideoBtn = watch;
+  parts.continueLevel = [gm] { gm->WatchVideoToContinueSuccessEvent(); };
+  game::AttachPreLevelFail(parts);
+  page->SetActive(false);
+  return page;
+}
+
+}  // namespace
+
+void BuildHud(game::GameManager* gm) {
+  auto* canvas = Obj("Canvas", nullptr);
+  canvas->AddComponent<engine::Canvas>();
+  auto* controllers = Obj("LevelControllers", nullptr);
+
+  // Countdown, gauges.
+  auto* timer = Panel("RemainingTime", canvas, Vec2(0, 480), Vec2(320, 90), Color{0, 0, 0, 0.5f}, true);
+  gm->timerText = TextEl("TimerText", timer, Vec2(0), Vec2(300, 80), " 00:00", 56);
+  timer->SetActive(false);
+  gm->RemainingtimeObj = timer;
+  auto* gauges = Obj("Gauges", canvas, Vec3(700, 470, 0));
+  TextEl("FuelLabel", gauges, Vec2(-210, 25), Vec2(80, 40), "FUEL", 28);
+  auto* fuelBar = SliderEl("FuelGauge", gauges, Vec2(0, 25), Vec2(320, 32), 0, 62, 62, Color{0.95f, 0.7f, 0.1f, 1});
+  TextEl("HealthLabel", gauges, Vec2(-210, -25), Vec2(80, 40), "HP", 28);
+  auto* health = SliderEl("HealthBar", gauges, Vec2(0, -25), Vec2(320, 32), 0, 10, 10, kGreen);
+
+  // Minimap, mirror, views.
+  auto* minimap = ImageEl("Minimap", canvas, Vec2(-740, 320), Vec2(380, 380), Color{1, 1, 1, 1}, "minimap");
+  auto* pointer = ImageEl("Pointer", minimap->gameObject(), Vec2(0), Vec2(40, 40), Color{1, 0.2f, 0.2f, 1}, "arrow");
+  pointer->gameObject()->AddComponent<game::MinimapPointer>();
+  gm->normalMinimap = minimap->gameObject();
+  gm->DriverViewImg = ImageEl("DriverViewImg", canvas, Vec2(0, -420), Vec2(1920, 240), Color{1, 1, 1, 1},
+                              "dashboard", false);
+  gm->mirrorImageobj =
+      ImageEl("MirrorImage", canvas, Vec2(0, 370), Vec2(560, 150), Color{1, 1, 1, 1}, "mirror", false)->gameObject();
+  auto* orbit = ImageEl("OrbitHint", canvas, Vec2(0, 120), Vec2(500, 250), Color{1, 1, 1, 0}, "orbit_hint", false);
+  orbit->raycastTarget = false;
+  gm->OrbitcameraImg = orbit;
+  // The wiper blades rest at the bottom of the windscreen; their animator sweeps them while on.
+  auto* wipers = ImageEl("Wipers", canvas, Vec2(0, -470), Vec2(640, 14), Color{0.1f, 0.1f, 0.1f, 0.85f}, "wipers");
+  wipers->raycastTarget = false;
+  wipers->gameObject()->AddComponent<engine::Animator>()->SetEnabled(false);
+  gm->wipersObj = wipers->gameObject();
+
+  // HUD buttons.
+  ButtonEl("PauseBtn", canvas, Vec2(-880, 470), Vec2(110, 110), "II")
+      ->Bind("GameManager.PausebtnClicked", [gm] { gm->PausebtnClicked(); });
+  ButtonEl("MirrorBtn", canvas, Vec2(880, 280), Vec2(130, 100), "MIRROR")
+      ->Bind("GameManager.MirrorBtnClicked", [gm] { gm->MirrorBtnClicked(); });
+  ButtonEl("HornBtn", canvas, Vec2(880, 160), Vec2(130, 100), "HORN")
+      ->Bind("GameManager.HornbtnClicked", [gm] { gm->HornbtnClicked(); });
+  ButtonEl("WipersBtn", canvas, Vec2(880, 40), Vec2(130, 100), "WIPERS")
+      ->Bind("GameManager.WipersBtnClicked", [gm] { gm->WipersBtnClicked(); });
+  ButtonEl("OrbitBtn", canvas, Vec2(880, -80), Vec2(130, 100), "360")
+      ->Bind("GameManager.OrbitDegreesImageActive", [gm] { gm->OrbitDegreesImageActive(); });
+  Dash(canvas, "CameraBtn", Vec2(880, -200), Vec2(130, 100), "CAM", kit::DashboardButtonType::ChangeCamera);
+
+  // Engine start: pulses for attention until the engine runs.
+  auto* start = Dash(canvas, "StartEngineBtn", Vec2(0, -330), Vec2(380, 130), "START ENGINE",
+                     kit::DashboardButtonType::Start);
+  start->gameObject()->AddComponent<game::ButtonHighLightScript>();
+  gm->startEngineBtn = start->gameObject();
+  gm->startEngineHelpTxt =
+      TextEl("StartEngineHelp", canvas, Vec2(0, -210), Vec2(900, 60), "Start the engine to begin", 40)->gameObject();
+
+  // Driving controls, shown once the engine runs.
+  auto* controls = Obj("Controls", canvas);
+  Dash(controls, "GearUpBtn", Vec2(600, -300), Vec2(120, 90), "+", kit::DashboardButtonType::GearUp);
+  Dash(controls, "GearDownBtn", Vec2(600, -400), Vec2(120, 90), "-", kit::DashboardButtonType::GearDown);
+  Dash(controls, "HeadlightsBtn", Vec2(-600, -300), Vec2(140, 90), "LIGHTS", kit::DashboardButtonType::Headlights);
+  Dash(controls, "HazardBtn", Vec2(-600, -400), Vec2(140, 90), "HAZARD", kit::DashboardButtonType::HazardLights);
+  Dash(controls, "LeftIndicatorBtn", Vec2(-780, -300), Vec2(120, 90), "<", kit::DashboardButtonType::LeftIndicator);
+  Dash(controls, "RightIndicatorBtn", Vec2(-780, -400), Vec2(120, 90), ">",
+       kit::DashboardButtonType::RightIndicator);
+  auto* lever = Obj("GearLever", controls, Vec3(780, -350, 0));
+  auto* sb = lever->AddComponent<engine::Scrollbar>();
+  sb->size = Vec2(90, 220);
+  auto* gl = lever->AddComponent<kit::GearLever>();
+  sb->onValueChanged = [gl](float v) { gl->OnValueChanged(v); };
+  controls->SetActive(false);
+  gm->ControlsObj = controls;
+  auto* footer = Panel("Footer", canvas, Vec2(0, -500), Vec2(1920, 80), Color{0, 0, 0, 0.45f}, false);
+  TextEl("Keys", footer, Vec2(0), Vec2(1800, 60), "W/S throttle and brake  A/D steer  Space handbrake  C camera", 30);
+  gm->footerObj = footer;
+  auto* cruise = Dash(canvas, "AutoAccelBtn", Vec2(-880, -80), Vec2(130, 100), "CRUISE",
+                      kit::DashboardButtonType::AutoAcceleration);
+  cruise->gameObject()->SetActive(false);
+  gm->AutoAccelBtn = cruise->gameObject();
+
+  // Help overlay and driving hints.
+  auto* help = Page("Help", canvas, "HOW TO PLAY");
+  auto* hbox = help->Find("Box");
+  TextEl("Text", hbox, Vec2(0, 60), Vec2(900, 300),
+         "Start the engine, back up onto the trailer to couple it,\nthen follow the route to the finish before the "
+         "time runs out.\nStop at pumps, restaurants, hotels and police checks.",
+         34);
+  ButtonEl("ContinueBtn", hbox, Vec2(0, -220), Vec2(340, 110), "CONTINUE", kGreen)
+      ->Bind("GameManager.Help_ContinueBtnClicked", [gm] { gm->Help_ContinueBtnClicked(); });
+  help->SetActive(false);
+  gm->helpObj = help;
+  auto* hints = Obj("AllHelp", canvas);
+  TextEl("CoupleHint", hints, Vec2(0, 250), Vec2(1000, 50), "Reverse onto the trailer to couple it", 34);
+  TextEl("RouteHint", hints, Vec2(0, 200), Vec2(1000, 50), "Follow the yellow line on the road", 30);
+  hints->SetActive(false);
+  gm->allHelpObj = hints;
+
+  // Pages.
+  BuildFuelPage(gm, canvas, controllers);
+  controllers->GetComponent<game::FuelManager>()->fuelFillBar = fuelBar;
+  gm->restaurantObj = RestPage<game::RestaurantManager>(canvas, "Restaurant", "RESTAURANT", "Have a meal?",
+                                                        "Eating...", "RestaurantManager", "TakeFoodBtnClicked",
+                                                        {15, 20, 25, 30});
+  gm->HotelObj = RestPage<game::HotelManager>(canvas, "Hotel", "HOTEL", "Take a room for a rest?", "Sleeping...",
+                                              "HotelManager", "TakeSleepBtnClicked", {40, 55, 70, 90});
+  gm->policeCheckingObj = PolicePage(canvas);
+  BuildDamagePage(canvas, controllers, health);
+  gm->prelFObj = PreFailPage(gm, canvas);
+  auto* loadingMap = Panel("LoadingMap", canvas, Vec2(0), Vec2(1920, 1080), Color{0, 0, 0, 0.95f}, true);
+  TextEl("Text", loadingMap, Vec2(0), Vec2(900, 80), "Loading the next map...", 56);
+  loadingMap->SetActive(false);
+  gm->loadingMapObj = loadingMap;
+  gm->pausePage = PauseScreen(canvas);
+  auto* tint = ImageEl("TintBg", canvas, Vec2(0), Vec2(1920, 1080), Color{1, 1, 1, 0}, "", false);
+  tint->raycastTarget = false;
+  gm->tintBg = tint;
+}
+
+}  // namespace scenes::play

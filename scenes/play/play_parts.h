@@ -1,0 +1,55 @@
+#pragma once
+// The pieces of the play scene, each built by its own file.
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/render.h"
+#include "engine/resources.h"
+
+namespace game {
+class GameManager;
+}
+
+namespace scenes::play {
+
+// What a garage truck is made of: its look and its drive train.
+struct TruckSpec {
+  const char* name;
+  engine::Color paint;
+  float maxSpeed;      // km/h
+  float engineTorque;  // N m
+  float mass;          // kg
+};
+inline constexpr int kTruckCount = 15;
+const TruckSpec& Truck(int index);
+// Index of the slowest truck of the garage.
+int SlowestTruck();
+
+// Truck and trailer templates, registered with the engine's resources ("Prefabs/PlayerTruck1", ...).
+std::vector<const engine::Prefab*> RegisterTruckTemplates(engine::Engine& e);
+std::vector<const engine::Prefab*> RegisterTrailerTemplates(engine::Engine& e);
+
+// Materials every builder shares (one per look, so the renderer can batch and rain can tint trees).
+struct Palette {
+  engine::MaterialPtr road, roadLine, routeLine, grass, snow, sand, concrete, farmland, water, rock;
+  engine::MaterialPtr bark, foliage, pine, snowPine, cactus, building, glass, roof, brick, metal, red, white;
+  engine::MaterialPtr yellow, police, lightRed, lightAmber, fuelGreen, hotelBlue, restaurantOrange, black;
+};
+Palette& Materials();
+void FreshMaterials();
+
+// The three shared scenery themes (inactive), each around the routes of its levels.
+struct Themes {
+  engine::GameObject* forest;
+  engine::GameObject* snow;
+  engine::GameObject* desert;
+};
+Themes BuildThemes();
+
+// The level objects, element i for level i + 1, each inactive with its LevelManager.
+std::vector<engine::GameObject*> BuildLevels();
+
+// The HUD under a Canvas, bound to the controllers; fills the GameManager's HUD fields.
+void BuildHud(game::GameManager* gm);
+
+}  // namespace scenes::play

@@ -1,0 +1,102 @@
+#include "scenes/play_scene.h"
+
+#include "engine/engine.h"
+#include "engine/physics.h"
+#include "game/level/game_manager.h"
+#include "game/menus/level_selection.h"
+#include "kit/chase_camera.h"
+#include "scenes/levels/level_data.h"
+#include "scenes/play/build_helpers.h"
+#include "scenes/play/play_parts.h"
+
+namespace scenes {
+using namespace play;
+
+namespace {
+
+void SetUpPhysicsLayers() {
+  using engine::Physics;
+  // The truck never touches its own trailer or cargo (the joint holds them together).
+  Physics::IgnoreLayerCollision(kLayerTruck, kLayerTrailer, true);
+  Physics::IgnoreLayerCollision(kLayerTruck, kLayerCargo, true);
+  // The coupling point meets only the trailer's coupling volume, so each road zone is entered once
+  // per truck (by its body) and the trailer hears only the coupling point.
+  for (int l = 0; l < engine::kLayerCount; ++l) {
+    Physics::IgnoreLayerCollision(kLayerCouplingPoint, l, l != kLayerTrailerCoupling);
+    Physics::IgnoreLayerCollision(kLayerTrailerCoupling, l, l != kLayerCouplingPoint);
+  }
+  // Road zones are for the truck alone.
+  Physics::IgnoreLayerCollision(kLayerIgnoreRaycast, kLayerTrailer, true);
+  Physics::IgnoreLayerCollision(kLayerIgnoreRaycast, kLayerCargo, true);
+}
+
+void SetSkies(game::GameManager* gm) {
+  using engine::MakeMaterial;
+  gm->desert_skybox = MakeMaterial("Sky_Desert", {0.95f, 0.80f, 0.55f, 1}, "sky");
+  gm->forset_skybox = MakeMaterial("Sky_Forest", {0.55f, 0.75f, 0.95f, 1}, "sky");
+  gm->cloudy_skybox = MakeMaterial("Sky_Cloudy", {0.50f, 0.53f, 0.58f, 1}, "sky");
+  gm->snow_skybox = MakeMaterial("Sky_Snow", {0.80f, 0.86f, 0.92f, 1}, "sky");
+  gm->city_skybox = MakeMaterial("Sky_City", {0.65f, 0.72f, 0.80f, 1}, "sky");
+  gm->raining_FogColor = {0.45f, 0.48f, 0.52f, 1};
+  gm->raining_LightCOlor = {0.32f, 0.34f, 0.38f, 1};
+  gm->bgTreesMat = Materials().foliage;
+  gm->bgtreesMat_color = {0.10f, 0.28f, 0.12f, 1};
+}
+
+// The sky a level opens under, from its first map's scenery.
+engine::MaterialPtr OpeningSky(game::GameManager* gm, int level) {
+  switch (Level(level).ownScenery) {
+    case Scenery::Snow: case Scenery::Mountain: return gm->snow_skybox;
+    case Scenery::Desert: case Scenery::Coast: return gm->desert_skybox;
+    case Scenery::City: case Scenery::Industrial: return gm->city_skybox;
+    default: return gm->forset_skybox;
+  }
+}
+
+}  // namespace
+
+void BuildPlayScene(engine::Engine& e) {
+  FreshMaterials();
+  SetUpPhysicsLayers();
+
+  auto* sun = Obj("Sun", nullptr, Vec3(0, 200, 0), Vec3(50, 30, 0));
+  sun->AddComponent<engine::Light>();
+
+  auto* camera = kit::ChaseCamera::Build(e);
+  auto* rain = Obj("RainEffect", camera->gameObject());
+  auto* particles = rain->AddComponent<engine::ParticleSystem>();
+  particles->area = Vec3(40, 20, 40);
+  particles->rate = 3000;
+  rain->SetActive(false);
+
+  auto* minimapCam = Obj("MinimapCamera", nullptr, Vec3(0, 150, 0), Vec3(90, 0, 0));
+  auto* mc = minimapCam->AddComponent<engine::Camera>();
+  mc->orthographic = true;
+  mc->orthographicSize = 120;
+  mc->targetTexture = "minimap";
+  mc->depth = -1;
+
+  auto* gmObj = Obj("GameManager", nullptr);
+  auto* gm = gmObj->AddComponent<game::GameManager>();
+  gm->playerTrucks = RegisterTruckTemplates(e);
+  gm->myTrailers = RegisterTrailerTemplates(e);
+  gm->myLevels = BuildLevels();
+  Themes themes = BuildThemes();
+  gm->forestTheme = themes.forest;
+  gm->snowTheme = themes.snow;
+  gm->desertTheme = themes.desert;
+  SetSkies(gm);
+  gm->rainEffect = rain;
+  gm->isTesting = false;
+  gm->truckNum = 0;
+  BuildHud(gm);
+
+  int level = game::LevelSelection::levelToLoad;
+  auto& rs = e.renderSettings();
+  rs.skybox = OpeningSky(gm, level >= 1 && level <= kLevelCount ? level : 1);
+  rs.fog = true;
+  rs.fogColor = {0.72f, 0.78f, 0.84f, 1};
+  rs.ambientLight = {0.50f, 0.50f, 0.55f, 1};
+}
+
+}  // namespace scenes
