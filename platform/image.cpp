@@ -1,6 +1,13 @@
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO
 #define STBI_FAILURE_USERMSG
+// The formats pictures are published in. The others stb reads have no signature (TGA) or are never
+// served (PSD, HDR, PIC, PNM); with TGA, a hundred stray bytes passed as a 15-megapixel picture and
+// took seconds to "decode".
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_ONLY_GIF
+#define STBI_ONLY_BMP
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-but-set-variable"
 #include <stb_image.h>
