@@ -1387,6 +1387,9 @@ void ConfigurableJoint::SetConnectedBody(Rigidbody* body) {
   connected_ = body;
   if (gameObject()) WorldOf(this)->JointChanged(this);
 }
+void ConfigurableJoint::OnEnable() {
+  if (gameObject() && connected_) WorldOf(this)->JointChanged(this);
+}
 void ConfigurableJoint::OnDisable() {
   if (gameObject()) WorldOf(this)->JointChanged(this);
 }

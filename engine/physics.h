@@ -183,6 +183,7 @@ class ConfigurableJoint : public Component {
   // Connects at the current relative pose; nullptr frees the body.
   void SetConnectedBody(Rigidbody* body);
 
+  void OnEnable() override;
   void OnDisable() override;
 
   struct Internal;
