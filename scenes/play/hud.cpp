@@ -214,7 +214,8 @@ void BuildHud(game::GameManager* gm) {
 
   // Minimap, mirror, views.
   auto* minimap = ImageEl("Minimap", canvas, Vec2(-740, 320), Vec2(380, 380), Color{1, 1, 1, 1}, "minimap");
-  auto* pointer = ImageEl("Pointer", minimap->gameObject(), Vec2(0), Vec2(40, 40), Color{1, 0.2f, 0.2f, 1}, "arrow");
+  // The pointer pulses up to five times its size, so it starts small.
+  auto* pointer = ImageEl("Pointer", minimap->gameObject(), Vec2(0), Vec2(12, 12), Color{1, 0.2f, 0.2f, 1}, "arrow");
   pointer->gameObject()->AddComponent<game::MinimapPointer>();
   gm->normalMinimap = minimap->gameObject();
   gm->DriverViewImg = ImageEl("DriverViewImg", canvas, Vec2(0, -420), Vec2(1920, 240), Color{1, 1, 1, 1},
