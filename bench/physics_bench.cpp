@@ -4,7 +4,8 @@
 //
 //   build/bench/physics_bench --benchmark_counters_tabular=true
 //
-// Counters: median_us and p99_us per frame. Compare Ours/N with RawBullet/N for the overhead ratio.
+// Counters: median_us and p99_us per frame. Compare Ours/N with RawBullet/N and RawBulletExactRays/N
+// (the same world with the layer's exact box ray test) for the overhead ratio.
 #include <benchmark/benchmark.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
@@ -96,6 +97,70 @@ struct RawTruck {
   float prevLen[4] = {0.15f, 0.15f, 0.15f, 0.15f};
 };
 
+// Closest hit of a ray on box shapes through the broadphase, exact (slab test): what the engine layer
+// does for boxes, written out so the raw world can be measured with the same ray algorithm.
+struct BoxRay : btBroadphaseRayCallback {
+  std::vector<btCollisionObject*> found;
+  bool process(const btBroadphaseProxy* p) override {
+    found.push_back(static_cast<btCollisionObject*>(p->m_clientObject));
+    return true;
+  }
+};
+
+bool SlabHit(const btVector3& from, const btVector3& to, const btBoxShape* box, const btTransform& tf, float& frac) {
+  btVector3 h = box->getHalfExtentsWithMargin();
+  btTransform inv = tf.inverse();
+  btVector3 a = inv(from), d = inv(to) - a;
+  float tmin = 0, tmax = 1;
+  bool entered = false;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(d[i]) < 1e-12f) {
+      if (a[i] < -h[i] || a[i] > h[i]) return false;
+      continue;
+    }
+    float t1 = float((-h[i] - a[i]) / d[i]), t2 = float((h[i] - a[i]) / d[i]);
+    if (t1 > t2) std::swap(t1, t2);
+    if (t1 > tmin) {
+      tmin = t1;
+      entered = true;
+    }
+    tmax = std::min(tmax, t2);
+    if (tmin > tmax) return false;
+  }
+  frac = tmin;
+  return entered;
+}
+
+bool ExactRay(btDbvtBroadphase& bp, const btVector3& from, const btVector3& to, const btCollisionObject* skip, float& frac) {
+  static BoxRay cb;
+  cb.found.clear();
+  btVector3 d = to - from;
+  btScalar len = d.length();
+  btVector3 dir = d / len;
+  for (int i = 0; i < 3; ++i) {
+    cb.m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+    cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0.0;
+  }
+  cb.m_lambda_max = len;
+  bp.rayTest(from, to, cb);
+  frac = 2;
+  for (auto* o : cb.found) {
+    if (o == skip) continue;
+    const btCollisionShape* s = o->getCollisionShape();
+    float f;
+    if (s->isCompound()) {
+      auto* c = static_cast<const btCompoundShape*>(s);
+      for (int i = 0; i < c->getNumChildShapes(); ++i)
+        if (SlabHit(from, to, static_cast<const btBoxShape*>(c->getChildShape(i)), o->getWorldTransform() * c->getChildTransform(i), f))
+          frac = std::min(frac, f);
+    } else if (SlabHit(from, to, static_cast<const btBoxShape*>(s), o->getWorldTransform(), f)) {
+      frac = std::min(frac, f);
+    }
+  }
+  return frac <= 1;
+}
+
+template <bool kExact>
 void BM_RawBullet(benchmark::State& state) {
   int n = int(state.range(0));
   btDefaultCollisionConfiguration config;
@@ -139,22 +204,34 @@ void BM_RawBullet(benchmark::State& state) {
       const std::pair<btVector3, float> probes[6] = {{front, 5}, {front - right, 5}, {front + right, 5}, {front, 50}, {front, 40}, {front, 2}};
       for (int r = 0; r < 6; ++r) {
         btVector3 dir = r == 5 ? -up : fwd;
-        btCollisionWorld::ClosestRayResultCallback cb(probes[r].first, probes[r].first + dir * probes[r].second);
-        cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-        world.rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
-        hits += cb.hasHit();
+        btVector3 to = probes[r].first + dir * probes[r].second;
+        if constexpr (kExact) {
+          float f;
+          hits += ExactRay(broadphase, probes[r].first, to, nullptr, f);
+        } else {
+          btCollisionWorld::ClosestRayResultCallback cb(probes[r].first, to);
+          cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+          world.rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
+          hits += cb.hasHit();
+        }
       }
       for (int w = 0; w < 4; ++w) {
         btVector3 m = tf(mounts[w]);
         btVector3 to = m - up * (travel + radius);
-        btCollisionWorld::ClosestRayResultCallback cb(m, to);
-        cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // the default drifts on a road box
-        world.rayTest(m, to, cb);
-        if (!cb.hasHit() || cb.m_collisionObject == b) continue;
-        float len = std::clamp(float(cb.m_closestHitFraction) * (travel + radius) - radius, 0.0f, travel);
+        float frac = 2;
+        if constexpr (kExact) {
+          if (!ExactRay(broadphase, m, to, b, frac)) continue;
+        } else {
+          btCollisionWorld::ClosestRayResultCallback cb(m, to);
+          cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // the default drifts on a road box
+          world.rayTest(m, to, cb);
+          if (!cb.hasHit() || cb.m_collisionObject == b) continue;
+          frac = float(cb.m_closestHitFraction);
+        }
+        float len = std::clamp(frac * (travel + radius) - radius, 0.0f, travel);
         float fs = std::max(0.0f, k * (travel - len) + c * (t.prevLen[w] - len) / dt);
         t.prevLen[w] = len;
-        btVector3 p = cb.m_hitPointWorld;
+        btVector3 p = m - up * (frac * (travel + radius));
         btVector3 v = b->getVelocityInLocalPoint(p - com);
         float vf = float(v.dot(fwd)), vs = float(v.dot(right));
         float flong = (w >= 2 ? throttle * 1200 * 7 * 3.4f / 2 / radius : 0) - vf * share * 0.01f;
@@ -188,6 +265,8 @@ void BM_RawBullet(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Ours)->Arg(1)->Arg(10)->Arg(50)->Arg(200)->UseManualTime()->Iterations(600)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RawBullet)->Arg(1)->Arg(10)->Arg(50)->Arg(200)->UseManualTime()->Iterations(600)->Unit(benchmark::kMicrosecond);
+// Bullet's own ray test (GJK convex cast), and the same exact box ray test the layer uses.
+BENCHMARK(BM_RawBullet<false>)->Name("RawBullet")->Arg(1)->Arg(10)->Arg(50)->Arg(200)->UseManualTime()->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawBullet<true>)->Name("RawBulletExactRays")->Arg(1)->Arg(10)->Arg(50)->Arg(200)->UseManualTime()->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -331,6 +331,9 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     delete in;
     rb->internal_ = nullptr;
     structureDirty = true;  // its colliders look for a new owner
+    ++wheelGen;
+    for (auto* w : wheels)
+      if (w->cachedBody_ == rb) w->cachedBody_ = nullptr;
   }
 
   void AttachCollider(Collider* c, Rigidbody* owner) {
@@ -518,6 +521,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   void Reconcile() {
     if (!structureDirty) return;
     structureDirty = false;
+    ++wheelGen;
     for (auto* rb : bodies)
       if (!rb->internal_) CreateBody(rb);
     for (auto* c : colliders) {
@@ -630,21 +634,48 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   }
 
   // ---- wheels ----
+  uint64_t wheelGen = 1;  // bumped whenever bodies come or go: wheels look for theirs again
+
+  // Pose versions from the wheel up to (not including) its body's object.
+  static uint64_t MountStamp(const WheelCollider* w, const GameObject* bodyObj) {
+    uint64_t s = 0;
+    for (const GameObject* o = w->gameObject(); o && o != bodyObj; o = o->parent()) s += o->poseVersion() * 31 + 7;
+    return s;
+  }
+
+  Rigidbody* WheelBody(WheelCollider* w) {
+    Rigidbody* rb = w->cacheGen_ == wheelGen ? w->cachedBody_ : nullptr;
+    if (rb && MountStamp(w, rb->gameObject()) == w->cacheStamp_) return rb;
+    rb = w->body();
+    w->cachedBody_ = rb;
+    w->cacheGen_ = wheelGen;
+    if (!rb) return nullptr;
+    GameObject* bo = rb->gameObject();
+    w->cacheStamp_ = MountStamp(w, bo);
+    w->localMount_ = glm::inverse(bo->rotation()) * (w->gameObject()->position() - bo->position());
+    return rb;
+  }
+
   void SimulateWheels(float dt) {
     if (wheels.empty()) return;
     for (auto* rb : bodies) rb->internal_->groundedWheels = rb->internal_->wheelCount = 0;
     Vec3 g = owner->gravity();
-    // Pass 1: suspension rays.
+    // Pass 1: suspension rays. Registered wheels are the enabled ones on active objects.
     for (auto* w : wheels) {
-      Rigidbody* rb = w->body();
       w->grounded_ = false;
-      if (!rb || !rb->internal_ || !w->isActiveAndEnabled() || w->radius <= 0) continue;
+      w->simulated_ = false;
+      Rigidbody* rb = WheelBody(w);
+      if (!rb || !rb->internal_ || w->radius <= 0) continue;
       auto* bi = rb->internal_;
+      if (bi->kinematic) continue;  // a frozen body: its wheels keep their pose and push nothing
+      w->simulated_ = true;
       ++bi->wheelCount;
-      Quat br = rb->gameObject()->rotation();
+      const btTransform& bt = bi->body->getWorldTransform();
+      Quat br = FromBt(bt.getRotation());
       Vec3 up = br * Vec3(0, 1, 0);
-      Vec3 mount = w->gameObject()->position();
+      Vec3 mount = FromBt(bt.getOrigin()) + br * (w->localMount_ - bi->comApplied);
       w->mountWorld_ = mount;
+      w->upWorld_ = up;
       float len = w->suspensionDistance + w->radius;
       btVector3 from = ToBt(mount), to = ToBt(mount - up * len);
       int wl = w->gameObject()->layer;
@@ -670,18 +701,18 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         w->suspensionLength_ = w->prevLength_ = w->suspensionDistance;
         continue;
       }
-      w->grounded_ = !bi->kinematic;
+      w->grounded_ = true;
       float d = bestF * len;
       w->hit_.point = mount - up * d;
       w->hit_.normal = glm::length(bestN) > 0 ? glm::normalize(bestN) : up;
       w->hit_.collider = bestC;
       w->suspensionLength_ = std::clamp(d - w->radius, 0.0f, w->suspensionDistance);
-      if (w->grounded_) ++bi->groundedWheels;
+      ++bi->groundedWheels;
     }
     // Pass 2: forces.
     for (auto* w : wheels) {
-      Rigidbody* rb = w->body();
-      if (!rb || !rb->internal_ || !w->isActiveAndEnabled() || w->radius <= 0) continue;
+      if (!w->simulated_) continue;
+      Rigidbody* rb = w->cachedBody_;
       auto* bi = rb->internal_;
       float travel = std::max(0.01f, w->suspensionDistance);
       w->compression_ = 1 - w->suspensionLength_ / travel;
@@ -696,8 +727,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
       float share = m / float(std::max(1, bi->wheelCount));
       float k = w->suspensionSpring > 0 ? w->suspensionSpring : share * glm::length(g) / (0.5f * travel);
       float c = w->suspensionDamper > 0 ? w->suspensionDamper : 2 * 0.6f * std::sqrt(k * share);
-      Quat br = rb->gameObject()->rotation();
-      Vec3 up = br * Vec3(0, 1, 0);
+      Vec3 up = w->upWorld_;
+      Quat br = FromBt(body->getWorldTransform().getRotation());
       float compression = w->suspensionDistance - w->suspensionLength_;
       // The damper sees the body's motion at the mount, not the jump in ray length when the road
       // steps or a wheel lands (a massless wheel would otherwise kick the body).
@@ -961,6 +992,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     float fraction;
     Vec3 normal;
   };
+  std::vector<RawHit> scratchHits;  // reused by every closest-hit ray cast
 
   void Query(Vec3 origin, Vec3 dir, float len, uint32_t mask, bool triggers, bool closestOnly, std::vector<RawHit>& out) {
     auto inMask = [&](int l) { return !LayerOk(l) || ((mask >> l) & 1u); };
@@ -1123,7 +1155,8 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float m
   impl_->Reconcile();
   Vec3 dir = direction / l;
   float len = std::isfinite(maxDistance) ? maxDistance : 1e6f;
-  std::vector<Impl::RawHit> hits;
+  auto& hits = impl_->scratchHits;
+  hits.clear();
   impl_->Query(origin, dir, len, layerMask, triggers == QueryTriggers::Collide, true, hits);
   if (hits.empty()) return false;
   if (hit) impl_->FillHit(*hit, hits[0], origin, dir, len);
@@ -1221,6 +1254,8 @@ void PhysicsWorld::AddWheel(WheelCollider* w) {
 void PhysicsWorld::RemoveWheel(WheelCollider* w) {
   if (!w->registered_) return;
   w->registered_ = false;
+  w->cachedBody_ = nullptr;
+  w->cacheGen_ = 0;
   std::erase(impl_->wheels, w);
 }
 
@@ -1352,6 +1387,9 @@ void ConfigurableJoint::SetConnectedBody(Rigidbody* body) {
   connected_ = body;
   if (gameObject()) WorldOf(this)->JointChanged(this);
 }
+void ConfigurableJoint::OnEnable() {
+  if (gameObject() && connected_) WorldOf(this)->JointChanged(this);
+}
 void ConfigurableJoint::OnDisable() {
   if (gameObject()) WorldOf(this)->JointChanged(this);
 }
@@ -1377,10 +1415,18 @@ bool WheelCollider::GetGroundHit(WheelHit& hit) const {
   return true;
 }
 void WheelCollider::GetWorldPose(Vec3& pos, Quat& rot) const {
+  float len = registered_ ? suspensionLength_ : suspensionDistance;
+  if (registered_ && cachedBody_ && cacheGen_ != 0) {
+    // The mount rides on the body: no walk down the hierarchy each frame.
+    const GameObject* bo = cachedBody_->gameObject();
+    Quat br = bo->rotation();
+    pos = bo->position() + br * localMount_ - br * Vec3(0, len, 0);
+    rot = br * glm::angleAxis(glm::radians(steerAngle), Vec3(0, 1, 0)) * glm::angleAxis(glm::radians(spin_), Vec3(1, 0, 0));
+    return;
+  }
   Rigidbody* rb = body();
   Quat br = rb ? rb->gameObject()->rotation() : gameObject()->rotation();
   Vec3 up = br * Vec3(0, 1, 0);
-  float len = registered_ ? suspensionLength_ : suspensionDistance;
   pos = gameObject()->position() - up * len;
   rot = br * glm::angleAxis(glm::radians(steerAngle), Vec3(0, 1, 0)) * glm::angleAxis(glm::radians(spin_), Vec3(1, 0, 0));
 }

@@ -183,6 +183,7 @@ class ConfigurableJoint : public Component {
   // Connects at the current relative pose; nullptr frees the body.
   void SetConnectedBody(Rigidbody* body);
 
+  void OnEnable() override;
   void OnDisable() override;
 
   struct Internal;
@@ -226,7 +227,10 @@ class WheelCollider : public Component {
 
   Rigidbody* attachedRigidbody() const;
   // The body the wheel acts on instead of the nearest one above it (nullptr: the nearest again).
-  void SetBody(Rigidbody* body) { body_ = body; }
+  void SetBody(Rigidbody* body) {
+    body_ = body;
+    cacheGen_ = 0;
+  }
   Rigidbody* body() const;
 
   bool isGrounded() const { return grounded_; }
@@ -249,6 +253,12 @@ class WheelCollider : public Component {
   float suspensionLength_ = 0;  // current spring length
   float prevLength_ = 0;        // the length one step ago
   Vec3 mountWorld_{0};
+  Vec3 upWorld_{0, 1, 0};
+  bool simulated_ = false;      // took part in the last step
+  // The body and the mount in its object's space, kept until the hierarchy between them changes.
+  Rigidbody* cachedBody_ = nullptr;
+  uint64_t cacheGen_ = 0, cacheStamp_ = 0;
+  Vec3 localMount_{0};
 
  private:
   Rigidbody* body_ = nullptr;

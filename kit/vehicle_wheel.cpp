@@ -17,7 +17,17 @@ void VehicleWheel::LateUpdate() {
   engine::Vec3 p;
   engine::Quat q;
   GetWorldPose(p, q);
-  wheelModel->SetPositionAndRotation(p, q);
+  // Into the model's parent space by its pose (no 4x4 inverse per wheel per frame).
+  if (auto* parent = wheelModel->parent()) {
+    engine::Quat inv = glm::conjugate(parent->rotation());
+    engine::Vec3 s = parent->lossyScale();
+    engine::Vec3 local = inv * (p - parent->position());
+    if (s.x != 0 && s.y != 0 && s.z != 0) local /= s;
+    wheelModel->SetLocalPosition(local);
+    wheelModel->SetLocalRotation(inv * q);
+  } else {
+    wheelModel->SetPositionAndRotation(p, q);
+  }
 }
 
 void VehicleWheel::OnDestroy() {

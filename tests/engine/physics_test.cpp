@@ -286,12 +286,26 @@ TEST_F(PhysicsFixture, JointHoldsTheConnectedBodyUntilCleared) {
   }
   EXPECT_GT(truck->position().z, 5);
   EXPECT_NEAR(trailer->position().z, truck->position().z - 5, 0.2f);
+  // A disabled joint holds nothing; enabled again it holds at the pose it finds.
+  joint->SetEnabled(false);
+  for (int i = 0; i < 30; ++i) {
+    trb->AddForce(Vec3(0, 0, 60000));
+    e.Frame(kDt);
+  }
+  float gap = truck->position().z - trailer->position().z;
+  EXPECT_GT(gap, 5.2f);
+  joint->SetEnabled(true);
+  for (int i = 0; i < 60; ++i) {
+    trb->AddForce(Vec3(0, 0, 60000));
+    e.Frame(kDt);
+  }
+  EXPECT_NEAR(truck->position().z - trailer->position().z, gap, 0.2f);
   joint->SetConnectedBody(nullptr);
   for (int i = 0; i < 60; ++i) {
     trb->AddForce(Vec3(0, 0, 60000));
     e.Frame(kDt);
   }
-  EXPECT_GT(truck->position().z - trailer->position().z, 5.5f);
+  EXPECT_GT(truck->position().z - trailer->position().z, gap + 0.5f);
 }
 
 TEST_F(PhysicsFixture, TriggerMeetsTriggerAsTheCouplingVolumesDo) {

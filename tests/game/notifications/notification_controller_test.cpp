@@ -246,7 +246,8 @@ TEST(HttpPushClient, PostsTheRequestAsJsonWithTheAppIdAndKeyToTheService) {
   nc->PushAppID = "app-id";
   engine::LogCapture log;
   nc->initPushLocally();
-  for (int i = 0; i < 2000 && !log.Contains("Notification Posted Successful"); ++i) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!log.Contains("Notification Posted Successful") && std::chrono::steady_clock::now() < until) {
     e.Frame(1.0 / 60);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }

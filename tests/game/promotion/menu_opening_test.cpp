@@ -73,14 +73,25 @@ class MenuOpeningTest : public ::testing::Test {
     e.ApplyPendingLoad();
   }
 
-  // Game seconds until the menu scene is open, or -1 within the limit.
-  double SecondsToMenu(double limit) {
+  // Game seconds until the menu scene is open, or -1 within the limit. Paced frames take at least a
+  // sixtieth of a second of real time, so the game clock cannot outrun a fetch on a slow machine.
+  double SecondsToMenu(double limit, bool paced) {
     while (e.time().time < limit) {
+      auto next = std::chrono::steady_clock::now() + std::chrono::microseconds(paced ? 16667 : 300);
       e.Frame(1.0 / 60);
       if (e.activeSceneIndex() == scenes::kMenuScene) return e.time().time;
-      std::this_thread::sleep_for(std::chrono::microseconds(300));
+      std::this_thread::sleep_until(next);
     }
     return -1;
+  }
+  // Frames until the log holds the text (bounded in real time).
+  bool RunUntilLogged(const char* text) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!log.Contains(text) && std::chrono::steady_clock::now() < until) {
+      e.Frame(1.0 / 60);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return log.Contains(text);
   }
 
   testsupport::LocalHttpServer server;
@@ -92,7 +103,7 @@ class MenuOpeningTest : public ::testing::Test {
 
 TEST_F(MenuOpeningTest, OpensAtOnceWhenTheMenuAdvertisementArrivesInTime) {
   Boot("Driving.xml", true);
-  double t = SecondsToMenu(10);
+  double t = SecondsToMenu(10, true);
   EXPECT_GT(t, 0);
   EXPECT_LT(t, 2.0);
   EXPECT_TRUE(log.Contains("---------- OpenMenuScene from XML Reader is Menuloaded=False"));
@@ -103,21 +114,17 @@ TEST_F(MenuOpeningTest, OpensAtOnceWhenTheMenuAdvertisementArrivesInTime) {
 
 TEST_F(MenuOpeningTest, OpensAfterEightSecondsWhenItDoesNot) {
   Boot("category_menu_ad_hangs.xml", true);
-  double t = SecondsToMenu(10);
+  double t = SecondsToMenu(10, false);
   EXPECT_NEAR(t, 8.0, 0.05);
-  for (int i = 0; i < 3000 && !log.Contains("menuAd not loaded="); ++i) {  // the fetch times out later
-    e.Frame(1.0 / 60);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  EXPECT_TRUE(log.Contains("menuAd not loaded="));
+  EXPECT_TRUE(RunUntilLogged("menuAd not loaded="));  // the fetch times out in its own time
   EXPECT_TRUE(log.Contains("-------- CallToOpenMenuScene IsFromXml=False"));
   EXPECT_FALSE(game::AdManager::instance->menuAdImg);
 }
 
 TEST_F(MenuOpeningTest, NotWhileTheWelcomeGiftShows) {
   Boot("Driving.xml", false);
-  EXPECT_EQ(SecondsToMenu(10), -1);
+  ASSERT_TRUE(RunUntilLogged("---------- OpenMenuScene from XML Reader"));
+  EXPECT_EQ(SecondsToMenu(e.time().time + 10, false), -1);
   EXPECT_TRUE(game::WelcomeGiftPage::instance->showing());
-  EXPECT_TRUE(log.Contains("---------- OpenMenuScene from XML Reader"));
   EXPECT_FALSE(log.Contains("CallToOpenMenuScene"));
 }
