@@ -1,5 +1,8 @@
 #include "app/autopilot.h"
 
+#include "game/road/create_a_iplayers.h"
+#include "game/road/moving_ai_car.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -386,6 +389,8 @@ void Autopilot::DriveRoute() {
   for (float at : stopsAhead_) slowFor(at);
   slowFor(route_.length() - 15);  // the finish or the map-switch gate
 
+  vmax = std::min(vmax, YieldToTraffic(truck, speed));
+
   float err = (vmax - speed) * 3.6f;  // km/h
   if (err > 0) {
     c.throttle = std::clamp(0.25f + 0.08f * err, 0.f, 1.f);
@@ -402,6 +407,29 @@ void Autopilot::DriveRoute() {
   } else {
     stuckSince_ = -1;
   }
+}
+
+float Autopilot::YieldToTraffic(engine::GameObject* truck, float speed) {
+  // Give way to traffic crossing or standing in the road ahead, as a careful driver would at the
+  // junctions (the lamps bind only the traffic). A wait that never ends is given up after a while.
+  auto* spawner = game::CreateAIplayers::Obj;
+  if (!spawner) return 1e9f;
+  float nearest = 1e9f;
+  for (auto* car : spawner->Allmovingvehilces) {
+    if (!car || !car->gameObject()->activeInHierarchy()) continue;
+    Vec3 l = truck->InverseTransformPoint(car->gameObject()->position());
+    if (l.z > 3 && l.z < 28 + speed * 2 && std::abs(l.x) < 13) nearest = std::min(nearest, l.z);
+  }
+  if (nearest > 1e8f) {
+    yieldingSince_ = -1;
+    return 1e9f;
+  }
+  if (yieldingSince_ < 0) {
+    yieldingSince_ = Now();
+    Event("giving way to traffic");
+  }
+  if (Now() - yieldingSince_ > 25) return 1e9f;
+  return std::sqrt(2 * kBrakeDecel * std::max(0.f, nearest - 16));
 }
 
 int RunAutopilotLevel(engine::Engine& engine, int level, int truck, AutopilotResult* result, double frameTime) {

@@ -14,6 +14,7 @@
 
 namespace engine {
 class Engine;
+class GameObject;
 }
 
 namespace app {
@@ -49,6 +50,8 @@ class Autopilot : public FrameDriver {
   bool Press(const std::string& handler, const std::string& arg = {});
   bool HandlePages();
   void DriveRoute();
+  // Top speed (m/s) that keeps clear of traffic in the road ahead.
+  float YieldToTraffic(engine::GameObject* truck, float speed);
   void Reverse();
   void Hold();
   double Now() const;
@@ -65,6 +68,7 @@ class Autopilot : public FrameDriver {
   double phaseAt_ = 0;
   double lastPressAt_ = -10;
   double stuckSince_ = -1;
+  double yieldingSince_ = -1;
   double playStartedAt_ = 0;
   bool engineEverStarted_ = false;
 };

@@ -34,6 +34,11 @@ class GameServicesClient {
   virtual void ShowAchievementsUI() = 0;
   virtual void ReportProgress(const std::string& achievementId, double percent, SuccessCallback done) = 0;
   virtual void ReportScore(int64_t score, const std::string& leaderboardId, SuccessCallback done) = 0;
+  // The game's achievements with their titles, for a platform that draws its own screens.
+  struct AchievementInfo {
+    std::string id, title;
+  };
+  virtual void DescribeAchievements(const std::vector<AchievementInfo>& all) {}
   // Runs the callbacks that are due (the engine pump calls it once per frame).
   virtual void Poll() = 0;
 };
@@ -82,6 +87,8 @@ class FakeGameServices : public GameServicesBase {
   void ShowAchievementsUI() override { ++achievementsShown; }
   void ReportProgress(const std::string& id, double percent, SuccessCallback done) override;
   void ReportScore(int64_t score, const std::string& lb, SuccessCallback done) override;
+  void DescribeAchievements(const std::vector<AchievementInfo>& all) override { described = all; }
+  std::vector<AchievementInfo> described;
 };
 
 // Desktop game services: a local player, the unlocked achievements and the best score kept in the

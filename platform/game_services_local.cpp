@@ -1,4 +1,5 @@
 // Desktop game services kept in the store, with the leaderboard and achievements drawn as pages.
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/engine.h"
@@ -68,13 +69,23 @@ class LocalGameServices : public GameServicesBase {
     ShowPage("Leaderboard", lines);
   }
 
+  void DescribeAchievements(const std::vector<AchievementInfo>& all) override { described_ = all; }
+
   void ShowAchievementsUI() override {
     std::vector<std::string> lines;
     auto& store = engine_.store();
-    for (auto& id : Index()) {
-      double pct = std::atof(store.GetString(kLocalAchievementPrefix + id, "0").c_str());
-      lines.push_back((pct >= 100 ? "Unlocked  " : "Locked    ") + id);
+    auto unlocked = [&](const std::string& id) {
+      return std::atof(store.GetString(kLocalAchievementPrefix + id, "0").c_str()) >= 100;
+    };
+    // Every achievement the game named, then any reported that it did not name.
+    std::vector<std::string> named;
+    for (auto& a : described_) {
+      named.push_back(a.id);
+      lines.push_back((unlocked(a.id) ? "Unlocked  " : "Locked    ") + a.title);
     }
+    for (auto& id : Index())
+      if (std::find(named.begin(), named.end(), id) == named.end())
+        lines.push_back((unlocked(id) ? "Unlocked  " : "Locked    ") + id);
     if (lines.empty()) lines.push_back("No achievements unlocked yet");
     ShowPage("Achievements", lines);
   }
@@ -147,6 +158,7 @@ class LocalGameServices : public GameServicesBase {
   std::string defaultLeaderboard_;
   bool authenticated_ = false;
   engine::GameObject* page_ = nullptr;
+  std::vector<AchievementInfo> described_;
 };
 
 }  // namespace

@@ -4,7 +4,10 @@
 #include "engine/physics.h"
 #include "game/level/game_manager.h"
 #include "game/menus/level_selection.h"
+#include "game/road/follow_player_cam.h"
+#include "game/road/player_manager.h"
 #include "kit/chase_camera.h"
+#include "scenes/traffic_vehicles.h"
 #include "scenes/levels/level_data.h"
 #include "scenes/play/build_helpers.h"
 #include "scenes/play/play_parts.h"
@@ -63,6 +66,8 @@ void BuildPlayScene(engine::Engine& e) {
   sun->AddComponent<engine::Light>();
 
   auto* camera = kit::ChaseCamera::Build(e);
+  game::PlayerManager::WireCameraToggle(camera);
+  RegisterTrafficTemplates(e);
   auto* rain = Obj("RainEffect", camera->gameObject());
   auto* particles = rain->AddComponent<engine::ParticleSystem>();
   particles->area = Vec3(40, 20, 40);
@@ -75,6 +80,7 @@ void BuildPlayScene(engine::Engine& e) {
   mc->orthographicSize = 120;
   mc->targetTexture = "minimap";
   mc->depth = -1;
+  minimapCam->AddComponent<game::FollowPlayerCam>();
 
   auto* gmObj = Obj("GameManager", nullptr);
   auto* gm = gmObj->AddComponent<game::GameManager>();

@@ -1,6 +1,11 @@
 #include "game/road/player_manager.h"
 
 #include "engine/render.h"
+#include "engine/ui.h"
+#include "game/core/sound_manager.h"
+#include "game/level/game_manager.h"
+#include "game/level/trailer_trigger.h"
+#include "kit/chase_camera.h"
 #include "kit/drive_controller.h"
 
 namespace game {
@@ -11,6 +16,9 @@ namespace {
 void SetMirrorCameras(engine::GameObject* mirror, bool on) {
   for (int i = 0; i < 2 && i < mirror->childCount(); ++i)
     if (auto* cam = mirror->GetChild(i)->GetComponent<engine::Camera>()) cam->SetEnabled(on);
+}
+void Show(engine::GameObject* o, bool on) {
+  if (o) o->SetActive(on);
 }
 }  // namespace
 
@@ -25,6 +33,24 @@ void PlayerManager::Start() {
   DisableMirrorCamera();  // mirrors start off in every level
 }
 
+void PlayerManager::EnableDriverView() {
+  Show(truckBody, false);
+  Show(truckDriverViewObj, true);
+  if (auto* gm = GameManager::instance) {
+    if (gm->DriverViewImg) Show(gm->DriverViewImg->gameObject(), true);
+    Show(gm->normalMinimap, false);
+  }
+}
+
+void PlayerManager::DisableDriverView() {
+  Show(truckBody, true);
+  Show(truckDriverViewObj, false);
+  if (auto* gm = GameManager::instance) {
+    if (gm->DriverViewImg) Show(gm->DriverViewImg->gameObject(), false);
+    Show(gm->normalMinimap, true);
+  }
+}
+
 void PlayerManager::EnableMirrorCamera() {
   if (!mirror) return;
   mirror->SetActive(true);
@@ -35,6 +61,26 @@ void PlayerManager::DisableMirrorCamera() {
   if (!mirror) return;
   mirror->SetActive(false);
   SetMirrorCameras(mirror, false);
+}
+
+void PlayerManager::StopTruck() {
+  if (!truckDriveController) return;
+  truckDriveController->canControl = false;
+  truckDriveController->brakeInput = 0;
+}
+
+void PlayerManager::StartTruck() {
+  if (truckDriveController) truckDriveController->canControl = true;
+}
+
+void PlayerManager::WireCameraToggle(kit::ChaseCamera* camera) {
+  if (!camera) return;
+  camera->onCameraChangeClick = [] {
+    if (Sound_Manager::_instance && Sound_Manager::_instance->Sound_Button) Sound_Manager::_instance->Sound_Button->Play();
+  };
+  camera->onDriverView = [] {
+    if (TrailerTrigger::_instance) TrailerTrigger::_instance->CamPosForDriverView();
+  };
 }
 
 }  // namespace game

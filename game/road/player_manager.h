@@ -1,16 +1,19 @@
 #pragma once
-// On the player's truck: its mirrors, its two models (exterior and cockpit) and where a coupled
-// trailer sits.
+// On the player's truck: swaps its exterior model for the cockpit in driver view, switches the mirror
+// cameras, takes control from the driver and gives it back, and holds where a coupled trailer sits.
+// The chase camera calls the view operations at the end of each camera update.
 #include "engine/component.h"
 #include "engine/math.h"
+#include "kit/vehicle_views.h"
 
 namespace kit {
 class DriveController;
+class ChaseCamera;
 }
 
 namespace game {
 
-class PlayerManager : public engine::Component {
+class PlayerManager : public kit::VehicleViews {
  public:
   static PlayerManager* _instance;
 
@@ -24,8 +27,16 @@ class PlayerManager : public engine::Component {
   void OnDestroy() override;
   void Start() override;
 
+  void EnableDriverView() override;
+  void DisableDriverView() override;
   void EnableMirrorCamera();
   void DisableMirrorCamera();
+  void StopTruck();
+  void StartTruck();
+
+  // The play scene's hooks on the chase camera: the button sound on each pass of the camera toggle,
+  // and the driver-view camera placed at the trailer coupling's driver-view marker.
+  static void WireCameraToggle(kit::ChaseCamera* camera);
 };
 
 }  // namespace game

@@ -29,6 +29,13 @@ void PlayServicesController::Start() {
   c.SetDefaultLeaderboard(LeaderBoardId);
   engine::Log(std::string("Game services: local player authenticated=") + (c.IsAuthenticated() ? "True" : "False"));
   AchievementIds = AchievementIdSettings;
+  std::vector<platform::GameServicesClient::AchievementInfo> all;
+  for (size_t i = 0; i < AchievementIds.size(); ++i) {
+    std::string title = "Achievement " + std::to_string(i + 1);
+    if (i < UnlockAchievementsInLvls.size()) title = "Complete level " + std::to_string(UnlockAchievementsInLvls[i]);
+    if (!AchievementIds[i].empty()) all.push_back({AchievementIds[i], title});
+  }
+  c.DescribeAchievements(all);
   // Signing in when the game starts lets the first completed level report at once.
   CheckAutoSignIn();
 }

@@ -19,12 +19,12 @@ using engine::Vec3;
 // Physics layers of the play scene.
 inline constexpr int kLayerDefault = 0;
 inline constexpr int kLayerIgnoreRaycast = 2;  // trigger volumes: wheels never stand on them
-inline constexpr int kLayerTruck = 8;
+inline constexpr int kLayerTruck = 13;  // traffic bodies are 8, their wheels 14
 inline constexpr int kLayerTrailer = 9;
 inline constexpr int kLayerCargo = 10;
 inline constexpr int kLayerCouplingPoint = 11;   // the truck's coupling point
 inline constexpr int kLayerTrailerCoupling = 12;  // the parked trailer's coupling volume
-inline constexpr int kLayerTerrain = 14;
+inline constexpr int kLayerTerrain = 16;
 inline constexpr int kLayerRoad = 15;
 
 GameObject* Obj(const std::string& name, GameObject* parent, Vec3 localPos = Vec3(0), Vec3 eulerDeg = Vec3(0));

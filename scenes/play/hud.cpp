@@ -277,6 +277,7 @@ void BuildHud(game::GameManager* gm) {
                       kit::DashboardButtonType::AutoAcceleration);
   cruise->gameObject()->SetActive(false);
   gm->AutoAccelBtn = cruise->gameObject();
+  BuildRoadHud(gm, canvas, controls, cruise, lever);
 
   // Help overlay and driving hints.
   auto* help = Page("Help", canvas, "HOW TO PLAY");

@@ -10,6 +10,7 @@
 #include "scenes/play/build_helpers.h"
 #include "scenes/play/play_parts.h"
 #include "scenes/play/scenery.h"
+#include "scenes/play/traffic_map.h"
 
 namespace scenes::play {
 namespace {
@@ -171,7 +172,7 @@ struct Built {
 };
 
 Built BuildMap(GameObject* level, const std::string& name, const MapSpec& spec, int mapIndex, bool last,
-               Scenery scenery, int busyness, uint32_t seed, bool ownScenery) {
+               Scenery scenery, int busyness, uint32_t seed, bool ownScenery, int levelNumber = 0) {
   Built b;
   b.route = BuildRoute(spec, MapOrigin(mapIndex));
   b.map = Obj(name, level);
@@ -181,7 +182,11 @@ Built BuildMap(GameObject* level, const std::string& name, const MapSpec& spec, 
   int i = 0;
   for (auto& z : spec.zones) BuildZone(zones, b.route, z.tag, z.at, ++i);
   BuildGate(b.map, b.route, last);
-  if (ownScenery) BuildScenery(b.map, {&b.route}, scenery, busyness, seed);
+  TrafficPlan traffic = mapIndex == 1 ? PlanTraffic(levelNumber, b.route) : TrafficPlan{};
+  std::vector<const Route*> keepClear{&b.route};
+  if (traffic.active) keepClear.push_back(&traffic.ring);
+  if (ownScenery) BuildScenery(b.map, {&b.route}, scenery, busyness, seed, keepClear);
+  if (traffic.active) BuildTraffic(b.map, b.route, levelNumber);
   return b;
 }
 
@@ -196,7 +201,7 @@ GameObject* BuildLevel(int number) {
   const bool twoMaps = !spec.map2.corners.empty();
   // Levels 1..10 stand in a shared theme; their first map adds only the road-side buildings.
   const bool own1 = number >= 11;
-  Built m1 = BuildMap(level, spec.map1.themeName, spec.map1, 1, !twoMaps, spec.ownScenery, spec.busyness, 1000u + number, own1);
+  Built m1 = BuildMap(level, spec.map1.themeName, spec.map1, 1, !twoMaps, spec.ownScenery, spec.busyness, 1000u + number, own1, number);
   Built m2{};
   if (twoMaps) {
     Scenery s2 = SceneryOfTheme(spec.map2.themeName);

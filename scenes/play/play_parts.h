@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/render.h"
 #include "engine/resources.h"
+#include "engine/ui.h"
 
 namespace game {
 class GameManager;
@@ -51,5 +52,9 @@ std::vector<engine::GameObject*> BuildLevels();
 
 // The HUD under a Canvas, bound to the controllers; fills the GameManager's HUD fields.
 void BuildHud(game::GameManager* gm);
+// The road and cockpit pieces of the HUD (cruise control, gear icon, indicators, shortcuts, minimap
+// icons), built into the HUD's canvas and driving-controls panel.
+void BuildRoadHud(game::GameManager* gm, engine::GameObject* canvas, engine::GameObject* controls,
+                  engine::Button* cruiseBtn, engine::GameObject* gearLever);
 
 }  // namespace scenes::play

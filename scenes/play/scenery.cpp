@@ -1,4 +1,5 @@
 #include "scenes/play/scenery.h"
+#include "scenes/play/traffic_map.h"
 
 #include <cmath>
 #include <string>
@@ -151,7 +152,11 @@ void BuildScenery(GameObject* parent, const std::vector<const Route*>& routes, S
     float dist = rng.Range(nearest, nearest + 70);
     Vec3 p = r->PointAt(at) + right * (side * dist);
     p.y = 0;
-    if (DistanceToRoads(p, keepClear) < nearest) continue;
+    // Some kinds stand further out than p (fields, barns, rocks, warehouses): keep all of them clear.
+    bool blocked = false;
+    for (float extra : {0.f, 10.f, 12.f, 15.f, 20.f, 30.f})
+      blocked = blocked || DistanceToRoads(p + right * (side * extra), keepClear) < nearest;
+    if (blocked) continue;
     std::string n = "Prop" + std::to_string(++placed);
     float yaw = YawOf(h);
     switch (s) {
@@ -198,6 +203,11 @@ Themes BuildThemes() {
     for (int n : levels) routes.push_back(BuildRoute(Level(n).map1, MapOrigin(1)));
     std::vector<const Route*> all;
     for (auto& r : routes) all.push_back(&r);
+    // Keep the traffic rings clear as well.
+    std::vector<Route> rings;
+    for (size_t i = 0; i < routes.size(); ++i)
+      if (auto plan = PlanTraffic(*(levels.begin() + i), routes[i]); plan.active) rings.push_back(plan.ring);
+    for (auto& r : rings) all.push_back(&r);
     // Each level's own stretch, kept clear of every road of the theme's levels.
     for (size_t i = 0; i < routes.size(); ++i) {
       const int level = *(levels.begin() + i);

@@ -133,6 +133,15 @@ TEST(LocalGameServices, SignInScoresAndScreensLiveInTheStore) {
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->Find("Title")->GetComponent<engine::Text>()->text, "Achievements");
   EXPECT_EQ(page->Find("Line0")->GetComponent<engine::Text>()->text, "Unlocked  ACH1");
+  // Named achievements are listed in the game's order, locked ones too.
+  gs->DescribeAchievements({{"ACH0", "Complete level 1"}, {"ACH1", "Complete level 2"}});
+  gs->ShowAchievementsUI();
+  Frames(e, 1);
+  page = e.FindObject("GameServicesPage");
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->Find("Line0")->GetComponent<engine::Text>()->text, "Locked    Complete level 1");
+  EXPECT_EQ(page->Find("Line1")->GetComponent<engine::Text>()->text, "Unlocked  Complete level 2");
+  EXPECT_EQ(page->Find("Line2"), nullptr);
   page->Find("CloseBtn")->GetComponent<engine::Button>()->Press();
   Frames(e, 1);
   EXPECT_EQ(e.FindObject("GameServicesPage"), nullptr);

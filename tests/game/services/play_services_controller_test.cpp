@@ -44,6 +44,9 @@ TEST_F(PlayServicesTest, StartInitialisesAndTheFirstCheckSignsInInteractively) {
   EXPECT_TRUE(gs->config.debugLog);
   EXPECT_EQ(gs->defaultLeaderboard, "LB0000000000000000");
   EXPECT_EQ(c->AchievementIds[9], "ACH10");
+  ASSERT_EQ(gs->described.size(), 10u);
+  EXPECT_EQ(gs->described[1].title, "Complete level 3");
+  EXPECT_EQ(gs->described[4].title, "Achievement 5");  // no level listed for it
   EXPECT_EQ(gs->authCalls, std::vector<bool>{false});
   EXPECT_EQ(e.store().GetString("IsGoogleAuthenticate"), "true");
   c->CheckAutoSignIn();  // once per process

@@ -1,0 +1,201 @@
+#include "scenes/play/traffic_map.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "game/road/create_a_iplayers.h"
+#include "game/road/disableit.h"
+#include "game/road/signal_marker.h"
+#include "game/road/traffic_signal_junction.h"
+#include "scenes/play/build_helpers.h"
+#include "scenes/play/play_parts.h"
+#include "scenes/traffic_vehicles.h"
+
+namespace scenes::play {
+namespace {
+
+constexpr float kRingHalfWidth = 4.0f;   // one lane each way would not fit the shared waypoint chain
+constexpr float kRingTop = 0.015f;        // just under the route's surface where they cross
+constexpr float kWaypointSpacing = 20.0f;
+constexpr float kMarkerBefore = 12.0f;    // marker distance from the crossing's centre
+constexpr float kCoastBefore = 40.0f;     // coasting trigger distance from the crossing's centre
+constexpr int kSignalDelay = 6;           // seconds of green per approach
+
+Vec3 RightOf(Vec3 h) { return Vec3(h.z, 0, -h.x); }
+
+// Length of the route's first straight.
+float FirstStraight(const Route& r) {
+  Vec3 h0 = r.HeadingAt(0);
+  for (float s = 5; s < r.length(); s += 5)
+    if (glm::dot(r.HeadingAt(s), h0) < 0.9998f) return s;
+  return r.length();
+}
+
+int VehicleCount(int level) {
+  if (level < 7) return 8 + 2 * (level - 3);
+  return std::min(20 + (level - 7), 24);
+}
+
+void RingRoad(GameObject* parent, const Route& ring) {
+  auto& m = Materials();
+  auto* road = Obj("RingRoad", parent);
+  // One box per straight run of the line, as the route's road is laid.
+  size_t start = 0;
+  int n = 0;
+  auto lay = [&](Vec3 a, Vec3 b) {
+    Vec3 d = b - a;
+    float len = glm::length(d);
+    if (len < 0.05f) return;
+    Vec3 mid = (a + b) * 0.5f;
+    SolidBox("RingPiece" + std::to_string(++n), road, Vec3(mid.x, kRingTop - 0.1f, mid.z),
+             Vec3(2 * kRingHalfWidth, 0.2f, len + 1.2f), m.road, kLayerRoad, Vec3(0, YawOf(d / len), 0));
+  };
+  for (size_t i = 2; i < ring.points.size(); ++i) {
+    Vec3 d0 = glm::normalize(ring.points[start + 1] - ring.points[start]);
+    Vec3 d1 = ring.points[i] - ring.points[i - 1];
+    if (glm::length(d1) < 1e-3f) continue;
+    if (glm::dot(glm::normalize(d1), d0) < 0.9995f) {
+      lay(ring.points[start], ring.points[i - 1]);
+      start = i - 1;
+    }
+  }
+  lay(ring.points[start], ring.points.back());
+}
+
+game::TrafficSignalJunction* Junction(GameObject* parent, const std::string& name, Vec3 centre, Vec3 d, Vec3 n) {
+  auto& m = Materials();
+  auto* obj = Obj(name, parent, centre);
+  auto* j = obj->AddComponent<game::TrafficSignalJunction>();
+  j->redSignalMat = m.lightRed;
+  auto green = engine::MakeMaterial("SignalGreen", {0.1f, 1.0f, 0.3f, 1}, "emissive");
+  green->emission = {0.05f, 0.9f, 0.2f, 1};
+  j->greenSignalMat = green;
+  j->signalTimeDelay = kSignalDelay;
+  // Group k's pole stands on the right of its approach, before the crossing.
+  const Vec3 approach[4] = {d, n, -d, -n};  // travel direction of the approach
+  std::vector<GameObject*>* groups[4] = {&j->signal1_PoleLights, &j->signal2_PoleLights, &j->signal3_PoleLights,
+                                         &j->signal4_PoleLights};
+  for (int k = 0; k < 4; ++k) {
+    Vec3 dir = approach[k];
+    Vec3 at = -dir * 9.0f + RightOf(dir) * 7.5f;
+    auto* pole = Obj("Pole" + std::to_string(k + 1), obj, at, Vec3(0, YawOf(-dir), 0));
+    BoxModel("Post", pole, Vec3(0, 2.5f, 0), Vec3(0.25f, 5, 0.25f), m.metal);
+    BoxModel("Housing", pole, Vec3(0, 4.6f, 0.1f), Vec3(0.6f, 1.9f, 0.35f), m.black);
+    for (int i = 0; i < 3; ++i)
+      groups[k]->push_back(BoxModel("Lamp" + std::to_string(i + 1), pole, Vec3(0, 5.2f - 0.6f * float(i), 0.3f),
+                                    Vec3(0.4f, 0.4f, 0.05f), m.lightRed));
+    // The amber lamp is for looks: the cycle has no amber phase.
+    BoxModel("AmberLamp", pole, Vec3(0, 3.5f, 0.3f), Vec3(0.3f, 0.2f, 0.05f), m.lightAmber);
+  }
+  return j;
+}
+
+GameObject* RayTarget(const std::string& name, const char* tag, GameObject* parent, Vec3 pos, Vec3 size, float yaw) {
+  // Layer 0: traffic rays skip the "Ignore Raycast" layer the road zones use.
+  auto* o = TriggerBox(name, tag, parent, pos, size, Vec3(0, yaw, 0));
+  o->layer = kLayerDefault;
+  return o;
+}
+
+}  // namespace
+
+TrafficPlan PlanTraffic(int level, const Route& route) {
+  TrafficPlan p;
+  if (level < 3 || route.points.size() < 2) return p;
+  float usable = FirstStraight(route) - 40;
+  float span = std::clamp(0.45f * usable, 120.0f, 240.0f);
+  if (usable < 100 + 90) return p;
+  std::vector<float> zones;
+  for (auto& z : Level(level).map1.zones) zones.push_back(z.at);
+  // The longest ring that keeps both crossings 35 m from every stop zone.
+  float s1 = -1;
+  for (float len = span; len >= 100 && s1 < 0; len -= 10)
+    for (float s = 70; s + len <= usable - 20; s += 10) {
+      bool clear = std::none_of(zones.begin(), zones.end(),
+                                [&](float z) { return std::fabs(z - s) < 35 || std::fabs(z - (s + len)) < 35; });
+      if (clear) {
+        s1 = s;
+        span = len;
+        break;
+      }
+    }
+  if (s1 < 0) return p;
+  p.crossAt[0] = s1;
+  p.crossAt[1] = s1 + span;
+  Vec3 d = route.HeadingAt(0), n = RightOf(d);
+  Vec3 x1 = route.PointAt(p.crossAt[0]), x2 = route.PointAt(p.crossAt[1]);
+  auto xz = [](Vec3 v) { return engine::Vec2(v.x, v.z); };
+  Vec3 a = x1 - n * p.halfWidth, b = x1 + n * p.halfWidth, c = x2 + n * p.halfWidth, dd = x2 - n * p.halfWidth;
+  Vec3 mid = (dd + a) * 0.5f;
+  MapSpec ring;
+  ring.corners = {xz(mid), xz(a), xz(b), xz(c), xz(dd), xz(mid)};
+  p.ring = BuildRoute(ring, Vec3(0));
+  p.vehicles = VehicleCount(level);
+  p.active = true;
+  return p;
+}
+
+void BuildTraffic(GameObject* map, const Route& route, int level) {
+  TrafficPlan plan = PlanTraffic(level, route);
+  if (!plan.active) return;
+  auto& m = Materials();
+  auto* root = Obj("Traffic", map);
+  RingRoad(root, plan.ring);
+
+  // The chain the vehicles follow, named as the waypoint recorder names them. Its last point closes
+  // the ring onto the first, so driving 0 .. N-2 and back to 0 goes round.
+  auto* chain = Obj("TrafficWaypoints", root);
+  int count = 0;
+  for (float s = 0; s <= plan.ring.length() + 0.01f; s += kWaypointSpacing) {
+    Vec3 p = plan.ring.PointAt(std::min(s, plan.ring.length()));
+    auto* w = RayTarget("waypoint" + std::to_string(++count), "Waypoint", chain, Vec3(p.x, 1.5f, p.z),
+                        Vec3(3, 3, 3), YawOf(plan.ring.HeadingAt(s)));
+    auto* r = w->AddComponent<engine::MeshRenderer>();
+    r->mesh = engine::Mesh::Box(Vec3(0.5f));
+    r->material = m.yellow;
+  }
+  chain->AddComponent<game::Disableit>()->Timervalue = 3;
+
+  auto* spawner = Obj("TrafficSpawner", root)->AddComponent<game::CreateAIplayers>();
+  spawner->Waypointscontainers = {chain};
+  auto* spawns = Obj("SpawnPoints", root);
+  float spacing = plan.ring.length() / float(plan.vehicles);
+  for (int i = 0; i < plan.vehicles; ++i) {
+    float s = (float(i) + 0.5f) * spacing;
+    Vec3 p = plan.ring.PointAt(s), h = plan.ring.HeadingAt(s);
+    spawner->Allvehicles.push_back(Obj("Spawn" + std::to_string(i + 1), spawns, p + Vec3(0, 0.2f, 0), Vec3(0, YawOf(h), 0)));
+  }
+
+  Vec3 d = route.HeadingAt(0), n = RightOf(d);
+  for (int k = 0; k < 2; ++k) {
+    Vec3 x = route.PointAt(plan.crossAt[k]);
+    // The ring crosses heading +n at the first crossing and -n at the second.
+    Vec3 travel = k == 0 ? n : -n;
+    auto* j = Junction(root, "Junction" + std::to_string(k + 1), Vec3(x.x, 0, x.z), d, n);
+    int group = k == 0 ? 2 : 4;
+    auto* marker = RayTarget("SignalMarker" + std::to_string(k + 1), "Redsignal", root,
+                             Vec3(x.x, 2, x.z) - travel * kMarkerBefore, Vec3(8, 4, 1), YawOf(-travel));
+    auto* sm = marker->AddComponent<game::SignalMarker>();
+    sm->junction = j;
+    sm->group = group;
+    auto* coast = RayTarget("AI_TRIGGER", "Untagged", root, Vec3(x.x, 2, x.z) - travel * kCoastBefore, Vec3(8, 4, 2),
+                            YawOf(travel));
+    coast->name = "AI_TRIGGER";
+  }
+
+  // Barriers outside the ring's corners: a vehicle that runs wide stops there for good.
+  Vec3 x1 = route.PointAt(plan.crossAt[0]), x2 = route.PointAt(plan.crossAt[1]);
+  const Vec3 corners[4] = {x1 - n * plan.halfWidth, x1 + n * plan.halfWidth, x2 + n * plan.halfWidth,
+                           x2 - n * plan.halfWidth};
+  const Vec3 outward[4] = {-n - d, n - d, n + d, -n + d};
+  for (int i = 0; i < 4; ++i) {
+    Vec3 dir = glm::normalize(outward[i]);
+    Vec3 p = corners[i] + dir * 16.0f;
+    auto* b = SolidBox("Barrier" + std::to_string(i + 1), root, Vec3(p.x, 0.6f, p.z), Vec3(8, 1.2f, 1), m.red,
+                       kLayerDefault, Vec3(0, YawOf(RightOf(dir)), 0));
+    b->tag = "Obstacle";
+  }
+}
+
+}  // namespace scenes::play

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine/engine.h"
+#include "engine/physics.h"
+#include "engine/random.h"
+#include "game/core/game_enums.h"
+#include "game/level/game_manager.h"
+#include "game/menus/level_selection.h"
+#include "game/road/create_a_iplayers.h"
+#include "game/road/moving_ai_car.h"
+#include "scenes/levels/level_data.h"
+#include "scenes/play/traffic_map.h"
+#include "scenes/scenes.h"
+
+namespace {
+
+struct VehicleLog {
+  bool stopped = false;
+  bool movedAfterStop = false;
+  int longestStop = 0;
+  float travelled = 0;
+  engine::Vec3 last{0};
+};
+
+struct TrafficRun {
+  int vehicles = 0;
+  int stoppedAtRed = 0;
+  int releasedAfterRed = 0;
+  int disabled = 0;
+  int stuck = 0;  // neither moving nor disabled for longer than two signal cycles
+  float slowest = 1e9f;
+};
+
+// Runs a level's map with the truck parked at its start, and watches the traffic.
+TrafficRun Watch(int level, double seconds) {
+  engine::Engine e;
+  engine::Random::Seed(uint64_t(level));
+  scenes::RegisterGameScenes(e);
+  game::LevelSelection::levelToLoad = level;
+  game::GameEnums::ResetProcessState();
+  e.LoadScene(scenes::kPlaySceneName);
+  e.ApplyPendingLoad();
+  std::map<game::MovingAICar*, VehicleLog> logs;
+  const int frames = int(seconds * 60);
+  for (int f = 0; f < frames; ++f) {
+    e.Frame(1.0 / 60);
+    auto* spawner = game::CreateAIplayers::Obj;
+    if (!spawner) continue;
+    for (auto* car : spawner->Allmovingvehilces) {
+      auto& l = logs[car];
+      engine::Vec3 p = car->gameObject()->position();
+      if (f > 0 && l.last != engine::Vec3(0)) {
+        float step = glm::length(p - l.last);
+        l.travelled += step;
+        if (l.stopped && step > 0.05f && !car->IsRedSignal) l.movedAfterStop = true;
+      }
+      l.last = p;
+      if (car->IsRedSignal) l.stopped = true;
+      l.longestStop = std::max(l.longestStop, car->stoppedFrames());
+    }
+  }
+  TrafficRun r;
+  for (auto& [car, l] : logs) {
+    ++r.vehicles;
+    r.stoppedAtRed += l.stopped;
+    r.releasedAfterRed += l.stopped && l.movedAfterStop;
+    if (car->disabled()) {
+      ++r.disabled;
+      continue;
+    }
+    r.slowest = std::min(r.slowest, l.travelled);
+    // Green comes round every 4 x 6 s; a queue may take another cycle to clear.
+    if (l.longestStop > 60 * 60) ++r.stuck;
+  }
+  return r;
+}
+
+class TrafficLevels : public ::testing::TestWithParam<int> {};
+
+TEST_P(TrafficLevels, TrafficStopsAtRedQueuesAndMovesOn) {
+  int level = GetParam();
+  auto route = scenes::BuildRoute(scenes::Level(level).map1, scenes::MapOrigin(1));
+  auto plan = scenes::play::PlanTraffic(level, route);
+  ASSERT_TRUE(plan.active);
+  TrafficRun r = Watch(level, 90);
+  std::printf("level %d: %d vehicles, %d stopped at red, %d moved on, %d disabled, %d stuck, slowest %.0f m\n", level,
+              r.vehicles, r.stoppedAtRed, r.releasedAfterRed, r.disabled, r.stuck, r.slowest);
+  EXPECT_EQ(r.vehicles, plan.vehicles);
+  EXPECT_GT(r.stoppedAtRed, 0);
+  EXPECT_GT(r.releasedAfterRed, 0);
+  EXPECT_EQ(r.stuck, 0);
+  EXPECT_GT(r.slowest, 100) << "every vehicle not stopped by a barrier keeps going round";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, TrafficLevels, ::testing::Values(12));
+
+TEST(TrafficPlan, FromTheThirdLevelOnWithTwoJunctionsAndTwentyVehiclesLater) {
+  for (int level = 1; level <= scenes::kLevelCount; ++level) {
+    auto route = scenes::BuildRoute(scenes::Level(level).map1, scenes::MapOrigin(1));
+    auto plan = scenes::play::PlanTraffic(level, route);
+    SCOPED_TRACE(level);
+    EXPECT_EQ(plan.active, level >= 3);
+    if (level >= 7) EXPECT_GE(plan.vehicles, 20);
+    if (!plan.active) continue;
+    // Crossings keep clear of the level's stop zones.
+    for (auto& z : scenes::Level(level).map1.zones)
+      for (float c : plan.crossAt) EXPECT_GT(std::fabs(z.at - c), 30.f) << z.tag;
+  }
+}
+
+}  // namespace
