@@ -16,6 +16,7 @@
 #include "app/log_printer.h"
 #include "app/options.h"
 #include "app/script_runner.h"
+#include "app/soak_player.h"
 #include "engine/engine.h"
 #include "engine/launch_settings.h"
 #include "engine/log.h"
@@ -185,7 +186,9 @@ int Main(int argc, const char* const* argv) {
   engine.ApplyPendingLoad();
 
   double maxSeconds = o.maxSeconds;
-  if (!driver && o.autopilot && o.level == 0) {
+  if (o.soak) {
+    driver = std::make_unique<SoakPlayer>(engine, o.seed.value_or(1), std::cerr);
+  } else if (!driver && o.autopilot && o.level == 0) {
     // No level named: the whole journey through the front end, the autopilot driving each level.
     driver = MakeJourney(engine, o, std::cout);
   } else if (!driver && o.autopilot) {

@@ -52,6 +52,7 @@ std::string ParseOptions(int argc, const char* const* argv, AppOptions& o) {
     else if (a == "--offline") o.offline = true;
     else if (a == "--autopilot") o.autopilot = true;
     else if (a == "--fps-report") o.fpsReport = true;
+    else if (a == "--soak") o.soak = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--frame-time") {
       double d;
@@ -108,6 +109,7 @@ std::string ParseOptions(int argc, const char* const* argv, AppOptions& o) {
   if (atGiven && o.screenshotPath.empty()) return "--at needs --screenshot FILE.png";
   if (!o.screenshotPath.empty() && o.headless) return "--screenshot renders in a window; it cannot be used with --headless";
   if (!o.scriptPath.empty() && o.autopilot) return "--script and --autopilot both drive the game; give one of them";
+  if (o.soak && (!o.scriptPath.empty() || o.autopilot)) return "--soak drives the game itself; give it without --script or --autopilot";
   return "";
 }
 
@@ -136,6 +138,8 @@ Opens the game in a window when a display is available; otherwise runs the headl
   --screenshot FILE.png save the frame at game time --at SECONDS to FILE.png and exit (needs a display)
   --at SECONDS          with --screenshot
   --fps-report          print frames per second and the share of logic, physics and rendering
+  --soak                a seeded random player (--seed) presses, drives and backs out until --max-seconds,
+                        logging the resident memory each game minute; exit 1 on a quit or bad progress
   --help                show this text
 )";
 }

@@ -30,6 +30,7 @@ struct AppOptions {
   int level = 0;                  // first level the autopilot plays; 0 = the first open one
   int levels = 1;                 // how many levels the autopilot plays in a row
   int truck = -1;                 // truck index the autopilot spawns with --level; -1 = the garage's choice
+  bool soak = false;              // a seeded random player presses, drives and backs out until the time limit
   std::string recordPath;
   std::string screenshotPath;
   double screenshotAt = -1;

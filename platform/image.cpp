@@ -7,10 +7,77 @@
 #pragma GCC diagnostic pop
 
 #include <climits>
+#include <cstdint>
 
 #include "platform/image.h"
 
 namespace platform {
+namespace {
+
+// stb_image as Debian ships it builds a JPEG Huffman table from counts that may add up to more than
+// the table's 256 symbols and writes past it (later stb versions refuse such a "bad DHT header"). The
+// same walk over the markers refuses those files first. Walks as stb reads: segment by segment, the
+// entropy-coded data between markers skipped, bytes past the end read as 0.
+bool JpegHuffmanTablesFit(const std::string& b) {
+  auto at = [&](size_t i) -> unsigned { return i < b.size() ? static_cast<unsigned char>(b[i]) : 0u; };
+  // stb takes any run of 0xFF before the start marker.
+  size_t pos = 0;
+  if (at(0) != 0xFF) return true;  // not a JPEG
+  while (at(pos) == 0xFF && pos < b.size()) ++pos;
+  if (at(pos) != 0xD8) return true;
+  ++pos;
+  while (pos + 1 < b.size()) {
+    if (at(pos) != 0xFF) {
+      ++pos;  // entropy-coded data
+      continue;
+    }
+    const unsigned m = at(pos + 1);
+    if (m == 0xFF) {
+      ++pos;  // fill byte
+      continue;
+    }
+    if (m == 0x00 || m == 0x01 || m == 0xD8 || (m >= 0xD0 && m <= 0xD7)) {
+      pos += 2;
+      continue;
+    }
+    if (m == 0xD9) break;
+    const long len = long(at(pos + 2) << 8 | at(pos + 3));
+    if (m == 0xC4) {
+      long left = len - 2;
+      size_t p = pos + 4;
+      while (left > 0 && p < b.size()) {
+        long n = 0;
+        for (size_t i = 1; i <= 16; ++i) n += at(p + i);
+        if (n > 256) return false;
+        p += size_t(17 + n);
+        left -= 17 + n;
+      }
+    }
+    if (len < 2) break;  // stb refuses it
+    pos += size_t(2 + len);
+  }
+  return true;
+}
+
+// A PNG chunk that claims more bytes than the file holds makes stb grow its buffer to the claimed size
+// (gigabytes from a file of a hundred bytes) before it finds the data missing.
+bool PngChunksFit(const std::string& b) {
+  static const char kSignature[] = "\x89PNG\r\n\x1a\n";
+  if (b.compare(0, 8, kSignature, 8) != 0) return true;  // not a PNG
+  auto be32 = [&](size_t i) {
+    return uint32_t(static_cast<unsigned char>(b[i])) << 24 | uint32_t(static_cast<unsigned char>(b[i + 1])) << 16 |
+           uint32_t(static_cast<unsigned char>(b[i + 2])) << 8 | uint32_t(static_cast<unsigned char>(b[i + 3]));
+  };
+  for (size_t pos = 8; pos + 8 <= b.size();) {
+    const uint64_t len = be32(pos);
+    if (len > b.size() - pos - 8) return false;
+    if (b.compare(pos + 4, 4, "IEND") == 0) break;
+    pos += size_t(len) + 12;
+  }
+  return true;
+}
+
+}  // namespace
 
 std::shared_ptr<const Texture> PlaceholderTexture() {
   static const std::shared_ptr<const Texture> tex = [] {
@@ -37,14 +104,22 @@ std::shared_ptr<const Texture> DecodeImage(const std::string& bytes, std::string
   };
   if (bytes.empty()) return fail("empty image");
   if (bytes.size() > size_t(INT_MAX)) return fail("image too large");
+  if (!JpegHuffmanTablesFit(bytes)) return fail("bad DHT header");
+  if (!PngChunksFit(bytes)) return fail("PNG chunk longer than the file");
   auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   int w = 0, h = 0, n = 0;
   // Check the size from the header first, so a huge picture is refused before any pixel memory.
-  if (!stbi_info_from_memory(data, int(bytes.size()), &w, &h, &n)) return fail(stbi_failure_reason());
+  // stb does not always say why (an animated GIF's end marker gives no picture and no reason), and its
+  // reason is null before the first failure.
+  auto reason = [] {
+    const char* why = stbi_failure_reason();
+    return std::string(why && *why ? why : "image does not decode");
+  };
+  if (!stbi_info_from_memory(data, int(bytes.size()), &w, &h, &n)) return fail(reason());
   if (w <= 0 || h <= 0 || (long long)w * h > kMaxImagePixels)
     return fail("image of " + std::to_string(w) + "x" + std::to_string(h) + " pixels is over the cap");
   stbi_uc* px = stbi_load_from_memory(data, int(bytes.size()), &w, &h, &n, 4);
-  if (!px) return fail(stbi_failure_reason());
+  if (!px) return fail(reason());
   auto t = std::make_shared<Texture>();
   t->width = w;
   t->height = h;

@@ -18,7 +18,8 @@ std::string_view Trim(const std::string& text) {
 
 std::optional<int32_t> ParseInt32(const std::string& text) {
   std::string_view s = Trim(text);
-  if (!s.empty() && s[0] == '+') s.remove_prefix(1);
+  // One sign at most: from_chars reads a '-' itself, so "+-5" keeps its '+' and fails there.
+  if (s.size() > 1 && s[0] == '+' && s[1] != '-') s.remove_prefix(1);
   if (s.empty()) return std::nullopt;
   int32_t v = 0;
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v, 10);
@@ -28,7 +29,8 @@ std::optional<int32_t> ParseInt32(const std::string& text) {
 
 std::optional<float> ParseFloat(const std::string& text) {
   std::string_view s = Trim(text);
-  if (!s.empty() && s[0] == '+') s.remove_prefix(1);
+  // One sign at most: from_chars reads a '-' itself, so "+-5" keeps its '+' and fails there.
+  if (s.size() > 1 && s[0] == '+' && s[1] != '-') s.remove_prefix(1);
   if (s.empty()) return std::nullopt;
   float v = 0;
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);

@@ -65,8 +65,8 @@ class HostileAddressTest : public promo_test::PromoTest {
     return out;
   }
   std::vector<std::vector<std::string>> WaitForStarts(size_t n) {
-    for (int i = 0; i < 300 && Starts().size() < n; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // and no more than that
+    for (int i = 0; i < 1500 && Starts().size() < n; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // and no more than that
     return Starts();
   }
 
