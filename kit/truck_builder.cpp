@@ -27,6 +27,7 @@ engine::GameObject* BuildTruck(engine::Engine& e, const TruckSpec& s) {
   rb->interpolation = engine::RigidbodyInterpolation::Interpolate;
   auto* dc = root->AddComponent<DriveController>();
   dc->maxSpeed = s.maxSpeed;
+  dc->engineTorque = 0.12f * s.mass;  // a heavier truck carries a bigger engine: 1200 N m for 10 t
   root->AddComponent<CameraConfig>();
   auto* wheels = e.CreateObject("Wheels", root);
   const float suspension = 0.3f;

@@ -39,6 +39,35 @@ TEST_F(KitFixture, TruckReachesTopSpeedStaysStraightAndBrakesToAStop) {
   EXPECT_LT(braking, 60 * 10);
 }
 
+TEST_F(KitFixture, LightAndHeavyTrucksReachTheirTopSpeedsAndStop) {
+  struct Case {
+    float mass, top;
+  } cases[] = {{8000, 60}, {20000, 110}};
+  float x = 0;
+  for (auto& k : cases) {
+    SCOPED_TRACE(k.mass);
+    kit::TruckSpec spec;
+    spec.mass = k.mass;
+    spec.maxSpeed = k.top;
+    Spawn(spec);
+    truck->SetPosition(Vec3(x += 50, 0, 0));
+    Run(30);
+    kit::DriveController::SetActivePlayerVehicle(dc);
+    StartAndWait();
+    e.controls().throttle = 1;
+    int frames = RunUntil(*this, [&] { return dc->speed() >= k.top - 0.5f; }, 60 * 120);
+    EXPECT_LT(frames, 60 * 90);
+    EXPECT_GT(truck->up().y, 0.999f);
+    EXPECT_NEAR(truck->position().x, x, 0.2f);
+    e.controls().throttle = 0;
+    e.controls().brake = 1;
+    EXPECT_LT(RunUntil(*this, [&] { return dc->speed() < 0.5f; }, 60 * 30), 60 * 15);
+    e.controls().brake = 0;
+    dc->StopEngine();
+    truck->SetActive(false);
+  }
+}
+
 TEST_F(KitFixture, TruckTurnsACircleOfPlausibleRadius) {
   kit::TruckSpec spec;
   spec.maxSpeed = 20;
