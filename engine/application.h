@@ -19,6 +19,8 @@ class AppBackend {
   virtual NetworkReachability reachability() { return NetworkReachability::NotReachable; }
   virtual void SetFullScreen(bool on) {}
   virtual void CopyToClipboard(const std::string& text) {}
+  // Opens the desktop's controls page (keys and steering); headless there is none.
+  virtual void ShowControls() {}
 };
 
 // True for http://, https:// and market:// addresses with no blank or control characters.
@@ -40,6 +42,7 @@ class Application {
   bool fullScreen() const { return fullScreen_; }
   void SetFullScreen(bool on);
   void CopyToClipboard(const std::string& text);
+  void ShowControls() { backend_->ShowControls(); }
   const std::vector<std::string>& openedUrls() const { return opened_; }
   void SetBackend(std::shared_ptr<AppBackend> b) { backend_ = std::move(b); }
   AppBackend& backend() { return *backend_; }

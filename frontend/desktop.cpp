@@ -133,6 +133,9 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
     input.playScene = options.playSceneName;
     input.OpenControllers();
     input.onControlsPage = [&] { ControlsPage::Toggle(engine, bindings, input, controlsPath); };
+    backend->showControls = [&] {
+      if (!engine.FindObject(ControlsPage::kObjectName)) ControlsPage::Toggle(engine, bindings, input, controlsPath);
+    };
 
     int loadToken = engine.AddSceneLoadedListener([&](const std::string&) {
       pointer.Reset();

@@ -2,6 +2,7 @@
 // The application services of the desktop window: full screen, clipboard and quit through SDL.
 // Whatever the window does not do (opening web addresses, reachability, vibration) goes on to the
 // backend that was set before it.
+#include <functional>
 #include <memory>
 
 #include "engine/application.h"
@@ -19,6 +20,10 @@ class DesktopBackend : public engine::AppBackend {
   engine::NetworkReachability reachability() override { return next_->reachability(); }
   void SetFullScreen(bool on) override;
   void CopyToClipboard(const std::string& text) override;
+  void ShowControls() override {
+    if (showControls) showControls();
+  }
+  std::function<void()> showControls;
   bool quitAsked() const { return quit_; }
   const std::shared_ptr<engine::AppBackend>& next() const { return next_; }
 

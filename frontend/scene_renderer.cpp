@@ -178,6 +178,12 @@ bool SceneRenderer::Init() {
   if (!meshProgram_.Build("mesh", kMeshVs, kMeshFs) || !skyProgram_.Build("sky", kSkyVs, kSkyFs) ||
       !lineProgram_.Build("lines", kLineVs, kLineFs))
     return false;
+  perDraw_.model = meshProgram_.Uniform("uModel");
+  perDraw_.normalMat = meshProgram_.Uniform("uNormalMat");
+  perDraw_.color = meshProgram_.Uniform("uColor");
+  perDraw_.emission = meshProgram_.Uniform("uEmission");
+  perDraw_.mode = meshProgram_.Uniform("uMode");
+  perDraw_.hasTex = meshProgram_.Uniform("uHasTex");
   glGenVertexArrays(1, &skyVao_);
   glGenVertexArrays(1, &lineVao_);
   glGenBuffers(1, &lineVbo_);
@@ -325,13 +331,14 @@ void SceneRenderer::DrawMeshes(engine::Engine& engine, const Mat4& viewProj, Vec
       ++stats_.culled;
       continue;
     }
-    meshProgram_.Set("uModel", it.model);
-    meshProgram_.Set("uNormalMat", glm::inverseTranspose(it.model));
-    meshProgram_.Set("uColor", Vec4(mat.color.r, mat.color.g, mat.color.b, mat.color.a));
-    meshProgram_.Set("uEmission", Rgb(mat.emission));
-    meshProgram_.Set("uMode", mat.shader == "unlit" ? 1 : (mat.shader == "emissive" ? 2 : 0));
+    glUniformMatrix4fv(perDraw_.model, 1, GL_FALSE, &it.model[0][0]);
+    Mat4 normalMat = glm::inverseTranspose(it.model);
+    glUniformMatrix4fv(perDraw_.normalMat, 1, GL_FALSE, &normalMat[0][0]);
+    glUniform4f(perDraw_.color, mat.color.r, mat.color.g, mat.color.b, mat.color.a);
+    glUniform3f(perDraw_.emission, mat.emission.r, mat.emission.g, mat.emission.b);
+    glUniform1i(perDraw_.mode, mat.shader == "unlit" ? 1 : (mat.shader == "emissive" ? 2 : 0));
     GLuint tex = mat.mainTexture.empty() ? 0 : TextureFor(mat.mainTexture);
-    meshProgram_.Set("uHasTex", tex ? 1 : 0);
+    glUniform1i(perDraw_.hasTex, tex ? 1 : 0);
     if (tex) glBindTexture(GL_TEXTURE_2D, tex);
     glBindVertexArray(g->vao);
     glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);

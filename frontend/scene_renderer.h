@@ -78,6 +78,10 @@ class SceneRenderer {
   void ForgetUnused();
 
   GlProgram meshProgram_, skyProgram_, lineProgram_;
+  // Locations of the per-draw uniforms, looked up once.
+  struct {
+    GLint model = -1, normalMat = -1, color = -1, emission = -1, mode = -1, hasTex = -1;
+  } perDraw_;
   GLuint skyVao_ = 0, lineVao_ = 0, lineVbo_ = 0;
   std::unordered_map<const engine::Mesh*, GpuMesh> meshes_;
   std::unordered_map<std::string, GLuint> textures_;

@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/store.h"
 #include "game/core/game_enums.h"
+#include "game/core/sound_manager.h"
 #include "game/menus/full_screen_controller.h"
 #include "game/menus/menu_page.h"
 #include "game/menus/random_store_btns_tweener.h"
@@ -30,12 +31,18 @@ engine::GameObject* BuildSettings(engine::GameObject* canvas, game::menuPage* me
   auto* off = MakeButton(panel, "SoundOffBtn", "OFF", {220, 60}, {260, 110}, kRed,
                          "SettingsPage.SoundOffBtnClicked", [settings] { settings->SoundOffBtnClicked(); });
   off->gameObject()->SetActive(false);  // the scene shows music on; the panel corrects it when enabled
+  // The desktop's keys and steering sensitivity; a window opens its controls page, headless nothing.
+  auto* controls = MakeButton(panel, "ControlsBtn", "Controls", {0, -100}, {360, 110}, kGrey,
+                              "Desktop.ControlsBtnClicked", [panel] {
+                                game::PlayButtonSound();
+                                panel->engine().app().ShowControls();
+                              });
   auto* back = MakeButton(panel, "BackBtn", "Back", {0, -260}, {360, 120}, kBlue, "menuPage.Settings_BackbtnClicked",
                           [menu] { menu->Settings_BackbtnClicked(); });
   settings->soundOn = on->gameObject();
   settings->soundOFF = off->gameObject();
   settings->objToTween = {title->gameObject(), label->gameObject(), on->gameObject(), off->gameObject(),
-                          back->gameObject()};
+                          controls->gameObject(), back->gameObject()};
   panel->SetActive(false);
   return panel;
 }
