@@ -17,6 +17,7 @@
 #include "game/road/minimap_pointer.h"
 #include "kit/dashboard_button.h"
 #include "kit/gear_lever.h"
+#include "scenes/page_ui.h"
 #include "scenes/play/build_helpers.h"
 #include "scenes/play/play_parts.h"
 
@@ -183,8 +184,7 @@ GameObject* PreFailPage(game::GameManager* gm, GameObject* canvas) {
   ring->fillMethod = engine::FillMethod::Radial360;
   ring->fillAmount = 0;
   auto* watch = ButtonEl("WatchVideoBtn", panel, Vec2(0, -230), Vec2(420, 110), "WATCH VIDEO", kGreen);
-  auto* loading = Panel("LoadingPage", page, Vec2(0), Vec2(1920, 1080), Color{0, 0, 0, 1}, false);
-  TextEl("Loading", loading, Vec2(0), Vec2(800, 80), "Loading...", 56);
+  auto* loading = scenes::page::MakeLoadingPanel(page);  // the loading panel of every page, with its spinner
   game::PreLevelFailParts parts;
   parts.page = page;
   parts.fillanim = ring;
