@@ -1,6 +1,13 @@
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO
 #define STBI_FAILURE_USERMSG
+// The formats pictures are published in. The others stb reads have no signature (TGA) or are never
+// served (PSD, HDR, PIC, PNM); with TGA, a hundred stray bytes passed as a 15-megapixel picture and
+// took seconds to "decode".
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_ONLY_GIF
+#define STBI_ONLY_BMP
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-but-set-variable"
 #include <stb_image.h>
@@ -77,6 +84,35 @@ bool PngChunksFit(const std::string& b) {
   return true;
 }
 
+// An uncompressed BMP whose header claims more rows than the file carries: stb reads the missing
+// pixels as zeros, megapixels of them from a few hundred bytes.
+bool BmpRowsFit(const std::string& b) {
+  if (b.size() < 30 || b[0] != 'B' || b[1] != 'M') return true;
+  auto le = [&](size_t i, int n) {
+    uint32_t v = 0;
+    for (int k = n - 1; k >= 0; --k) v = v << 8 | (i + size_t(k) < b.size() ? static_cast<unsigned char>(b[i + size_t(k)]) : 0u);
+    return v;
+  };
+  const uint32_t offset = le(10, 4), header = le(14, 4);
+  int64_t width, height;
+  uint32_t bpp, compression = 0;
+  if (header == 12) {  // the old core header
+    width = int16_t(le(18, 2));
+    height = int16_t(le(20, 2));
+    bpp = le(24, 2);
+  } else {
+    width = int32_t(le(18, 4));
+    height = int32_t(le(22, 4));
+    bpp = le(28, 2);
+    compression = le(30, 4);
+  }
+  if (compression != 0 && compression != 3) return true;  // stb refuses or checks these itself
+  if (width <= 0 || bpp == 0 || bpp > 32) return true;
+  const uint64_t row = (uint64_t(width) * bpp + 31) / 32 * 4;
+  const uint64_t rows = uint64_t(height < 0 ? -height : height);
+  return uint64_t(offset) + row * rows <= b.size();
+}
+
 }  // namespace
 
 std::shared_ptr<const Texture> PlaceholderTexture() {
@@ -108,16 +144,17 @@ std::shared_ptr<const Texture> DecodeImage(const std::string& bytes, std::string
   if (!PngChunksFit(bytes)) return fail("PNG chunk longer than the file");
   auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   int w = 0, h = 0, n = 0;
-  // Check the size from the header first, so a huge picture is refused before any pixel memory.
   // stb does not always say why (an animated GIF's end marker gives no picture and no reason), and its
   // reason is null before the first failure.
   auto reason = [] {
     const char* why = stbi_failure_reason();
     return std::string(why && *why ? why : "image does not decode");
   };
+  // Check the size from the header first, so a huge picture is refused before any pixel memory.
   if (!stbi_info_from_memory(data, int(bytes.size()), &w, &h, &n)) return fail(reason());
   if (w <= 0 || h <= 0 || (long long)w * h > kMaxImagePixels)
     return fail("image of " + std::to_string(w) + "x" + std::to_string(h) + " pixels is over the cap");
+  if (!BmpRowsFit(bytes)) return fail("BMP shorter than the pixels it claims");
   stbi_uc* px = stbi_load_from_memory(data, int(bytes.size()), &w, &h, &n, 4);
   if (!px) return fail(reason());
   auto t = std::make_shared<Texture>();

@@ -23,7 +23,7 @@ struct Sprite {
   float pivotX = 0, pivotY = 0;
 };
 
-// Decodes PNG, JPEG, GIF, BMP and the other formats stb_image reads. An image that does not decode,
+// Decodes PNG, JPEG, GIF and BMP (stb_image). An image that does not decode,
 // or that has more than kMaxImagePixels pixels, gives the placeholder with the reason in *error.
 std::shared_ptr<const Texture> DecodeImage(const std::string& bytes, std::string* error = nullptr);
 // A small grey-and-white chequer that marks a missing picture.

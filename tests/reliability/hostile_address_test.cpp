@@ -175,7 +175,8 @@ TEST_F(HostileAddressTest, TheShareLinkIsCopiedNeverOpened) {
     ad().FacebookShare(0);
     EXPECT_EQ(backend_->clipboard, link);
   }
-  EXPECT_TRUE(WaitForStarts(1).empty());
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_TRUE(Starts().empty());
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Long play: the seeded random player of `truckgame --soak` across the scenes for a few game minutes
-// per seed (TRUCK_SOAK_SECONDS=3600 for the long run): no crash, no sanitizer report, resident memory
+// (one seed; TRUCK_SOAK_SECONDS=3600 for the long run, with three): no crash, no sanitizer report, resident memory
 // flat after the first minutes, and the stored progress consistent at the end.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -52,6 +52,7 @@ TEST_P(Soak, RandomPlayerAcrossTheScenes) {
   const fs::path dir = tmpl;
   {
     const int seed = GetParam();
+    if (!env && seed > 1) GTEST_SKIP() << "more seeds with TRUCK_SOAK_SECONDS";
     const fs::path store = dir / ("progress" + std::to_string(seed) + ".db");
     SoakRun s = RunSoak(store, seed, seconds);
     ASSERT_EQ(s.status, 0) << s.out.substr(s.out.size() > 6000 ? s.out.size() - 6000 : 0);
@@ -77,6 +78,6 @@ TEST_P(Soak, RandomPlayerAcrossTheScenes) {
   fs::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, Soak, ::testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(Seeds, Soak, ::testing::Values(1, 2, 3));
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
+#include <string>
 
 #include "engine/engine.h"
 #include "engine/physics.h"
@@ -94,7 +96,18 @@ TEST_P(TrafficLevels, TrafficStopsAtRedQueuesAndMovesOn) {
   EXPECT_GT(r.slowest, 100) << "every vehicle not stopped by a barrier keeps going round";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, TrafficLevels, ::testing::Values(12));
+// One busy level in the suite; TRUCK_TRAFFIC_LEVELS=all watches every level with traffic.
+std::vector<int> LevelsToWatch() {
+  const char* all = std::getenv("TRUCK_TRAFFIC_LEVELS");
+  if (all && std::string(all) == "all") {
+    std::vector<int> v;
+    for (int l = 3; l <= scenes::kLevelCount; ++l) v.push_back(l);
+    return v;
+  }
+  return {12};
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, TrafficLevels, ::testing::ValuesIn(LevelsToWatch()));
 
 TEST(TrafficPlan, FromTheThirdLevelOnWithTwoJunctionsAndTwentyVehiclesLater) {
   for (int level = 1; level <= scenes::kLevelCount; ++level) {
