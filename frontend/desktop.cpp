@@ -169,6 +169,10 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
     const double maxSeconds = options.maxSeconds > 0 ? options.maxSeconds : (options.fpsReport ? 20 : 0);
     const double startTime = engine.time().time;
     bool shotDone = false;
+    // A paused game never reaches the screenshot's time: give up after plenty of frames.
+    const int64_t shotFrameLimit =
+        shooting ? int64_t(std::max(0.0, options.screenshotAt) / std::max(fixedDt, 1e-3)) * 4 + 600 : 0;
+    int64_t frames = 0;
     auto wallStart = Clock::now(), last = Clock::now();
     while (status == 0) {
       auto frameStart = Clock::now();
@@ -210,6 +214,7 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
       times.logic.push_back(std::max(0.0, frameSeconds - physics - renderSeconds));
       if (engine.app().quitRequested()) break;
       if (maxSeconds > 0 && engine.time().time - startTime + 1e-9 >= maxSeconds) break;
+      if (shooting && ++frames > shotFrameLimit) break;
     }
     if (options.fpsReport) times.Print(Since(wallStart));
     engine.SetRenderHook(nullptr);

@@ -32,9 +32,10 @@ class HostileAddressTest : public promo_test::PromoTest {
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
     record_ = dir_ / "argv";
-    // One record per start: the argument count, then each argument, NUL-terminated.
-    std::ofstream(dir_ / "xdg-open") << "#!/bin/sh\n{ printf '%s\\0' \"$#\"; printf '%s\\0' \"$@\"; } >> '"
-                                     << record_.string() << "'\n";
+    // One record file per start (the argument count, then each argument, NUL-terminated), written
+    // aside and renamed into place: starts run at once and must not interleave their records.
+    std::ofstream(dir_ / "xdg-open") << "#!/bin/sh\nf='" << record_.string() << ".'$$\n"
+                                     << "{ printf '%s\\0' \"$#\"; printf '%s\\0' \"$@\"; } > \"$f.tmp\" && mv \"$f.tmp\" \"$f\"\n";
     fs::permissions(dir_ / "xdg-open", fs::perms::owner_all);
     const char* path = std::getenv("PATH");
     oldPath_ = path ? path : "";
@@ -51,8 +52,14 @@ class HostileAddressTest : public promo_test::PromoTest {
 
   // Every start of the opener: its arguments.
   std::vector<std::vector<std::string>> Starts() {
-    std::ifstream in(record_, std::ios::binary);
-    std::string all{std::istreambuf_iterator<char>(in), {}};
+    std::string all;
+    const std::string prefix = record_.filename().string() + ".";
+    for (auto& entry : fs::directory_iterator(dir_)) {
+      std::string name = entry.path().filename().string();
+      if (name.rfind(prefix, 0) != 0 || (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0)) continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      all += std::string{std::istreambuf_iterator<char>(in), {}};
+    }
     std::vector<std::string> fields;
     for (size_t at = 0, nul; (nul = all.find('\0', at)) != std::string::npos; at = nul + 1)
       fields.push_back(all.substr(at, nul - at));
