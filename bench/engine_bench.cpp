@@ -1,12 +1,17 @@
-// The engine's own costs: one headless frame (empty, and busy), and a store set and get on a real file.
+// The engine's own costs: one headless frame (empty, and busy), a store set and get on a real file, and
+// the level-complete page's coin credit (read the coins, add the run's total, store it, log it) on
+// the same kind of file.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
 #include "engine/engine.h"
 #include "engine/store.h"
+#include "game/core/game_enums.h"
+#include "game/results/level_complete.h"
 
 using namespace engine;
 
@@ -93,6 +98,35 @@ void BM_StoreGetInt(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(sum += f.store().GetInt("coins", 0));
 }
 BENCHMARK(BM_StoreGetInt);
+
+// One credit per page visit: each iteration gets a fresh page component (made outside the timing), as
+// the player reaching the page again would, and times UpdateTotalCoins on the engine's file store.
+void BM_LevelCompleteCredit(benchmark::State& state) {
+  Engine e;
+  char tmpl[] = "bench-credit-XXXXXX";
+  std::string dir = mkdtemp(tmpl);
+  e.SetStore(Store::Open(dir + "/progress.db"));
+  game::GameEnums::SetTotalCoins(0);
+  auto* page = e.CreateObject("LevelCompletePage");
+  int64_t credited = 0;
+  for (auto _ : state) {
+    auto* lc = page->AddComponent<game::LevelComplete>();
+    lc->totalScoreVal = 1500;
+    auto t0 = std::chrono::steady_clock::now();
+    lc->UpdateTotalCoins();
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    credited += 1500;
+    e.Destroy(page);
+    e.Frame(kDt);  // frees it, outside the timing
+    page = e.CreateObject("LevelCompletePage");
+  }
+  if (game::GameEnums::TotalCoins() != int32_t(std::min<int64_t>(credited, INT32_MAX)))
+    state.SkipWithError("credit lost");
+  e.SetStore(nullptr);
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(BM_LevelCompleteCredit)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

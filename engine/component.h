@@ -33,9 +33,12 @@ class Component {
   virtual void OnCreate() {}   // once, when its object is first active
   virtual void OnEnable() {}   // each time it becomes active and enabled
   virtual void Start() {}      // once, before its first per-frame step
-  virtual void Update() {}     // per frame
-  virtual void LateUpdate() {} // per frame, after timed steps and tweens
-  virtual void FixedUpdate() {}  // per physics step
+  // The per-frame and per-step hooks a class does not override mark the component, and the engine
+  // stops calling them: most components of a level (meshes, colliders, lights) have none, and a visit
+  // to each of them three times a frame cost more than the game's own steps.
+  virtual void Update() { noUpdateInternal = true; }          // per frame
+  virtual void LateUpdate() { noLateUpdateInternal = true; }  // per frame, after timed steps and tweens
+  virtual void FixedUpdate() { noFixedUpdateInternal = true; }  // per physics step
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(Collider* other) {}
@@ -62,6 +65,9 @@ class Component {
   bool startQueuedInternal = false;
   bool enabledHookRanInternal = false;
   bool destroyedInternal = false;
+  bool noUpdateInternal = false;
+  bool noLateUpdateInternal = false;
+  bool noFixedUpdateInternal = false;
 
  private:
   GameObject* object_ = nullptr;

@@ -57,6 +57,37 @@ void Engine::SetStore(std::unique_ptr<Store> s) { store_ = std::move(s); }
 // ---------------------------------------------------------------- frame
 
 void Engine::Frame(double frameTime) {
+  // One branch picks the timed copy of the frame; the untimed one has no clock reads beyond the
+  // fixed-step total.
+  if (phaseTimes_)
+    RunFrame<true>(frameTime);
+  else
+    RunFrame<false>(frameTime);
+}
+
+template <bool Timed>
+void Engine::RunFrame(double frameTime) {
+  using Clock = std::chrono::steady_clock;
+  using P = FramePhaseTimes;
+  [[maybe_unused]] Clock::time_point mark;
+  [[maybe_unused]] uint64_t count = 0;
+  [[maybe_unused]] auto lap = [&](P::Phase phase) {
+    if constexpr (Timed) {
+      auto now = Clock::now();
+      phaseTimes_->seconds[phase] += std::chrono::duration<double>(now - mark).count();
+      mark = now;
+      if (phaseTimes_->counter) {
+        uint64_t c = phaseTimes_->counter();
+        phaseTimes_->counted[phase] += c - count;
+        count = c;
+      }
+    }
+  };
+  if constexpr (Timed) {
+    if (phaseTimes_->counter) count = phaseTimes_->counter();
+    mark = Clock::now();
+  }
+
   g_current = this;
   time_.frameCount++;
   time_.unscaledDeltaTime = frameTime;
@@ -67,18 +98,28 @@ void Engine::Frame(double frameTime) {
   if (inputHook_) inputHook_();                              // 1
   auto pumps = pumps_;                                       // 2
   for (auto& [_, p] : pumps) p();
+  lap(P::kInput);
   {
-    auto t0 = std::chrono::steady_clock::now();
+    auto t0 = Clock::now();
     RunFixedSteps();                                         // 3
-    fixedStepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    fixedStepSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
   }
+  lap(P::kFixedSteps);
   RunStarts();                                               // 4
+  lap(P::kStarts);
   RunUpdates();                                              // 5
+  lap(P::kUpdates);
   scheduler_.Run();                                          // 6
+  lap(P::kTimedSteps);
   tweens_.Run();                                             // 7
+  lap(P::kTweens);
   RunLateUpdates();                                          // 8
+  lap(P::kLateUpdates);
   if (renderHook_) renderHook_();                            // 9
+  lap(P::kRender);
   EndOfFrame();                                              // 10
+  lap(P::kEndOfFrame);
+  if constexpr (Timed) phaseTimes_->frames++;
 }
 
 void Engine::RunFixedSteps() {
@@ -92,11 +133,7 @@ void Engine::RunFixedSteps() {
     }
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
-    size_t n = live_.size();
-    for (size_t i = 0; i < n && i < live_.size(); ++i) {
-      Component* c = live_[i];
-      if (c && !c->destroyedInternal && c->startedInternal && c->isActiveAndEnabled()) c->FixedUpdate();
-    }
+    RunHook(fixedUpdaters_, &Component::noFixedUpdateInternal, &Component::FixedUpdate);
     physics_->Step(time_.fixedDeltaTime);
     time_.fixedTime += time_.fixedDeltaTime;
     time_.inFixedStep = false;
@@ -107,8 +144,11 @@ void Engine::RunFixedSteps() {
 
 void Engine::RunStarts() {
   if (startQueue_.empty()) return;
-  auto queue = std::move(startQueue_);
-  startQueue_.clear();
+  // Swapped with a kept list rather than moved out, so neither list gives up its capacity: enabling
+  // a component that has not started yet (a brake light switched on) then allocates nothing.
+  auto& queue = startRunning_;
+  queue.clear();
+  queue.swap(startQueue_);
   for (Component* c : queue) {
     if (c->destroyedInternal) continue;
     c->startQueuedInternal = false;
@@ -119,14 +159,26 @@ void Engine::RunStarts() {
   }
 }
 
-void Engine::RunUpdates() {
+void Engine::RunHook(std::vector<Component*>& list, bool Component::*none, void (Component::*hook)()) {
   // Bounded by the size at the start (components made during the step wait for the next frame) and
   // by the current size (a load applied from a hook shrinks the list).
-  size_t n = live_.size();
-  for (size_t i = 0; i < n && i < live_.size(); ++i) {
-    Component* c = live_[i];
-    if (c && !c->destroyedInternal && c->startedInternal && c->isActiveAndEnabled()) c->Update();
+  size_t n = list.size();
+  bool drop = false;
+  for (size_t i = 0; i < n && i < list.size(); ++i) {
+    Component* c = list[i];
+    if (c->*none) {
+      drop = true;
+      continue;
+    }
+    // A class without the hook marks itself in the call; it is dropped on the next pass (not read
+    // here: the hook may have applied a scene load that freed it).
+    if (!c->destroyedInternal && c->startedInternal && c->isActiveAndEnabled()) (c->*hook)();
   }
+  if (drop) std::erase_if(list, [none](Component* c) { return c->*none; });
+}
+
+void Engine::RunUpdates() {
+  RunHook(updaters_, &Component::noUpdateInternal, &Component::Update);
 }
 
 void Engine::RunLateUpdates() {
@@ -141,11 +193,7 @@ void Engine::RunLateUpdates() {
       if (c->isActiveAndEnabled()) c->OnAnimatorIK(0);
     }
   }
-  n = live_.size();
-  for (size_t i = 0; i < n && i < live_.size(); ++i) {
-    Component* c = live_[i];
-    if (c && !c->destroyedInternal && c->startedInternal && c->isActiveAndEnabled()) c->LateUpdate();
-  }
+  RunHook(lateUpdaters_, &Component::noLateUpdateInternal, &Component::LateUpdate);
 }
 
 void Engine::EndOfFrame() {
@@ -229,6 +277,9 @@ void Engine::MoveToPersistent(GameObject* root) {
 
 void Engine::OnComponentAttached(Component* c) {
   live_.push_back(c);
+  if (!c->noFixedUpdateInternal) fixedUpdaters_.push_back(c);
+  if (!c->noUpdateInternal) updaters_.push_back(c);
+  if (!c->noLateUpdateInternal) lateUpdaters_.push_back(c);
   if (dynamic_cast<Animator*>(c)) animators_.push_back(c);
   if (suspendHooks_ > 0) return;  // the builder's caller runs them once the tree is complete
   GameObject* o = c->gameObject();
@@ -323,6 +374,8 @@ void Engine::DestroyNow(GameObject* o) {
     tweens_.Cancel(x);
   }
   std::erase_if(live_, [](Component* c) { return c->destroyedInternal; });
+  for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_})
+    std::erase_if(*list, [](Component* c) { return c->destroyedInternal; });
   std::erase_if(animators_, [](Component* c) { return c->destroyedInternal; });
   std::erase_if(startQueue_, [](Component* c) { return c->destroyedInternal; });
   std::erase_if(toDestroy_, [](GameObject* g) { return g->destroyed(); });

@@ -14,6 +14,7 @@
 //   8 animator inverse-kinematics pass, then late per-frame steps
 //   9 render (desktop; render hook)
 //  10 end of frame: destroyed objects freed, then a pending scene load
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -58,6 +59,28 @@ struct TimeState {
 };
 
 using SceneBuilder = std::function<void(Engine&)>;
+
+// Wall-clock seconds spent in each step of the frame order, added up over the frames run while the
+// engine has this record (Engine::SetPhaseTimes; benchmarks and profiling only). With a counter set
+// (a benchmark's allocation count, say), each phase also adds up how far the counter moved in it.
+struct FramePhaseTimes {
+  enum Phase {
+    kInput,        // 1-2 input hook and pumps
+    kFixedSteps,   // 3 fixed-step hooks, physics steps, trigger and contact notifications
+    kStarts,       // 4
+    kUpdates,      // 5
+    kTimedSteps,   // 6 timed steps and delayed calls
+    kTweens,       // 7
+    kLateUpdates,  // 8 inverse kinematics and late per-frame steps
+    kRender,       // 9
+    kEndOfFrame,   // 10 frees and scene loads
+    kPhaseCount
+  };
+  double seconds[kPhaseCount] = {};
+  uint64_t counted[kPhaseCount] = {};
+  uint64_t (*counter)() = nullptr;
+  int64_t frames = 0;
+};
 
 class Engine {
  public:
@@ -162,11 +185,16 @@ class Engine {
   void NoteRootChanged(GameObject* o, GameObject* oldParent);
   uint64_t poseEpoch = 0;  // bumped by every pose change made by game code
   double fixedStepSeconds = 0;  // wall-clock seconds spent in fixed steps (profiling only)
+  // Times every phase of the following frames into sink (nullptr: stop). The engine does not own it.
+  void SetPhaseTimes(FramePhaseTimes* sink) { phaseTimes_ = sink; }
   uint64_t hierarchyEpoch = 0;  // bumped by every change of an active flag, a parent or a destruction
 
  private:
+  template <bool Timed>
+  void RunFrame(double frameTime);
   void RunFixedSteps();
   void RunStarts();
+  void RunHook(std::vector<Component*>& list, bool Component::*none, void (Component::*hook)());
   void RunUpdates();
   void RunLateUpdates();
   void EndOfFrame();
@@ -193,12 +221,16 @@ class Engine {
   int nextToken_ = 1;
 
   std::vector<Component*> live_;        // created components, in creation order
+  // The same, less those whose class turned out to have no such hook (the default marks them).
+  std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_;
   std::vector<Component*> animators_;   // the animators among them (their pass runs every frame)
   std::vector<Component*> startQueue_;
+  std::vector<Component*> startRunning_;  // the queue RunStarts is working through
   std::vector<GameObject*> toDestroy_;
   std::vector<GameObject*> suspendedRoots_;
   int suspendHooks_ = 0;
   double fixedAccumulator_ = 0;
+  FramePhaseTimes* phaseTimes_ = nullptr;
 
   std::unique_ptr<PhysicsWorld> physics_;
   TweenManager tweens_;

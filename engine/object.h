@@ -89,6 +89,12 @@ class GameObject {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>(std::forward<A>(args)...);
     T* raw = c.get();
+    // A class that declares none of the per-frame or per-step hooks is never put on the engine's lists
+    // for them (a level has thousands of meshes and colliders, many of them inactive).
+    using Hook = void (Component::*)();
+    raw->noUpdateInternal = std::is_same_v<decltype(&T::Update), Hook>;
+    raw->noLateUpdateInternal = std::is_same_v<decltype(&T::LateUpdate), Hook>;
+    raw->noFixedUpdateInternal = std::is_same_v<decltype(&T::FixedUpdate), Hook>;
     AttachComponent(std::move(c));
     return raw;
   }

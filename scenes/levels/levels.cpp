@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "scenes/levels/level_data.h"
@@ -167,8 +168,10 @@ engine::Vec3 Route::PointAt(float s) const {
   if (points.empty()) return engine::Vec3(0);
   if (s <= 0) return points.front();
   if (s >= length()) return points.back();
-  size_t i = 1;
-  while (i < distance.size() && distance[i] < s) ++i;
+  // Binary search: routes are densified to a point every few metres and the autopilot and scenery
+  // ask for points many times a frame.
+  size_t i = size_t(std::lower_bound(distance.begin() + 1, distance.end(), s) - distance.begin());
+  if (i >= distance.size()) i = distance.size() - 1;
   float seg = distance[i] - distance[i - 1];
   float t = seg > 0 ? (s - distance[i - 1]) / seg : 0;
   return points[i - 1] + (points[i] - points[i - 1]) * t;

@@ -96,6 +96,29 @@ TEST_F(LifecycleTest, InactiveObjectsAndDisabledComponentsGetNoSteps) {
   EXPECT_EQ(std::count(journal.begin(), journal.end(), "holder.create"), 1);
 }
 
+// The engine leaves classes without per-frame hooks off its lists; a hook declared in any base class
+// between Component and the final class still counts.
+TEST_F(LifecycleTest, HooksInheritedFromABaseClassRunAndMissingOnesAreSkipped) {
+  struct Inherits : Recorder {
+    using Recorder::Recorder;
+  };
+  struct FixedOnly : Component {
+    int fixed = 0;
+    void FixedUpdate() override { ++fixed; }
+  };
+  auto* inherits = e.CreateObject("inherits")->AddComponent<Inherits>(&journal);
+  auto* holder = e.CreateObject("holder");
+  holder->SetActive(false);  // switched on later: its lists were chosen when it was added
+  auto* fixedOnly = holder->AddComponent<FixedOnly>();
+  for (int i = 0; i < 3; ++i) e.Frame(kDt);
+  holder->SetActive(true);
+  for (int i = 0; i < 3; ++i) e.Frame(kDt);
+  EXPECT_EQ(inherits->updates, 6);
+  EXPECT_EQ(inherits->lateUpdates, 6);
+  EXPECT_EQ(inherits->fixedUpdates, 5);  // the first frame's fixed step comes before its start
+  EXPECT_EQ(fixedOnly->fixed, 2);  // started on its first frame on, stepped from the next
+}
+
 TEST_F(LifecycleTest, ObjectsCreatedDuringAFrameStartOnTheNext) {
   auto* spawner = Add("spawner");
   Recorder* spawned = nullptr;
