@@ -256,8 +256,12 @@ void BM_Journey(benchmark::State& state) {
                  "", 600);
     state.SetIterationTime(r.wallSeconds);
     double game = LastGameTime(r);
-    int completed = 0;
-    for (auto& l : r.lines) completed += l.text.find("complete, finish at") != std::string::npos;
+    int completed = 0;  // from the journey's last line: "... N of 15 levels completed ..."
+    for (auto& l : r.lines)
+      if (auto at = l.text.find(" of 15 levels completed"); at != std::string::npos) {
+        size_t from = l.text.rfind(' ', at - 1);
+        completed = atoi(l.text.c_str() + (from == std::string::npos ? 0 : from + 1));
+      }
     state.counters["rss_mib"] = r.maxRssMiB;
     state.counters["levels"] = completed;
     state.counters["game_s"] = game;
