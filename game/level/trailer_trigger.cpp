@@ -11,6 +11,7 @@
 #include "game/level/truck_body.h"
 #include "game/road/player_manager.h"
 #include "kit/camera_config.h"
+#include "kit/chase_camera.h"
 #include "kit/trailer_component.h"
 
 namespace game {
@@ -46,7 +47,7 @@ void TrailerTrigger::OnDestroy() {
 void TrailerTrigger::Start() {
   trailerAttached = false;
   auto& e = engine();
-  if (auto* cam = e.FindObject(kVehicleCameraName); cam && cam->childCount() > 0) myCamera = cam->GetChild(0);
+  if (auto* cam = e.FindObject(kit::ChaseCamera::kRootName); cam && cam->childCount() > 0) myCamera = cam->GetChild(0);
   StartCoroutine(SetWheelCollidersDisable());
   cameraposAfterTrailerAttached = e.FindObject("CamPosAfterTrailerAttached");
   cameraPosForDriverView = e.FindObject("CamPosForDriverView");

@@ -56,7 +56,4 @@ class TrailerTrigger : public engine::Component {
   void SetGoodsKinematic(bool kinematic);
 };
 
-// Object name of the vehicle camera's root.
-inline constexpr const char* kVehicleCameraName = "VehicleCamera";
-
 }  // namespace game

@@ -33,7 +33,10 @@ const Color kClear{0, 0, 0, 0};
 engine::Button* Dash(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& label,
                      kit::DashboardButtonType kind) {
   auto* b = ButtonEl(name, parent, pos, size, label, kGrey);
-  b->gameObject()->AddComponent<kit::DashboardButton>()->buttonType = kind;
+  auto* dash = b->gameObject()->AddComponent<kit::DashboardButton>();
+  dash->buttonType = kind;
+  // Bound here rather than when the button first shows, so buttons of hidden panels are named too.
+  b->Bind("DashboardButton.OnClicked", [dash] { dash->OnClicked(); }, kit::DashboardButtonTypeName(kind));
   return b;
 }
 

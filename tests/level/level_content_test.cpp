@@ -1,0 +1,99 @@
+// The 15 levels as data and as built scene content: every zone kind, second maps, rain, scenery, and
+// nothing in the scene left unset.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "engine/render.h"
+#include "scenes/levels/level_data.h"
+#include "play_fixture.h"
+
+using leveltest::PlayScene;
+
+TEST(LevelData, TheLevelsTogetherCarryEveryZoneKindSecondMapsAndRain) {
+  std::set<std::string> tags, secondThemes;
+  int rainy = 0, twoMaps = 0;
+  float previousLength = 0;
+  for (int n = 1; n <= scenes::kLevelCount; ++n) {
+    const auto& l = scenes::Level(n);
+    EXPECT_EQ(l.number, n);
+    float length = scenes::BuildRoute(l.map1, scenes::MapOrigin(1)).length();
+    bool rain = false;
+    for (auto& z : l.map1.zones) tags.insert(z.tag), rain |= std::string(z.tag) == "RainTrigger";
+    if (!l.map2.corners.empty()) {
+      ++twoMaps;
+      secondThemes.insert(l.map2.themeName);
+      length += scenes::BuildRoute(l.map2, scenes::MapOrigin(2)).length();
+      for (auto& z : l.map2.zones) tags.insert(z.tag), rain |= std::string(z.tag) == "RainTrigger";
+    }
+    rainy += rain;
+    EXPECT_GE(length, 500) << "level " << n;
+    EXPECT_LE(length, 6000) << "level " << n;
+    // Zones lie on the road, clear of the start where the trailer is parked.
+    for (auto& z : l.map1.zones) EXPECT_GT(z.at, 80) << "level " << n;
+    if (n >= 11) EXPECT_GT(length, previousLength * 0.7f) << "later levels are not shorter";
+    previousLength = std::max(previousLength, length);
+  }
+  for (const char* t : {"PetrolPumptrigger", "RestaurantTrigger", "HotelTrigger", "PoliceCheckingTrigger", "RainTrigger"})
+    EXPECT_TRUE(tags.count(t)) << t;
+  EXPECT_EQ(secondThemes, (std::set<std::string>{"Theme_snow", "Theme_Desert", "Theme_City", "Theme_Forest"}));
+  EXPECT_GE(twoMaps, 4);
+  EXPECT_GE(rainy, 3);
+  EXPECT_LT(rainy, scenes::kLevelCount);
+}
+
+TEST(LevelScene, EveryFieldIsSetAndEveryVisibleThingCanBeDrawn) {
+  PlayScene s(12);
+  auto* gm = s.gm();
+  for (auto* o : {gm->AutoAccelBtn, gm->RemainingtimeObj, gm->NoFuelObj, gm->restaurantObj, gm->HotelObj,
+                  gm->policeCheckingObj, gm->loadingMapObj, gm->startEngineBtn, gm->footerObj, gm->ControlsObj,
+                  gm->normalMinimap, gm->mirrorImageobj, gm->forestTheme, gm->snowTheme, gm->desertTheme,
+                  gm->pausePage, gm->helpObj, gm->allHelpObj, gm->startEngineHelpTxt, gm->prelFObj, gm->rainEffect,
+                  gm->wipersObj, gm->myTruck, gm->myTrailer})
+    EXPECT_NE(o, nullptr);
+  EXPECT_TRUE(gm->OrbitcameraImg && gm->DriverViewImg && gm->timerText && gm->tintBg && gm->myTruckController);
+  EXPECT_TRUE(gm->desert_skybox && gm->forset_skybox && gm->cloudy_skybox && gm->snow_skybox && gm->city_skybox &&
+              gm->bgTreesMat);
+  EXPECT_EQ(gm->playerTrucks.size(), 15u);
+  EXPECT_EQ(gm->myTrailers.size(), 15u);
+  ASSERT_EQ(gm->myLevels.size(), 15u);
+  for (auto* level : gm->myLevels) {
+    auto* lm = level->GetComponent<game::LevelManager>();
+    ASSERT_NE(lm, nullptr);
+    EXPECT_GT(lm->levelTime, 100);
+    EXPECT_TRUE(lm->truckSpawnPos && lm->truckSpawnPos2 && lm->trailerSpawnPos && lm->themeToDisable &&
+                lm->themeToEnable && lm->RouteMap_1 && lm->RouteMap_2)
+        << level->name;
+  }
+  int renderers = 0, roadPieces = 0;
+  s.e.ForEachObject([&](engine::GameObject* o) {
+    if (auto* r = o->GetComponent<engine::MeshRenderer>()) {
+      ++renderers;
+      EXPECT_TRUE(r->mesh && r->material) << o->Path();
+    }
+    if (o->layer == 15 && o->GetComponent<engine::BoxCollider>()) ++roadPieces;
+  });
+  EXPECT_GT(renderers, 500);
+  EXPECT_GT(roadPieces, 10);
+  // Every button is bound to a handler that the scripted runner can name.
+  s.e.ForEachObject([&](engine::GameObject* o) {
+    if (auto* b = o->GetComponent<engine::Button>()) {
+      EXPECT_FALSE(b->handler.empty()) << o->Path();
+      EXPECT_TRUE(bool(b->onClick)) << o->Path();
+    }
+  });
+}
+
+TEST(LevelScene, OwnSceneryFromLevelElevenTheTrailerParkedStraightBehindTheTruck) {
+  PlayScene s(11);
+  auto* lm = s.lm();
+  EXPECT_NE(lm->themeToDisable->Find("Scenery"), nullptr);
+  engine::Vec3 truck = lm->truckSpawnPos->position(), trailer = lm->trailerSpawnPos->position();
+  engine::Vec3 back = -lm->truckSpawnPos->forward();
+  engine::Vec3 d = trailer - truck;
+  d.y = 0;
+  EXPECT_GT(glm::dot(glm::normalize(d), back), 0.999f);
+  EXPECT_NEAR(glm::length(d), 11, 0.01);
+  EXPECT_NEAR(engine::DeltaAngle(lm->truckSpawnPos->eulerAngles().y, lm->trailerSpawnPos->eulerAngles().y), 0, 0.01);
+}

@@ -1,0 +1,59 @@
+// The pause button's delayed time stop and the pause page's resume and give-up.
+#include <gtest/gtest.h>
+
+#include "game/core/sound_manager.h"
+#include "game/level/pause_page.h"
+#include "play_fixture.h"
+
+using leveltest::PlayScene;
+
+TEST(PausePage, ResumeWithinTwoSecondsLeavesTheGameRunning) {
+  PlayScene s(1);
+  ASSERT_TRUE(s.Press("GameManager.PausebtnClicked"));
+  EXPECT_TRUE(s.gm()->pausePage->activeSelf());
+  s.Seconds(1);
+  ASSERT_TRUE(s.Press("PausePage.resumeBtnClicked"));
+  EXPECT_FALSE(s.gm()->pausePage->activeSelf());
+  s.Seconds(2);
+  EXPECT_EQ(s.e.time().timeScale, 1);
+}
+
+TEST(PausePage, TimeStopsAfterTwoSecondsUntilResume) {
+  PlayScene s(1);
+  auto* pause = s.gm()->pausePage;
+  auto* title = pause->Find("Title");
+  float home = title->localPosition().x;
+  ASSERT_TRUE(s.Press("GameManager.PausebtnClicked"));
+  EXPECT_NEAR(title->localPosition().x, -1500, 1) << "the page slides in";
+  s.Seconds(1.9);
+  EXPECT_EQ(s.e.time().timeScale, 1);
+  EXPECT_NEAR(title->localPosition().x, home, 0.01);
+  s.Seconds(0.2);
+  EXPECT_EQ(s.e.time().timeScale, 0);
+  s.lm()->startTimer = true;
+  float t = s.lm()->levelTime;
+  s.Seconds(2);
+  EXPECT_FLOAT_EQ(s.lm()->levelTime, t);
+  ASSERT_TRUE(s.Press("PausePage.resumeBtnClicked"));
+  EXPECT_EQ(s.e.time().timeScale, 1);
+  // Showing the page again slides from the far left to the same place.
+  ASSERT_TRUE(s.Press("GameManager.PausebtnClicked"));
+  s.Seconds(0.3);
+  ASSERT_TRUE(s.Press("PausePage.resumeBtnClicked"));
+  ASSERT_TRUE(s.Press("GameManager.PausebtnClicked"));
+  s.Seconds(1.1);
+  EXPECT_NEAR(title->localPosition().x, home, 0.01);
+}
+
+TEST(PausePage, RetryWhileStoppedStillReachesLevelFail) {
+  PlayScene s(1);
+  ASSERT_TRUE(s.Press("GameManager.PausebtnClicked"));
+  s.Seconds(2.2);
+  ASSERT_EQ(s.e.time().timeScale, 0);
+  ASSERT_TRUE(s.Press("PausePage.RetryBtnClicked"));
+  EXPECT_EQ(s.e.time().timeScale, 1);
+  s.Seconds(0.15);
+  EXPECT_EQ(s.e.activeSceneName(), scenes::kPlaySceneName);
+  s.Seconds(0.1);
+  EXPECT_EQ(s.e.activeSceneName(), "0_LevelFail");
+}
