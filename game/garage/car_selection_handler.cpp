@@ -120,26 +120,9 @@ void CarSelectionHandler::PrevBtnClicked() {
 
 void CarSelectionHandler::BuyBtnClick(int) {
   PlayButtonSound();
-  int i = carIndex, price = Price(i);
-  int coins = GameEnums::TotalCoins();
-  // The buy button is hidden on owned trucks; a stray press must not charge for one again.
-  if (TruckOwned(GameEnums::VehiclesUnlocked(), i)) {
-    engine::Log("Truck " + std::to_string(i) + " is already owned");
-    return;
-  }
-  if (coins < price) {
-    engine::Log("Not enough coins for truck " + std::to_string(i) + ": " + std::to_string(coins) + " of " +
-                std::to_string(price));
-    return;
-  }
-  std::string owned = WithTruckOwned(vehicleBoughtString, i);
-  GameEnums::SetLatestLevelUnlocked(i);
-  // The truck is owned before it is paid for: a crash between the two writes must never leave the
-  // player charged for a truck they do not have.
-  GameEnums::SetVehiclesUnlocked(owned);
-  GameEnums::SetTotalCoins(coins - price);
+  int i = carIndex;
+  if (!TryBuyTruck(i, Price(i), vehicleBoughtString)) return;
   UpdateCoinsText();
-  engine::Log("Bought truck " + std::to_string(i) + " for " + std::to_string(price) + " coins");
   CarUnlockCheck(i);
   if (GameEnums::LevelsUnlocked() == 3) SetActive(forcePurchaseObj, false);
 }

@@ -14,6 +14,9 @@ const std::vector<int>& DefaultTruckPrices();
 std::string WithTruckOwned(const std::string& owned, int i);
 // Whether truck i is owned in the string.
 bool TruckOwned(const std::string& owned, int i);
+// Buys truck i for price coins when it is not owned and the coins suffice, logging the outcome;
+// `ownership` is the page's copy of the ownership string. True when the truck was bought.
+bool TryBuyTruck(int i, int price, const std::string& ownership);
 
 inline constexpr int kMaxTrucks = 15;
 

@@ -106,24 +106,8 @@ void UpgradeHandler::BuyBtnClick(int) {
   PlayButtonSound();
   int i = truckIndex;
   int price = i >= 0 && i < int(truckPrice.size()) ? truckPrice[i] : 0;
-  int coins = GameEnums::TotalCoins();
-  if (TruckOwned(GameEnums::VehiclesUnlocked(), i)) {
-    engine::Log("Truck " + std::to_string(i) + " is already owned");
-    return;
-  }
-  if (coins < price) {
-    engine::Log("Not enough coins for truck " + std::to_string(i) + ": " + std::to_string(coins) + " of " +
-                std::to_string(price));
-    return;
-  }
-  std::string owned = WithTruckOwned(truckBoughtString, i);
-  GameEnums::SetLatestLevelUnlocked(i);
-  // The truck is owned before it is paid for: a crash between the two writes must never leave the
-  // player charged for a truck they do not have.
-  GameEnums::SetVehiclesUnlocked(owned);
-  GameEnums::SetTotalCoins(coins - price);
+  if (!TryBuyTruck(i, price, truckBoughtString)) return;
   UpdateTotalCoins();
-  engine::Log("Bought truck " + std::to_string(i) + " for " + std::to_string(price) + " coins");
   TruckUnlockCheck(i);
 }
 
