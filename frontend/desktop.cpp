@@ -44,6 +44,9 @@ double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::
 
 struct FrameTimes {
   std::vector<double> total, logic, physics, render;
+  // Inside rendering: the mirror and map images, the main view, the interface; then the swap.
+  double offscreen = 0, mainView = 0, ui = 0, swap = 0;
+  long long quads = 0, drawCalls = 0, offscreenDrawCalls = 0, triangles = 0, culled = 0;
   void Print(double wallSeconds) const {
     if (total.empty()) return;
     auto sum = [](const std::vector<double>& v) { double s = 0; for (double x : v) s += x; return s; };
@@ -58,6 +61,14 @@ struct FrameTimes {
                   "%.0f%%, rendering %.0f%%, window and sound %.0f%%",
                   total.size(), double(total.size()) / std::max(wallSeconds, 1e-9), median * 1000, 1.0 / std::max(median, 1e-9),
                   100 * lg / all, 100 * ph / all, 100 * rd / all, 100 * other / all);
+    std::printf("%s\n", line);
+    engine::Log(line);
+    double n = double(total.size());
+    std::snprintf(line, sizeof line,
+                  "fps-report: per frame %.2f ms mirrors and map, %.2f ms main view, %.2f ms interface, %.2f ms "
+                  "swap; %.0f interface quads, %.0f draw calls (%.0f into mirrors and map), %.0f triangles, %.0f culled",
+                  1000 * offscreen / n, 1000 * mainView / n, 1000 * ui / n, 1000 * swap / n, quads / n, drawCalls / n,
+                  offscreenDrawCalls / n, triangles / n, culled / n);
     std::printf("%s\n", line);
     std::fflush(stdout);
     engine::Log(line);
@@ -138,6 +149,7 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
     };
 
     int loadToken = engine.AddSceneLoadedListener([&](const std::string&) {
+      scene.ResetBatches();
       pointer.Reset();
       input.captureKey = nullptr;
     });
@@ -160,8 +172,18 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
       if (shooting) frame.Begin(dw, dh);
       else glBindFramebuffer(GL_FRAMEBUFFER, 0);
       scene.Render(engine, dw, dh, shooting);
+      auto uiStart = Clock::now();
       ui.Render(engine, box, dw, dh, pointer.pressedButton(), &scene);
       if (input.cursorVisible()) ui.RenderCursor(input.cursor(), box, dw, dh);
+      const RenderStats& st = scene.stats();
+      times.ui += Since(uiStart);
+      times.quads += ui.quads();
+      times.offscreen += st.offscreenSeconds;
+      times.mainView += std::chrono::duration<double>(uiStart - t).count() - st.offscreenSeconds;
+      times.drawCalls += st.drawCalls;
+      times.offscreenDrawCalls += st.offscreenDrawCalls;
+      times.triangles += st.triangles;
+      times.culled += st.culled;
       renderSeconds += Since(t);
     });
     if (status == 0 && options.onStart) options.onStart();
@@ -205,7 +227,9 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
         break;
       }
       if (shooting) frame.Present(frameW, frameH);
+      auto swapStart = Clock::now();
       SDL_GL_SwapWindow(window);
+      times.swap += Since(swapStart);
       mixer.Update(engine);
       double physics = engine.fixedStepSeconds - physicsBefore;
       times.total.push_back(Since(frameStart));

@@ -1,7 +1,9 @@
 #include "frontend/scene_renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <tuple>
 
 #include <glm/gtc/matrix_inverse.hpp>
 
@@ -19,16 +21,23 @@ using engine::Vec4;
 const char* kMeshVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec3 aObject;  // the mesh's own coordinates, kept when still meshes are merged
+layout(location = 3) in vec4 aColor;   // merged meshes carry their materials' colours; else white
+layout(location = 4) in vec3 aEmission;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat4 uNormalMat;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec3 vObject;
+out vec4 vColor;
+out vec3 vEmission;
 void main() {
+  vColor = aColor;
+  vEmission = aEmission;
   vec4 w = uModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
-  vObject = aPos;
+  vObject = aObject;
   vNormal = mat3(uNormalMat) * aNormal;
   gl_Position = uViewProj * w;
 }
@@ -40,6 +49,8 @@ const char* kMeshFs = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vObject;
+in vec4 vColor;
+in vec3 vEmission;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform int uMode;          // 0 lit, 1 unlit, 2 emissive
@@ -56,7 +67,7 @@ out vec4 frag;
 void main() {
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
-  vec4 base = uColor;
+  vec4 base = uColor * vColor;
   if (uHasTex == 1) {
     vec3 a = abs(n);
     vec2 uv = a.y > max(a.x, a.z) ? vObject.xz : (a.x > a.z ? vObject.zy : vObject.xy);
@@ -72,7 +83,7 @@ void main() {
   } else {
     c = base.rgb;
   }
-  c += uEmission;
+  c += uEmission + vEmission;
   if (uMode == 2) c = max(c, base.rgb * 1.2);
   if (uFog == 1) {
     float d = length(uEye - vWorld) * uFogDensity;
@@ -145,6 +156,18 @@ Mat4 Projection(const engine::Camera& cam, float aspect) {
   return glm::perspective(glm::radians(fov), aspect, nearClip, farClip);
 }
 
+// Still meshes are merged per area of this size, so the view can still skip areas it does not see.
+constexpr float kBatchCell = 96;
+// Frames a renderer must keep its place and look before it is merged, and how often it may leave a
+// merged mesh again before it is drawn on its own for good (blinking lamps, doors).
+constexpr int kStillFrames = 30;
+constexpr int kMaxLeaves = 3;
+constexpr int kBatchFloats = 16;  // position, normal, mesh coordinates, colour, emission
+
+bool ColorLess(const engine::Color& a, const engine::Color& b) {
+  return std::tie(a.r, a.g, a.b, a.a) < std::tie(b.r, b.g, b.b, b.a);
+}
+
 float Hash01(uint32_t i, uint32_t salt) {
   uint32_t h = i * 2654435761u ^ (salt * 40503u + 0x9e3779b9u);
   h ^= h >> 15;
@@ -154,6 +177,19 @@ float Hash01(uint32_t i, uint32_t salt) {
 }
 
 }  // namespace
+
+bool SceneRenderer::Look::operator<(const Look& o) const {
+  if (ColorLess(color, o.color)) return true;
+  if (ColorLess(o.color, color)) return false;
+  if (ColorLess(emission, o.emission)) return true;
+  if (ColorLess(o.emission, emission)) return false;
+  return std::tie(shader, texture) < std::tie(o.shader, o.texture);
+}
+
+bool SceneRenderer::BatchKey::operator<(const BatchKey& o) const {
+  if (std::tie(cellX, cellZ) != std::tie(o.cellX, o.cellZ)) return std::tie(cellX, cellZ) < std::tie(o.cellX, o.cellZ);
+  return look < o.look;
+}
 
 SceneRenderer::SceneRenderer() = default;
 
@@ -169,6 +205,7 @@ SceneRenderer::~SceneRenderer() {
     glDeleteTextures(1, &t.color);
     glDeleteRenderbuffers(1, &t.depth);
   }
+  for (auto& b : batches_) FreeBatch(b);
   if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
   if (lineVao_) glDeleteVertexArrays(1, &lineVao_);
   if (lineVbo_) glDeleteBuffers(1, &lineVbo_);
@@ -201,6 +238,7 @@ void SceneRenderer::Collect(engine::Engine& engine) {
   items_.clear();
   particles_.clear();
   cameras_.clear();
+  canvases_.clear();
   bool sunFound = false;
   // Walk each scene's trees once, carrying the parent's matrix, and skip inactive branches whole.
   auto visit = [&](auto&& self, engine::GameObject* o, const Mat4& parent) -> void {
@@ -211,11 +249,16 @@ void SceneRenderer::Collect(engine::Engine& engine) {
       if (!c->enabled()) continue;
       engine::Component* comp = c.get();
       if (auto* r = dynamic_cast<engine::MeshRenderer*>(comp)) {
-        if (r->mesh && r->material && !r->mesh->indices.empty()) items_.push_back({m, r->mesh.get(), r});
+        if (r->mesh && r->material && !r->mesh->indices.empty()) {
+          items_.push_back({m, r->mesh.get(), r, nullptr});
+          TrackStill(items_.back());
+        }
       } else if (auto* cam = dynamic_cast<engine::Camera*>(comp)) {
         cameras_.push_back({m, cam});
       } else if (auto* ps = dynamic_cast<engine::ParticleSystem*>(comp)) {
         if (ps->emitting) particles_.push_back({m, ps});
+      } else if (auto* cv = dynamic_cast<engine::Canvas*>(comp)) {
+        canvases_.push_back(cv);
       } else if (auto* l = dynamic_cast<engine::Light*>(comp)) {
         if (!sunFound) {
           sunFound = true;
@@ -238,9 +281,11 @@ void SceneRenderer::Render(engine::Engine& engine, int width, int height, bool e
   ++frame_;
   stats_ = {};
   Collect(engine);
+  UpdateBatches();
   GLint screenFbo = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &screenFbo);
   std::stable_sort(cameras_.begin(), cameras_.end(), [](auto& a, auto& b) { return a.second->depth < b.second->depth; });
+  auto offscreenStart = std::chrono::steady_clock::now();
   for (auto& [m, cam] : cameras_) {
     if (cam->targetTexture.empty()) continue;
     // Mirrors and the minimap are small on screen: every other frame is enough for them.
@@ -250,8 +295,17 @@ void SceneRenderer::Render(engine::Engine& engine, int width, int height, bool e
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     DrawView(engine, cam, t.width, t.height, false);
   }
+  stats_.offscreenDrawCalls = stats_.drawCalls;
+  stats_.offscreenSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - offscreenStart).count();
   glBindFramebuffer(GL_FRAMEBUFFER, GLuint(screenFbo));
-  engine::Camera* main = engine::Camera::main();
+  // The main camera as Camera::main() chooses it, from the cameras just collected (no second walk).
+  engine::Camera* main = nullptr;
+  for (auto& [m, cam] : cameras_) {
+    if (!cam->targetTexture.empty()) continue;
+    bool tagged = cam->gameObject()->tag == "MainCamera";
+    bool mainTagged = main && main->gameObject()->tag == "MainCamera";
+    if (!main || (tagged && (!mainTagged || cam->depth > main->depth))) main = cam;
+  }
   DrawView(engine, main, width, height, true);
   ForgetUnused();
 }
@@ -320,8 +374,13 @@ void SceneRenderer::DrawMeshes(engine::Engine& engine, const Mat4& viewProj, Vec
   meshProgram_.Set("uFogDensity", rs.fogDensity);
   meshProgram_.Set("uEye", eye);
   meshProgram_.Set("uTex", 0);
+  // Single meshes take their colour from the material; the per-vertex colour stays white.
+  glVertexAttrib4f(3, 1, 1, 1, 1);
+  glVertexAttrib3f(4, 0, 0, 0);
   glActiveTexture(GL_TEXTURE0);
+  if (!transparent) DrawBatches();
   for (auto& it : items_) {
+    if (it.track && it.track->batch >= 0) continue;  // drawn with its merged mesh
     const engine::Material& mat = *it.renderer->material;
     if ((mat.color.a < 0.999f) != transparent) continue;
     if (mat.shader == "sky") continue;
@@ -385,10 +444,192 @@ void SceneRenderer::DrawRain(engine::Engine& engine, const Mat4& viewProj, Vec3 
 bool SceneRenderer::Visible(const GpuMesh& g, const Mat4& model) const {
   Vec3 c(model * Vec4(g.centre, 1));
   float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
-  float r = g.radius * scale;
+  return VisibleSphere(c, g.radius * scale);
+}
+
+bool SceneRenderer::VisibleSphere(Vec3 c, float r) const {
   for (const Vec4& p : planes_)
     if (glm::dot(Vec3(p), c) + p.w < -r) return false;
   return true;
+}
+
+// ---------------------------------------------------------------- merged still meshes
+// Software rendering pays for every draw call on the main thread, and most of a level (road,
+// scenery, buildings, zones) never moves: meshes that have kept their place and look for a while are
+// merged, per material look and area, into one mesh in world space. A renderer that moves, changes
+// its mesh or material, or goes away leaves its merged mesh, which is rebuilt without it.
+
+void SceneRenderer::TrackStill(DrawItem& it) {
+  const engine::Material& mat = *it.renderer->material;
+  // Transparent meshes are drawn after the rest, one by one; very large ones gain nothing.
+  if (mat.color.a < 0.999f || mat.shader == "sky" || it.mesh->vertices.size() > 8192) return;
+  Track& t = tracks_[it.renderer];
+  it.track = &t;
+  bool sameLook = t.look.color == mat.color && t.look.emission == mat.emission && t.look.shader == mat.shader &&
+                  t.look.texture == mat.mainTexture;
+  bool same = t.seen == frame_ - 1 && t.mesh == it.mesh && t.version == it.mesh->version && sameLook &&
+              t.model == it.model;
+  t.seen = frame_;
+  if (same) {
+    ++t.stillFrames;
+  } else {
+    if (t.batch >= 0) {
+      batches_[size_t(t.batch)].dirty = true;
+      t.batch = -1;
+      ++t.leaves;
+    }
+    t.stillFrames = 0;
+    t.mesh = it.mesh;
+    t.version = it.mesh->version;
+    t.model = it.model;
+    if (!sameLook) t.look = Look{mat.color, mat.emission, mat.shader, mat.mainTexture};
+  }
+  if (t.batch >= 0 || t.stillFrames < kStillFrames || t.leaves >= kMaxLeaves) return;
+  Vec3 at(it.model[3]);
+  // Colours travel in the vertices, so only the shading and the texture split an area's mesh.
+  Look shading{{1, 1, 1, 1}, {0, 0, 0, 1}, t.look.shader, t.look.texture};
+  BatchKey key{int(std::floor(at.x / kBatchCell)), int(std::floor(at.z / kBatchCell)), std::move(shading)};
+  auto [pos, inserted] = batchIndex_.try_emplace(key, -1);
+  if (inserted) {
+    if (!freeBatches_.empty()) {
+      pos->second = freeBatches_.back();
+      freeBatches_.pop_back();
+    } else {
+      pos->second = int(batches_.size());
+      batches_.emplace_back();
+    }
+    Batch& fresh = batches_[size_t(pos->second)];
+    fresh = Batch{};
+    fresh.key = key;
+    fresh.used = true;
+  }
+  Batch& b = batches_[size_t(pos->second)];
+  b.members.push_back({it.renderer, &t});
+  b.dirty = true;
+  t.batch = pos->second;
+}
+
+void SceneRenderer::UpdateBatches() {
+  for (size_t i = 0; i < batches_.size(); ++i) {
+    Batch& b = batches_[i];
+    if (!b.used) continue;
+    if (!b.dirty)
+      for (auto& [r, t] : b.members)
+        if (t->seen != frame_ || t->batch != int(i)) {
+          b.dirty = true;  // gone inactive or destroyed since the last frame
+          break;
+        }
+    if (b.dirty) BuildBatch(int(i));
+  }
+}
+
+void SceneRenderer::BuildBatch(int index) {
+  Batch& b = batches_[size_t(index)];
+  b.dirty = false;
+  std::erase_if(b.members, [&](auto& m) {
+    Track* t = m.second;
+    if (t->batch != index) return true;
+    if (t->seen == frame_) return false;
+    t->batch = -1;
+    ++t->leaves;
+    return true;
+  });
+  if (b.members.empty()) {
+    FreeBatch(b);
+    batchIndex_.erase(b.key);
+    b = Batch{};
+    freeBatches_.push_back(index);
+    return;
+  }
+  batchVerts_.clear();
+  batchIdx_.clear();
+  Vec3 lo(1e30f), hi(-1e30f);
+  for (auto& [renderer, t] : b.members) {
+    const engine::Mesh& mesh = *renderer->mesh;  // seen this frame, so still alive
+    const auto& v = mesh.vertices;
+    const auto& n = mesh.normals;
+    glm::mat3 normalMat = glm::inverseTranspose(glm::mat3(t->model));
+    uint32_t base = uint32_t(batchVerts_.size() / kBatchFloats);
+    const engine::Color& col = t->look.color;
+    const engine::Color& em = t->look.emission;
+    for (size_t i = 0; i < v.size(); ++i) {
+      Vec3 w(t->model * Vec4(v[i], 1));
+      Vec3 nn = normalMat * (i < n.size() ? n[i] : Vec3(0, 1, 0));
+      lo = glm::min(lo, w);
+      hi = glm::max(hi, w);
+      batchVerts_.insert(batchVerts_.end(), {w.x, w.y, w.z, nn.x, nn.y, nn.z, v[i].x, v[i].y, v[i].z, col.r, col.g,
+                                             col.b, col.a, em.r, em.g, em.b});
+    }
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+      uint32_t a = mesh.indices[i], c = mesh.indices[i + 1], d = mesh.indices[i + 2];
+      if (a < v.size() && c < v.size() && d < v.size()) batchIdx_.insert(batchIdx_.end(), {base + a, base + c, base + d});
+    }
+  }
+  b.centre = (lo + hi) * 0.5f;
+  b.radius = glm::length(hi - lo) * 0.5f;
+  if (!b.vao) {
+    glGenVertexArrays(1, &b.vao);
+    glGenBuffers(1, &b.vbo);
+    glGenBuffers(1, &b.ibo);
+  }
+  glBindVertexArray(b.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batchVerts_.size() * sizeof(float)), batchVerts_.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(batchIdx_.size() * sizeof(uint32_t)), batchIdx_.data(),
+               GL_STATIC_DRAW);
+  const GLsizei stride = kBatchFloats * sizeof(float);
+  const GLint sizes[5] = {3, 3, 3, 4, 3};
+  size_t offset = 0;
+  for (GLuint a = 0; a < 5; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
+    offset += size_t(sizes[a]);
+  }
+  glBindVertexArray(0);
+  b.count = GLsizei(batchIdx_.size());
+  ++stats_.batchRebuilds;
+}
+
+void SceneRenderer::FreeBatch(Batch& b) {
+  if (!b.vao) return;
+  glDeleteVertexArrays(1, &b.vao);
+  glDeleteBuffers(1, &b.vbo);
+  glDeleteBuffers(1, &b.ibo);
+  b.vao = b.vbo = b.ibo = 0;
+}
+
+void SceneRenderer::DrawBatches() {
+  const Mat4 identity(1);
+  glUniformMatrix4fv(perDraw_.model, 1, GL_FALSE, &identity[0][0]);
+  glUniformMatrix4fv(perDraw_.normalMat, 1, GL_FALSE, &identity[0][0]);
+  for (auto& b : batches_) {
+    if (!b.used || !b.count) continue;
+    if (!VisibleSphere(b.centre, b.radius)) {
+      ++stats_.culled;
+      continue;
+    }
+    const Look& look = b.key.look;
+    glUniform4f(perDraw_.color, 1, 1, 1, 1);
+    glUniform3f(perDraw_.emission, 0, 0, 0);
+    glUniform1i(perDraw_.mode, look.shader == "unlit" ? 1 : (look.shader == "emissive" ? 2 : 0));
+    GLuint tex = look.texture.empty() ? 0 : TextureFor(look.texture);
+    glUniform1i(perDraw_.hasTex, tex ? 1 : 0);
+    if (tex) glBindTexture(GL_TEXTURE_2D, tex);
+    glBindVertexArray(b.vao);
+    glDrawElements(GL_TRIANGLES, b.count, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    ++stats_.batches;
+    stats_.triangles += b.count / 3;
+  }
+}
+
+void SceneRenderer::ResetBatches() {
+  for (auto& b : batches_) FreeBatch(b);
+  batches_.clear();
+  freeBatches_.clear();
+  batchIndex_.clear();
+  tracks_.clear();
 }
 
 SceneRenderer::GpuMesh* SceneRenderer::Upload(const std::shared_ptr<engine::Mesh>& mesh) {
@@ -435,6 +676,8 @@ SceneRenderer::GpuMesh* SceneRenderer::Upload(const std::shared_ptr<engine::Mesh
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
   glBindVertexArray(0);
   g.count = GLsizei(idx.size());
   ++stats_.meshUploads;
@@ -495,6 +738,7 @@ GLuint SceneRenderer::TargetTexture(const std::string& name) const {
 void SceneRenderer::ForgetUnused() {
   // Meshes of unloaded scenes: free their buffers a few seconds after they were last drawn.
   if (frame_ % 120) return;
+  std::erase_if(tracks_, [&](auto& kv) { return kv.second.batch < 0 && frame_ - kv.second.seen > 240; });
   for (auto it = meshes_.begin(); it != meshes_.end();) {
     if (frame_ - it->second.lastUsed > 240) {
       glDeleteVertexArrays(1, &it->second.vao);

@@ -12,6 +12,7 @@
 #include <epoxy/gl.h>
 
 #include "engine/render.h"
+#include "engine/ui.h"
 #include "frontend/gl_program.h"
 
 namespace engine {
@@ -26,6 +27,10 @@ struct RenderStats {
   int triangles = 0;
   int meshUploads = 0;
   int streaks = 0;
+  int offscreenDrawCalls = 0;  // of drawCalls, those into mirror and map images
+  int batches = 0;             // merged still meshes drawn (each one draw call)
+  int batchRebuilds = 0;
+  double offscreenSeconds = 0;
 };
 
 class SceneRenderer {
@@ -44,6 +49,10 @@ class SceneRenderer {
   // The interface tells which shape the image showing a target has, so the target is drawn to fit.
   void SetTargetAspect(const std::string& name, float aspect) { targetAspect_[name] = aspect; }
   const RenderStats& stats() const { return stats_; }
+  // The canvases of the active objects this frame, in tree order (the interface draws them).
+  const std::vector<engine::Canvas*>& canvases() const { return canvases_; }
+  // A new scene: forget which meshes stood still (addresses of freed renderers come back).
+  void ResetBatches();
 
  private:
   struct GpuMesh {
@@ -59,13 +68,52 @@ class SceneRenderer {
     GLuint fbo = 0, color = 0, depth = 0;
     int width = 0, height = 0;
   };
+  // What a material looks like; still meshes that look the same in one area share a draw call.
+  struct Look {
+    engine::Color color, emission;
+    std::string shader, texture;
+    bool operator==(const Look&) const = default;
+    bool operator<(const Look& o) const;
+  };
+  // A mesh renderer over the frames: how long it has stood still and which batch it is drawn in.
+  struct Track {
+    engine::Mat4 model{1};
+    const engine::Mesh* mesh = nullptr;
+    uint64_t version = 0;
+    Look look;
+    int stillFrames = 0;
+    int leaves = 0;  // a renderer that keeps changing stays out of batches
+    int64_t seen = -1;
+    int batch = -1;
+  };
+  struct BatchKey {
+    int cellX = 0, cellZ = 0;
+    Look look;
+    bool operator<(const BatchKey& o) const;
+  };
+  struct Batch {
+    BatchKey key;
+    std::vector<std::pair<const engine::MeshRenderer*, Track*>> members;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+    engine::Vec3 centre{0};
+    float radius = 0;
+    bool dirty = false, used = false;
+  };
   struct DrawItem {
     engine::Mat4 model;
     engine::Mesh* mesh;
     const engine::MeshRenderer* renderer;
+    Track* track;
   };
 
   void Collect(engine::Engine& engine);
+  void TrackStill(DrawItem& item);
+  void UpdateBatches();
+  void BuildBatch(int index);
+  void FreeBatch(Batch& b);
+  void DrawBatches();
+  bool VisibleSphere(engine::Vec3 centre, float radius) const;
   void DrawView(engine::Engine& engine, engine::Camera* camera, int width, int height, bool toScreen);
   void DrawSky(engine::Engine& engine, const engine::Mat4& viewProj, const engine::Camera* camera);
   void DrawMeshes(engine::Engine& engine, const engine::Mat4& viewProj, engine::Vec3 eye, bool transparent);
@@ -88,6 +136,13 @@ class SceneRenderer {
   std::map<std::string, Target> targets_;
   std::map<std::string, float> targetAspect_;
   std::vector<DrawItem> items_;
+  std::vector<engine::Canvas*> canvases_;
+  std::unordered_map<const engine::MeshRenderer*, Track> tracks_;  // nodes stay put: batches point at them
+  std::vector<Batch> batches_;
+  std::vector<int> freeBatches_;
+  std::map<BatchKey, int> batchIndex_;
+  std::vector<float> batchVerts_;
+  std::vector<uint32_t> batchIdx_;
   std::vector<std::pair<engine::Mat4, const engine::ParticleSystem*>> particles_;
   std::vector<std::pair<engine::Mat4, engine::Camera*>> cameras_;
   engine::Vec3 sunDir_{0.3f, -1, 0.4f};
