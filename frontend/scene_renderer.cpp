@@ -24,9 +24,12 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec3 aObject;  // the mesh's own coordinates, kept when still meshes are merged
 layout(location = 3) in vec4 aColor;   // merged meshes carry their materials' colours; else white
 layout(location = 4) in vec3 aEmission;
+layout(location = 5) in mat4 iModel;   // per instance, when uInstanced
+layout(location = 9) in mat3 iNormal;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat4 uNormalMat;
+uniform int uInstanced;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec3 vObject;
@@ -35,10 +38,12 @@ out vec3 vEmission;
 void main() {
   vColor = aColor;
   vEmission = aEmission;
-  vec4 w = uModel * vec4(aPos, 1.0);
+  mat4 model = uInstanced == 1 ? iModel : uModel;
+  mat3 normalMat = uInstanced == 1 ? iNormal : mat3(uNormalMat);
+  vec4 w = model * vec4(aPos, 1.0);
   vWorld = w.xyz;
   vObject = aObject;
-  vNormal = mat3(uNormalMat) * aNormal;
+  vNormal = normalMat * aNormal;
   gl_Position = uViewProj * w;
 }
 )";
@@ -78,7 +83,9 @@ void main() {
     float diff = max(dot(n, -uSunDir), 0.0);
     vec3 v = normalize(uEye - vWorld);
     vec3 h = normalize(v - uSunDir);
-    float spec = pow(max(dot(n, h), 0.0), 32.0) * 0.15;
+    // x^32 by squaring: software rendering pays dearly for pow().
+    float s1 = max(dot(n, h), 0.0), s2 = s1 * s1, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
+    float spec = s16 * s16 * 0.15;
     c = base.rgb * (uAmbient + uSunColor * diff) + uSunColor * spec;
   } else {
     c = base.rgb;
@@ -94,19 +101,24 @@ void main() {
 }
 )";
 
+// The near and far points of each corner's ray, still homogeneous: they interpolate linearly over
+// the screen, so the fragment shader only divides instead of unprojecting.
 const char* kSkyVs = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec4 vNear;
+out vec4 vFar;
 void main() {
   vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-  vNdc = p;
+  vNear = uInvViewProj * vec4(p, -1.0, 1.0);
+  vFar = uInvViewProj * vec4(p, 1.0, 1.0);
   gl_Position = vec4(p, 0.9999, 1.0);
 }
 )";
 
 // A gradient sky: the sky colour overhead fading into the fog colour at the horizon and below it.
 const char* kSkyFs = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+in vec4 vNear;
+in vec4 vFar;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
@@ -114,13 +126,14 @@ uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 out vec4 frag;
 void main() {
-  vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-  vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 d = normalize(b.xyz / b.w - a.xyz / a.w);
+  vec3 d = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
   float t = d.y;
   vec3 c = t > 0.0 ? mix(uHorizon, uTop, pow(clamp(t, 0.0, 1.0), 0.6)) : mix(uHorizon, uGround, clamp(-t * 6.0, 0.0, 1.0));
   float s = max(dot(d, -uSunDir), 0.0);
-  c += uSunColor * pow(s, 400.0) * 0.8 + uSunColor * pow(s, 12.0) * 0.08;
+  // s^12 for the glow and about s^400 for the disc, by squaring.
+  float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16, s64 = s32 * s32;
+  float s128 = s64 * s64, s256 = s128 * s128;
+  c += uSunColor * (s256 * s128 * s16) * 0.8 + uSunColor * (s8 * s4) * 0.08;
   frag = vec4(c, 1.0);
 }
 )";
@@ -162,7 +175,8 @@ constexpr float kBatchCell = 96;
 // merged mesh again before it is drawn on its own for good (blinking lamps, doors).
 constexpr int kStillFrames = 30;
 constexpr int kMaxLeaves = 3;
-constexpr int kBatchFloats = 16;  // position, normal, mesh coordinates, colour, emission
+constexpr int kBatchFloats = 16;     // position, normal, mesh coordinates, colour, emission
+constexpr int kInstanceFloats = 32;  // colour, emission, model matrix, normal matrix
 
 bool ColorLess(const engine::Color& a, const engine::Color& b) {
   return std::tie(a.r, a.g, a.b, a.a) < std::tie(b.r, b.g, b.b, b.a);
@@ -194,11 +208,12 @@ bool SceneRenderer::BatchKey::operator<(const BatchKey& o) const {
 SceneRenderer::SceneRenderer() = default;
 
 SceneRenderer::~SceneRenderer() {
-  for (auto& [_, m] : meshes_) {
+  for (auto& [_, m] : shapes_) {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ibo);
   }
+  if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
   for (auto& [_, t] : textures_) glDeleteTextures(1, &t);
   for (auto& [_, t] : targets_) {
     glDeleteFramebuffers(1, &t.fbo);
@@ -221,6 +236,8 @@ bool SceneRenderer::Init() {
   perDraw_.emission = meshProgram_.Uniform("uEmission");
   perDraw_.mode = meshProgram_.Uniform("uMode");
   perDraw_.hasTex = meshProgram_.Uniform("uHasTex");
+  perDraw_.instanced = meshProgram_.Uniform("uInstanced");
+  glGenBuffers(1, &instanceVbo_);
   glGenVertexArrays(1, &skyVao_);
   glGenVertexArrays(1, &lineVao_);
   glGenBuffers(1, &lineVbo_);
@@ -321,6 +338,11 @@ void SceneRenderer::DrawView(engine::Engine& engine, engine::Camera* cam, int wi
   Vec3 eye = o->position();
   Mat4 viewProj = Projection(*cam, float(width) / float(std::max(height, 1))) * ViewMatrix(eye, o->rotation());
   orthographic_ = cam->orthographic;
+  eye_ = eye;
+  const engine::RenderSettings& rs = engine.renderSettings();
+  // The fog factor exp(-(d * density)^2) falls under 1/255 at 2.354 / density.
+  cullDistance_ = rs.fog && rs.fogDensity > 1e-5f ? 2.354f / rs.fogDensity : 1e30f;
+  pixelsPerUnit_ = float(height) * 0.5f / std::tan(glm::radians(std::clamp(cam->fieldOfView, 1.f, 179.f)) * 0.5f);
   // The view's six planes (Gribb and Hartmann), for skipping what lies outside it.
   Mat4 t = glm::transpose(viewProj);
   planes_[0] = t[3] + t[0];
@@ -374,36 +396,68 @@ void SceneRenderer::DrawMeshes(engine::Engine& engine, const Mat4& viewProj, Vec
   meshProgram_.Set("uFogDensity", rs.fogDensity);
   meshProgram_.Set("uEye", eye);
   meshProgram_.Set("uTex", 0);
-  // Single meshes take their colour from the material; the per-vertex colour stays white.
-  glVertexAttrib4f(3, 1, 1, 1, 1);
-  glVertexAttrib3f(4, 0, 0, 0);
   glActiveTexture(GL_TEXTURE0);
   if (!transparent) DrawBatches();
+  draws_.clear();
   for (auto& it : items_) {
     if (it.track && it.track->batch >= 0) continue;  // drawn with its merged mesh
     const engine::Material& mat = *it.renderer->material;
     if ((mat.color.a < 0.999f) != transparent) continue;
     if (mat.shader == "sky") continue;
-    GpuMesh* g = Upload(it.renderer->mesh);
-    if (!g) continue;
+    Shape* g = Upload(it.renderer->mesh);
+    if (!g || !g->count) continue;
     if (!Visible(*g, it.model)) {
       ++stats_.culled;
       continue;
     }
-    glUniformMatrix4fv(perDraw_.model, 1, GL_FALSE, &it.model[0][0]);
-    Mat4 normalMat = glm::inverseTranspose(it.model);
-    glUniformMatrix4fv(perDraw_.normalMat, 1, GL_FALSE, &normalMat[0][0]);
-    glUniform4f(perDraw_.color, mat.color.r, mat.color.g, mat.color.b, mat.color.a);
-    glUniform3f(perDraw_.emission, mat.emission.r, mat.emission.g, mat.emission.b);
-    glUniform1i(perDraw_.mode, mat.shader == "unlit" ? 1 : (mat.shader == "emissive" ? 2 : 0));
-    GLuint tex = mat.mainTexture.empty() ? 0 : TextureFor(mat.mainTexture);
-    glUniform1i(perDraw_.hasTex, tex ? 1 : 0);
-    if (tex) glBindTexture(GL_TEXTURE_2D, tex);
-    glBindVertexArray(g->vao);
-    glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
-    ++stats_.drawCalls;
-    stats_.triangles += g->count / 3;
+    int mode = mat.shader == "unlit" ? 1 : (mat.shader == "emissive" ? 2 : 0);
+    draws_.push_back({g, mode, mat.mainTexture.empty() ? 0 : TextureFor(mat.mainTexture), &it});
   }
+  if (draws_.empty()) return;
+  // Opaque meshes go in any order, so equal ones are gathered; transparent ones keep theirs.
+  if (!transparent)
+    std::stable_sort(draws_.begin(), draws_.end(), [](const InstanceDraw& a, const InstanceDraw& b) {
+      return std::tie(a.shape, a.mode, a.texture) < std::tie(b.shape, b.mode, b.texture);
+    });
+  instanceData_.clear();
+  for (const InstanceDraw& d : draws_) {
+    const engine::Material& mat = *d.item->renderer->material;
+    const Mat4& m = d.item->model;
+    glm::mat3 n = glm::inverseTranspose(glm::mat3(m));
+    instanceData_.insert(instanceData_.end(), {mat.color.r, mat.color.g, mat.color.b, mat.color.a, mat.emission.r,
+                                               mat.emission.g, mat.emission.b});
+    instanceData_.insert(instanceData_.end(), &m[0][0], &m[0][0] + 16);
+    instanceData_.insert(instanceData_.end(), &n[0][0], &n[0][0] + 9);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(float)), instanceData_.data(), GL_STREAM_DRAW);
+  glUniform1i(perDraw_.instanced, 1);
+  glUniform4f(perDraw_.color, 1, 1, 1, 1);
+  glUniform3f(perDraw_.emission, 0, 0, 0);
+  for (size_t i = 0; i < draws_.size();) {
+    size_t j = i + 1;
+    while (j < draws_.size() && draws_[j].shape == draws_[i].shape && draws_[j].mode == draws_[i].mode &&
+           draws_[j].texture == draws_[i].texture)
+      ++j;
+    const InstanceDraw& d = draws_[i];
+    glUniform1i(perDraw_.mode, d.mode);
+    glUniform1i(perDraw_.hasTex, d.texture ? 1 : 0);
+    if (d.texture) glBindTexture(GL_TEXTURE_2D, d.texture);
+    glBindVertexArray(d.shape->vao);
+    // The instance attributes of this run: colour, emission, model matrix, normal matrix.
+    const GLsizei stride = kInstanceFloats * sizeof(float);
+    const GLint sizes[9] = {4, 3, 4, 4, 4, 4, 3, 3, 3};
+    size_t offset = i * kInstanceFloats;
+    for (GLuint a = 0; a < 9; ++a) {
+      glVertexAttribPointer(3 + a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
+      offset += size_t(sizes[a]);
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, d.shape->count, GL_UNSIGNED_INT, nullptr, GLsizei(j - i));
+    ++stats_.drawCalls;
+    stats_.triangles += d.shape->count / 3 * int(j - i);
+    i = j;
+  }
+  glUniform1i(perDraw_.instanced, 0);
   glBindVertexArray(0);
 }
 
@@ -441,7 +495,7 @@ void SceneRenderer::DrawRain(engine::Engine& engine, const Mat4& viewProj, Vec3 
   ++stats_.drawCalls;
 }
 
-bool SceneRenderer::Visible(const GpuMesh& g, const Mat4& model) const {
+bool SceneRenderer::Visible(const Shape& g, const Mat4& model) const {
   Vec3 c(model * Vec4(g.centre, 1));
   float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
   return VisibleSphere(c, g.radius * scale);
@@ -450,7 +504,11 @@ bool SceneRenderer::Visible(const GpuMesh& g, const Mat4& model) const {
 bool SceneRenderer::VisibleSphere(Vec3 c, float r) const {
   for (const Vec4& p : planes_)
     if (glm::dot(Vec3(p), c) + p.w < -r) return false;
-  return true;
+  if (orthographic_) return true;
+  // Past the fog's reach nothing shows, and a mesh smaller than a pixel shows as nothing.
+  float d = glm::length(c - eye_);
+  if (d - r > cullDistance_) return false;
+  return d <= r || r * pixelsPerUnit_ / d >= 0.6f;
 }
 
 // ---------------------------------------------------------------- merged still meshes
@@ -632,28 +690,45 @@ void SceneRenderer::ResetBatches() {
   tracks_.clear();
 }
 
-SceneRenderer::GpuMesh* SceneRenderer::Upload(const std::shared_ptr<engine::Mesh>& mesh) {
+SceneRenderer::Shape* SceneRenderer::Upload(const std::shared_ptr<engine::Mesh>& mesh) {
   GpuMesh& g = meshes_[mesh.get()];
   // A freed mesh whose address came back is a different mesh.
-  if (g.vao && g.mesh.lock() != mesh) g.version = ~0ull;
+  if (g.hasShape && g.mesh.lock() != mesh) g.version = ~0ull;
   g.lastUsed = frame_;
-  if (g.vao && g.version == mesh->version) return &g;
-  if (!g.vao) {
-    glGenVertexArrays(1, &g.vao);
-    glGenBuffers(1, &g.vbo);
-    glGenBuffers(1, &g.ibo);
-  }
-  g.mesh = mesh;
-  g.version = mesh->version;
+  if (g.hasShape && g.version == mesh->version) return &shapes_[g.shape];
   const auto& v = mesh->vertices;
   const auto& n = mesh->normals;
+  const auto& ix = mesh->indices;
+  // FNV-1a over the content: equal meshes share one shape.
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&](const void* p, size_t bytes) {
+    auto* c = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < bytes; ++i) h = (h ^ c[i]) * 1099511628211ull;
+  };
+  size_t sizes[3] = {v.size(), n.size(), ix.size()};
+  mix(sizes, sizeof sizes);
+  mix(v.data(), v.size() * sizeof(Vec3));
+  mix(n.data(), n.size() * sizeof(Vec3));
+  mix(ix.data(), ix.size() * sizeof(uint32_t));
+  if (g.hasShape) Release(g.shape);
+  g.mesh = mesh;
+  g.version = mesh->version;
+  g.shape = h;
+  g.hasShape = true;
+  ++stats_.meshUploads;
+  Shape& s = shapes_[h];
+  ++s.refs;
+  if (s.vao) return &s;
+  glGenVertexArrays(1, &s.vao);
+  glGenBuffers(1, &s.vbo);
+  glGenBuffers(1, &s.ibo);
   Vec3 lo(1e30f), hi(-1e30f);
   for (const Vec3& p : v) {
     lo = glm::min(lo, p);
     hi = glm::max(hi, p);
   }
-  g.centre = v.empty() ? Vec3(0) : (lo + hi) * 0.5f;
-  g.radius = v.empty() ? 0 : glm::length(hi - lo) * 0.5f;
+  s.centre = v.empty() ? Vec3(0) : (lo + hi) * 0.5f;
+  s.radius = v.empty() ? 0 : glm::length(hi - lo) * 0.5f;
   std::vector<float> data;
   data.reserve(v.size() * 6);
   for (size_t i = 0; i < v.size(); ++i) {
@@ -662,15 +737,15 @@ SceneRenderer::GpuMesh* SceneRenderer::Upload(const std::shared_ptr<engine::Mesh
   }
   // Indices past the vertex list would read outside the buffer; drop such triangles.
   std::vector<uint32_t> idx;
-  idx.reserve(mesh->indices.size());
-  for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
-    uint32_t a = mesh->indices[i], b = mesh->indices[i + 1], c = mesh->indices[i + 2];
+  idx.reserve(ix.size());
+  for (size_t i = 0; i + 2 < ix.size(); i += 3) {
+    uint32_t a = ix[i], b = ix[i + 1], c = ix[i + 2];
     if (a < v.size() && b < v.size() && c < v.size()) idx.insert(idx.end(), {a, b, c});
   }
-  glBindVertexArray(g.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBindVertexArray(s.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
@@ -678,10 +753,23 @@ SceneRenderer::GpuMesh* SceneRenderer::Upload(const std::shared_ptr<engine::Mesh
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+  // Colour, emission and the two matrices come per instance; their pointers are set at each draw.
+  for (GLuint a = 3; a < 12; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
   glBindVertexArray(0);
-  g.count = GLsizei(idx.size());
-  ++stats_.meshUploads;
-  return &g;
+  s.count = GLsizei(idx.size());
+  return &s;
+}
+
+void SceneRenderer::Release(uint64_t shape) {
+  auto it = shapes_.find(shape);
+  if (it == shapes_.end() || --it->second.refs > 0) return;
+  glDeleteVertexArrays(1, &it->second.vao);
+  glDeleteBuffers(1, &it->second.vbo);
+  glDeleteBuffers(1, &it->second.ibo);
+  shapes_.erase(it);
 }
 
 GLuint SceneRenderer::TextureFor(const std::string& name) {
@@ -705,6 +793,12 @@ SceneRenderer::Target& SceneRenderer::TargetFor(const std::string& name) {
   float aspect = 1;
   if (auto it = targetAspect_.find(name); it != targetAspect_.end()) aspect = std::clamp(it->second, 0.25f, 4.f);
   int w = aspect >= 1 ? 512 : int(512 * aspect), h = aspect >= 1 ? int(512 / aspect) : 512;
+  if (auto it = targetPixels_.find(name); it != targetPixels_.end()) {
+    // Rounded up, so a window resized by a few pixels keeps its targets.
+    auto fit = [](int px) { return std::clamp((px + 63) / 64 * 64, 64, 1024); };
+    w = fit(it->second.first);
+    h = fit(it->second.second);
+  }
   Target& t = targets_[name];
   if (t.fbo && t.width == w && t.height == h) return t;
   if (!t.fbo) {
@@ -741,9 +835,7 @@ void SceneRenderer::ForgetUnused() {
   std::erase_if(tracks_, [&](auto& kv) { return kv.second.batch < 0 && frame_ - kv.second.seen > 240; });
   for (auto it = meshes_.begin(); it != meshes_.end();) {
     if (frame_ - it->second.lastUsed > 240) {
-      glDeleteVertexArrays(1, &it->second.vao);
-      glDeleteBuffers(1, &it->second.vbo);
-      glDeleteBuffers(1, &it->second.ibo);
+      if (it->second.hasShape) Release(it->second.shape);
       it = meshes_.erase(it);
     } else {
       ++it;

@@ -263,6 +263,7 @@ void UiRenderer::DrawImage(const engine::Image& img, const Tint& tint, float ang
     std::string target = sp.substr(3);
     if (scene_) {
       scene_->SetTargetAspect(target, q.half.y > 0 ? q.half.x / q.half.y : 1);
+      scene_->SetTargetPixels(target, int(2 * q.half.x * box_.scale), int(2 * q.half.y * box_.scale));
       q.texture = scene_->TargetTexture(target);
     }
     q.flipY = true;  // framebuffer rows run bottom up
