@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
@@ -42,10 +44,17 @@ namespace {
 using Clock = std::chrono::steady_clock;
 double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
+// CPU seconds of every thread of the process (a software renderer draws on several).
+double ProcessCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
 struct FrameTimes {
   std::vector<double> total, logic, physics, render;
   // Inside rendering: the mirror and map images, the main view, the interface; then the swap.
-  double offscreen = 0, mainView = 0, ui = 0, swap = 0;
+  double offscreen = 0, mainView = 0, ui = 0, swap = 0, cpu = 0;
   long long quads = 0, drawCalls = 0, offscreenDrawCalls = 0, triangles = 0, culled = 0;
   void Print(double wallSeconds) const {
     if (total.empty()) return;
@@ -66,8 +75,8 @@ struct FrameTimes {
     double n = double(total.size());
     std::snprintf(line, sizeof line,
                   "fps-report: per frame %.2f ms mirrors and map, %.2f ms main view, %.2f ms interface, %.2f ms "
-                  "swap; %.0f interface quads, %.0f draw calls (%.0f into mirrors and map), %.0f triangles, %.0f culled",
-                  1000 * offscreen / n, 1000 * mainView / n, 1000 * ui / n, 1000 * swap / n, quads / n, drawCalls / n,
+                  "swap; %.1f ms CPU of all threads; %.0f interface quads, %.0f draw calls (%.0f into mirrors and map), %.0f triangles, %.0f culled",
+                  1000 * offscreen / n, 1000 * mainView / n, 1000 * ui / n, 1000 * swap / n, 1000 * cpu / n, quads / n, drawCalls / n,
                   offscreenDrawCalls / n, triangles / n, culled / n);
     std::printf("%s\n", line);
     std::fflush(stdout);
@@ -196,6 +205,7 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
         shooting ? int64_t(std::max(0.0, options.screenshotAt) / std::max(fixedDt, 1e-3)) * 4 + 600 : 0;
     int64_t frames = 0;
     auto wallStart = Clock::now(), last = Clock::now();
+    const double cpuStart = ProcessCpuSeconds();
     while (status == 0) {
       auto frameStart = Clock::now();
       SDL_Event e;
@@ -240,6 +250,7 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
       if (maxSeconds > 0 && engine.time().time - startTime + 1e-9 >= maxSeconds) break;
       if (shooting && ++frames > shotFrameLimit) break;
     }
+    times.cpu = ProcessCpuSeconds() - cpuStart;
     if (options.fpsReport) times.Print(Since(wallStart));
     engine.SetRenderHook(nullptr);
     engine.RemoveSceneLoadedListener(loadToken);

@@ -18,6 +18,8 @@ using engine::Mat4;
 using engine::Vec3;
 using engine::Vec4;
 
+// Lighting is worked out per vertex: the meshes are flat-faced boxes and cylinders, where that is
+// exact for the sun's diffuse light, and software rendering pays for every instruction per pixel.
 const char* kMeshVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -30,20 +32,40 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat4 uNormalMat;
 uniform int uInstanced;
-out vec3 vWorld;
+uniform vec3 uEye;
+uniform int uMode;          // 0 lit, 1 unlit, 2 emissive
+uniform vec3 uAmbient;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+out vec3 vView;
 out vec3 vNormal;
 out vec3 vObject;
 out vec4 vColor;
 out vec3 vEmission;
+out vec3 vLight;
+out float vSpec;
 void main() {
   vColor = aColor;
   vEmission = aEmission;
   mat4 model = uInstanced == 1 ? iModel : uModel;
   mat3 normalMat = uInstanced == 1 ? iNormal : mat3(uNormalMat);
   vec4 w = model * vec4(aPos, 1.0);
-  vWorld = w.xyz;
+  vView = uEye - w.xyz;
   vObject = aObject;
-  vNormal = normalMat * aNormal;
+  vec3 n = normalize(normalMat * aNormal);
+  vec3 v = normalize(vView);
+  if (dot(n, v) < 0.0) n = -n;  // the side facing the eye is lit, whichever way the mesh winds
+  vNormal = n;
+  if (uMode == 0) {
+    float diff = max(dot(n, -uSunDir), 0.0);
+    vec3 h = normalize(v - uSunDir);
+    float s1 = max(dot(n, h), 0.0), s2 = s1 * s1, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
+    vSpec = s16 * s16 * 0.15;
+    vLight = uAmbient + uSunColor * diff;
+  } else {
+    vSpec = 0.0;
+    vLight = vec3(1.0);
+  }
   gl_Position = uViewProj * w;
 }
 )";
@@ -51,50 +73,34 @@ void main() {
 // Meshes carry no texture coordinates, so textures are projected along the surface's main axis in
 // object space, 8 m to a tile (a road 8 m wide gets its lines in place).
 const char* kMeshFs = R"(#version 330 core
-in vec3 vWorld;
+in vec3 vView;
 in vec3 vNormal;
 in vec3 vObject;
 in vec4 vColor;
 in vec3 vEmission;
+in vec3 vLight;
+in float vSpec;
 uniform vec4 uColor;
 uniform vec3 uEmission;
-uniform int uMode;          // 0 lit, 1 unlit, 2 emissive
+uniform int uMode;
 uniform int uHasTex;
 uniform sampler2D uTex;
-uniform vec3 uAmbient;
-uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform int uFog;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
-uniform vec3 uEye;
 out vec4 frag;
 void main() {
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
   vec4 base = uColor * vColor;
   if (uHasTex == 1) {
-    vec3 a = abs(n);
+    vec3 a = abs(vNormal);
     vec2 uv = a.y > max(a.x, a.z) ? vObject.xz : (a.x > a.z ? vObject.zy : vObject.xy);
     base.rgb *= texture(uTex, uv / 8.0 + 0.5).rgb * 2.0;
   }
-  vec3 c;
-  if (uMode == 0) {
-    float diff = max(dot(n, -uSunDir), 0.0);
-    vec3 v = normalize(uEye - vWorld);
-    vec3 h = normalize(v - uSunDir);
-    // x^32 by squaring: software rendering pays dearly for pow().
-    float s1 = max(dot(n, h), 0.0), s2 = s1 * s1, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
-    float spec = s16 * s16 * 0.15;
-    c = base.rgb * (uAmbient + uSunColor * diff) + uSunColor * spec;
-  } else {
-    c = base.rgb;
-  }
-  c += uEmission + vEmission;
+  vec3 c = base.rgb * vLight + uSunColor * vSpec + uEmission + vEmission;
   if (uMode == 2) c = max(c, base.rgb * 1.2);
   if (uFog == 1) {
-    float d = length(uEye - vWorld) * uFogDensity;
-    float f = clamp(exp(-d * d), 0.0, 1.0);
+    float f = clamp(exp(-dot(vView, vView) * uFogDensity * uFogDensity), 0.0, 1.0);
     c = mix(uFogColor, c, f);
   }
   frag = vec4(c, base.a);
@@ -356,7 +362,7 @@ void SceneRenderer::DrawView(engine::Engine& engine, engine::Camera* cam, int wi
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);  // procedural meshes do not agree on winding
   glDisable(GL_BLEND);
-  DrawMeshes(engine, viewProj, eye, false);
+  DrawOpaque(engine, viewProj, eye);
   DrawSky(engine, viewProj, cam);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -397,7 +403,6 @@ void SceneRenderer::DrawMeshes(engine::Engine& engine, const Mat4& viewProj, Vec
   meshProgram_.Set("uEye", eye);
   meshProgram_.Set("uTex", 0);
   glActiveTexture(GL_TEXTURE0);
-  if (!transparent) DrawBatches();
   draws_.clear();
   for (auto& it : items_) {
     if (it.track && it.track->batch >= 0) continue;  // drawn with its merged mesh
@@ -459,6 +464,13 @@ void SceneRenderer::DrawMeshes(engine::Engine& engine, const Mat4& viewProj, Vec
   }
   glUniform1i(perDraw_.instanced, 0);
   glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawOpaque(engine::Engine& engine, const Mat4& viewProj, Vec3 eye) {
+  // Moving things first (the player's truck fills much of the view), then the still world near to
+  // far: hidden pixels fail the depth test before they are shaded.
+  DrawMeshes(engine, viewProj, eye, false);
+  DrawBatches();
 }
 
 void SceneRenderer::DrawRain(engine::Engine& engine, const Mat4& viewProj, Vec3 eye) {
@@ -659,14 +671,21 @@ void SceneRenderer::FreeBatch(Batch& b) {
 
 void SceneRenderer::DrawBatches() {
   const Mat4 identity(1);
+  meshProgram_.Use();
   glUniformMatrix4fv(perDraw_.model, 1, GL_FALSE, &identity[0][0]);
   glUniformMatrix4fv(perDraw_.normalMat, 1, GL_FALSE, &identity[0][0]);
+  batchOrder_.clear();
   for (auto& b : batches_) {
     if (!b.used || !b.count) continue;
     if (!VisibleSphere(b.centre, b.radius)) {
       ++stats_.culled;
       continue;
     }
+    batchOrder_.push_back({glm::length(b.centre - eye_) - b.radius, &b});
+  }
+  std::sort(batchOrder_.begin(), batchOrder_.end(), [](auto& x, auto& y) { return x.first < y.first; });
+  for (auto& [distance, bp] : batchOrder_) {
+    Batch& b = *bp;
     const Look& look = b.key.look;
     glUniform4f(perDraw_.color, 1, 1, 1, 1);
     glUniform3f(perDraw_.emission, 0, 0, 0);
@@ -781,7 +800,8 @@ GLuint SceneRenderer::TextureFor(const std::string& name) {
   glBindTexture(GL_TEXTURE_2D, t);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
   glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  // Nearest mip level, filtered within it: a third of trilinear's cost in software.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);

@@ -129,6 +129,8 @@ class SceneRenderer {
   void BuildBatch(int index);
   void FreeBatch(Batch& b);
   void DrawBatches();
+  void DrawOpaque(engine::Engine& engine, const engine::Mat4& viewProj, engine::Vec3 eye);
+  std::vector<std::pair<float, Batch*>> batchOrder_;
   bool VisibleSphere(engine::Vec3 centre, float radius) const;
   void DrawView(engine::Engine& engine, engine::Camera* camera, int width, int height, bool toScreen);
   void DrawSky(engine::Engine& engine, const engine::Mat4& viewProj, const engine::Camera* camera);
