@@ -17,6 +17,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/ui.h"
 #include "frontend/audio_mixer.h"
 #include "frontend/control_bindings.h"
 #include "frontend/controls_page.h"
@@ -161,6 +162,7 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
       else glBindFramebuffer(GL_FRAMEBUFFER, 0);
       scene.Render(engine, dw, dh, shooting);
       ui.Render(engine, box, dw, dh, pointer.pressedButton(), &scene);
+      if (auto* f = input.focusedButton()) ui.RenderFocus(f->CanvasPosition(), f->size * f->CanvasScale(), box, dw, dh);
       if (input.cursorVisible()) ui.RenderCursor(input.cursor(), box, dw, dh);
       renderSeconds += Since(t);
     });

@@ -8,6 +8,11 @@
 // stick steers, X engine, Y camera, shoulders indicators, left stick press horn, right stick press
 // mirrors, d-pad up handbrake, d-pad down gear, Start pause, B back; the right stick moves an
 // interface cursor and A taps under it.
+//
+// Without a pointer: Tab / Shift+Tab (and, outside the play scene, the arrow keys) move a focus over
+// the buttons a tap could reach, and Enter (or Space outside play) presses the focused one. On a
+// gamepad the d-pad moves the focus (left and right only in play, where up and down drive) and A
+// presses it; the pointer takes over again once the mouse or the right stick is used.
 #include <functional>
 #include <map>
 #include <string>
@@ -17,6 +22,7 @@
 #include "engine/input.h"
 #include "engine/math.h"
 #include "frontend/control_bindings.h"
+#include "frontend/focus_navigator.h"
 #include "frontend/letterbox.h"
 #include "frontend/pointer_router.h"
 
@@ -50,6 +56,9 @@ class DesktopInput {
   engine::Vec2 cursor() const { return cursor_; }
   bool cursorVisible() const { return cursorShown_ > 0; }
   int controllers() const { return int(pads_.size()); }
+  // The button the keyboard or gamepad focus is on (drawn highlighted), or nullptr.
+  engine::Button* focusedButton() const { return focus_.focused(); }
+  FocusNavigator& focus() { return focus_; }
 
  private:
   void ActionDown(Action a);
@@ -58,10 +67,14 @@ class DesktopInput {
   void EngineKeyUp(engine::Key k);
   void PadButton(int button, bool down);
   bool InPlay() const;
+  // Tab, Enter, and outside play the arrows and Space: true when the key went to the focus alone.
+  bool FocusKey(const SDL_KeyboardEvent& k);
+  void PointerUsed();
 
   engine::Engine& engine_;
   ControlBindings& bindings_;
   PointerRouter& pointer_;
+  FocusNavigator focus_;
   bool held_[size_t(Action::Count)] = {};
   std::map<SDL_JoystickID, SDL_GameController*> pads_;
   float padSteer_ = 0, padThrottle_ = 0, padBrake_ = 0;
