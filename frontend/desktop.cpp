@@ -171,9 +171,12 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
     const double maxSeconds = options.maxSeconds > 0 ? options.maxSeconds : (options.fpsReport ? 20 : 0);
     const double startTime = engine.time().time;
     bool shotDone = false;
-    // A paused game never reaches the screenshot's time: give up after plenty of frames.
+    // The screenshot's clock: game time, but while the game's time stands still (the pause page stops
+    // it) each frame counts its real length, so a paused game is still shot.
+    double shotClock = engine.time().time;
+    // A clock that still never gets there (a frame time of nearly 0): give up after plenty of frames.
     const int64_t shotFrameLimit =
-        shooting ? int64_t(std::max(0.0, options.screenshotAt) / std::max(fixedDt, 1e-3)) * 4 + 600 : 0;
+        shooting ? int64_t(std::max(0.0, options.screenshotAt - shotClock) / std::max(fixedDt, 1e-3)) * 4 + 600 : 0;
     int64_t frames = 0;
     auto wallStart = Clock::now(), last = Clock::now();
     while (status == 0) {
@@ -196,11 +199,14 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
       double physicsBefore = engine.fixedStepSeconds;
       renderSeconds = 0;
       auto logicStart = Clock::now();
+      const double gameBefore = engine.time().time;
       engine.Frame(dt);
       double frameSeconds = Since(logicStart);
+      const double gameStep = engine.time().time - gameBefore;
+      shotClock += gameStep > 0 ? gameStep : engine.time().unscaledDeltaTime;
 
       if (!options.screenshotPath.empty() && !shotDone && options.screenshotAt >= 0 &&
-          engine.time().time + 1e-9 >= options.screenshotAt) {
+          shotClock + 1e-9 >= options.screenshotAt) {
         frame.BindForRead();
         status = SaveFramebufferPng(options.screenshotPath, frameW, frameH) ? 0 : 1;
         shotDone = true;

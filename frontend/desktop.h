@@ -15,7 +15,7 @@ struct DesktopOptions {
   bool fullScreen = false;
   double maxSeconds = 0;          // 0 = until the window closes
   std::string screenshotPath;     // with screenshotAt: save that frame and exit
-  double screenshotAt = -1;       // game time in seconds
+  double screenshotAt = -1;       // game time in seconds; frames while the game's time stands still count their real length
   bool fpsReport = false;         // print frame rate and the share of logic, physics and rendering
   // Called at the start of every frame (step 1) after window input, for scripts and recording.
   std::function<void()> perFrame;
