@@ -132,6 +132,7 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
     PointerRouter pointer(engine);
     DesktopInput input(engine, bindings, pointer);
     input.playScene = options.playSceneName;
+    input.drivingScenes = options.drivingScenes;
     input.OpenControllers();
     input.onControlsPage = [&] { ControlsPage::Toggle(engine, bindings, input, controlsPath); };
     backend->showControls = [&] {

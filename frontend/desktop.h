@@ -2,6 +2,7 @@
 // The desktop game: an SDL2 window with the OpenGL renderer, input and sound around the engine's frame.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Engine;
@@ -29,6 +30,9 @@ struct DesktopOptions {
   std::string controlsPath;
   // The scene in which Escape pauses; elsewhere Escape is the back key.
   std::string playSceneName = "GamePlay";
+  // Other scenes where a truck is driven on the keys (the demo): there, as in play, the arrows and
+  // Space drive rather than move and press the interface's focus.
+  std::vector<std::string> drivingScenes;
   // Called once the window and renderer are up (tests load their scene here).
   std::function<void()> onStart;
 };

@@ -64,13 +64,19 @@ void DesktopInput::OpenControllers() {
 
 bool DesktopInput::InPlay() const { return !playScene.empty() && engine_.activeSceneName() == playScene; }
 
+bool DesktopInput::Driving() const {
+  if (InPlay()) return true;
+  const std::string& scene = engine_.activeSceneName();
+  return std::find(drivingScenes.begin(), drivingScenes.end(), scene) != drivingScenes.end();
+}
+
 void DesktopInput::PointerUsed() {
   cursorShown_ = 0;
   focus_.Clear();
 }
 
 bool DesktopInput::FocusKey(const SDL_KeyboardEvent& k) {
-  const bool play = InPlay();
+  const bool play = Driving();
   switch (k.keysym.sym) {
     case SDLK_TAB:
       focus_.Step((k.keysym.mod & KMOD_SHIFT) ? -1 : 1);
@@ -226,18 +232,18 @@ void DesktopInput::PadButton(int b, bool down) {
     case SDL_CONTROLLER_BUTTON_LEFTSTICK: act(Action::Horn); break;
     case SDL_CONTROLLER_BUTTON_RIGHTSTICK: act(Action::Mirror); break;
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-      if (InPlay()) act(Action::Gear);
+      if (Driving()) act(Action::Gear);
       else if (down) focus_.Move({0, -1});
       break;
     case SDL_CONTROLLER_BUTTON_DPAD_UP:
-      if (InPlay()) padHandbrake_ = down;
+      if (Driving()) padHandbrake_ = down;
       else if (down) focus_.Move({0, 1});
       break;
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-      if (down) InPlay() ? focus_.Step(-1) : focus_.Move({-1, 0});
+      if (down) Driving() ? focus_.Step(-1) : focus_.Move({-1, 0});
       break;
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-      if (down) InPlay() ? focus_.Step(1) : focus_.Move({1, 0});
+      if (down) Driving() ? focus_.Step(1) : focus_.Move({1, 0});
       break;
     case SDL_CONTROLLER_BUTTON_START:
       if (InPlay()) act(Action::Pause);
@@ -264,7 +270,7 @@ void DesktopInput::UpdateControls(double dt) {
     cursorShown_ = 5;
   }
   cursorShown_ = std::max(0.f, cursorShown_ - frame);
-  focus_.Update(!InPlay());
+  focus_.Update(!Driving());
 
   // Keys steer smoothly, faster back to the middle than away from it, scaled by the sensitivity.
   float sens = bindings_.steeringSensitivity();

@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <SDL2/SDL.h>
 
@@ -52,6 +53,8 @@ class DesktopInput {
 
   // The scene in which Escape pauses (elsewhere it is the back key).
   std::string playScene = "GamePlay";
+  // Other scenes where the arrows and Space drive, as in play, instead of working the focus.
+  std::vector<std::string> drivingScenes;
 
   engine::Vec2 cursor() const { return cursor_; }
   bool cursorVisible() const { return cursorShown_ > 0; }
@@ -67,6 +70,7 @@ class DesktopInput {
   void EngineKeyUp(engine::Key k);
   void PadButton(int button, bool down);
   bool InPlay() const;
+  bool Driving() const;  // in play or a driving scene
   // Tab, Enter, and outside play the arrows and Space: true when the key went to the focus alone.
   bool FocusKey(const SDL_KeyboardEvent& k);
   void PointerUsed();
