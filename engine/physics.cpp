@@ -134,8 +134,9 @@ namespace {
 // Ray-cast index of broadphase proxies: a grid over x/z of their boxes. Bullet's tree walk was most of
 // a ray's cost: the ground and the long road pieces overlap every node near the root, so each short
 // wheel ray visited most of the tree. Boxes that would cover many cells (the ground) are tested by
-// every ray instead. One grid holds the static colliders and is rebuilt only when they change; the
-// other holds bodies and the triggers they carry, is rebuilt after every step, and is kept small.
+// every ray instead. One grid holds the static colliders, spans them and is rebuilt only when they
+// change; the other holds bodies and the triggers they carry and is rebuilt after every step, so it
+// hashes its cells into a table of about two buckets per filed cell instead of spanning the bodies.
 struct RayGrid {
   explicit RayGrid(bool s) : statics(s) {}
   struct Entry {
@@ -145,9 +146,11 @@ struct RayGrid {
   static constexpr float kCell = 12;
   static constexpr float kPad = 0.01f;  // absorbs rounding at box and cell edges
   static constexpr float kLargeCells = 400;
-  static constexpr int kMaxCells = 512;  // per axis; the movers' grid has about four cells a box
+  static constexpr int kMaxCells = 512;  // per axis of the statics' grid
+  static constexpr int kFar = 1 << 20;   // cell coordinates of the hashed grid are clamped to +-this
 
   const bool statics;
+  uint32_t mask = 0;  // hashed grid: bucket count - 1
   bool dirty = true;
   std::vector<Entry> entries;
   std::vector<uint32_t> large, items, cellStart, cursor, seen;
@@ -165,8 +168,16 @@ struct RayGrid {
     if (v >= float(n)) return n - 1;
     return int(v);
   }
-  int CellX(float x) const { return Clamp((x - ox) * inv, nx); }
-  int CellZ(float z) const { return Clamp((z - oz) * inv, nz); }
+  static int Far(float v) {
+    if (!(v > -kFar)) return -kFar;  // also NaN
+    return int(std::floor(std::min(v, float(kFar))));
+  }
+  int CellX(float x) const { return statics ? Clamp((x - ox) * inv, nx) : Far(x * inv); }
+  int CellZ(float z) const { return statics ? Clamp((z - oz) * inv, nz) : Far(z * inv); }
+  size_t Bucket(int ix, int iz) const {
+    if (statics) return size_t(iz) * size_t(nx) + size_t(ix);
+    return ((uint32_t(ix) * 73856093u) ^ (uint32_t(iz) * 19349663u)) & mask;
+  }
 
   void Rebuild(const btCollisionWorld& world) {
     dirty = false;
@@ -197,20 +208,36 @@ struct RayGrid {
       z0 = std::min(z0, e.lo[2]);
       z1 = std::max(z1, e.hi[2]);
     }
-    if (x0 > x1) x0 = x1 = z0 = z1 = 0;
-    cell = std::max({kCell, (x1 - x0) / kMaxCells, (z1 - z0) / kMaxCells});
-    if (!statics) cell = std::max(cell, std::sqrt((x1 - x0) * (z1 - z0) / (4 * float(entries.size()) + 16)));
-    inv = 1 / cell;
-    ox = x0;
-    oz = z0;
-    nx = std::clamp(int((x1 - x0) * inv) + 1, 1, kMaxCells);
-    nz = std::clamp(int((z1 - z0) * inv) + 1, 1, kMaxCells);
-    cellStart.assign(size_t(nx) * size_t(nz) + 1, 0);
     size_t li = 0;
     auto eachCell = [&](const Entry& e, auto&& f) {
       for (int iz = CellZ(e.lo[2]), ez = CellZ(e.hi[2]); iz <= ez; ++iz)
-        for (int ix = CellX(e.lo[0]), ex = CellX(e.hi[0]); ix <= ex; ++ix) f(size_t(iz) * nx + ix);
+        for (int ix = CellX(e.lo[0]), ex = CellX(e.hi[0]); ix <= ex; ++ix) f(Bucket(ix, iz));
     };
+    if (statics) {
+      if (x0 > x1) x0 = x1 = z0 = z1 = 0;
+      cell = std::max({kCell, (x1 - x0) / kMaxCells, (z1 - z0) / kMaxCells});
+      inv = 1 / cell;
+      ox = x0;
+      oz = z0;
+      nx = std::clamp(int((x1 - x0) * inv) + 1, 1, kMaxCells);
+      nz = std::clamp(int((z1 - z0) * inv) + 1, 1, kMaxCells);
+      cellStart.assign(size_t(nx) * size_t(nz) + 1, 0);
+    } else {
+      size_t filed = 0;
+      for (uint32_t i = 0; i < entries.size(); ++i) {
+        if (li < large.size() && large[li] == i) {
+          ++li;
+          continue;
+        }
+        filed += size_t(CellX(entries[i].hi[0]) - CellX(entries[i].lo[0]) + 1) *
+                 size_t(CellZ(entries[i].hi[2]) - CellZ(entries[i].lo[2]) + 1);
+      }
+      li = 0;
+      size_t buckets = 64;
+      while (buckets < 2 * filed) buckets *= 2;
+      mask = uint32_t(buckets - 1);
+      cellStart.assign(buckets + 1, 0);
+    }
     for (uint32_t i = 0; i < entries.size(); ++i) {
       if (li < large.size() && large[li] == i) {
         ++li;
@@ -284,13 +311,14 @@ struct RayGrid {
     for (int ix = CellX(xa - kPad), ex = CellX(xb + kPad); ix <= ex; ++ix) {
       float s0 = za, s1 = zb;
       if (std::abs(dx) > 1e-6f) {
-        float c0 = ix == 0 ? xa : std::max(xa, ox + float(ix) * cell);
-        float c1 = ix == nx - 1 ? xb : std::min(xb, ox + float(ix + 1) * cell);
+        bool first = statics && ix == 0, last = statics && ix == nx - 1;
+        float c0 = first ? xa : std::max(xa, ox + float(ix) * cell);
+        float c1 = last ? xb : std::min(xb, ox + float(ix + 1) * cell);
         float zA = fz + (c0 - fx) / dx * dz, zB = fz + (c1 - fx) / dx * dz;
         s0 = std::max(za, std::min(zA, zB));
         s1 = std::min(zb, std::max(zA, zB));
       }
-      for (int iz = CellZ(s0 - kPad), ez = CellZ(s1 + kPad); iz <= ez; ++iz) visit(size_t(iz) * nx + ix);
+      for (int iz = CellZ(s0 - kPad), ez = CellZ(s1 + kPad); iz <= ez; ++iz) visit(Bucket(ix, iz));
     }
   }
 };
@@ -320,6 +348,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     world.getPairCache()->setOverlapFilterCallback(this);
     dispatcher.setNearCallback(&Impl::NearCallback);
     world.getSolverInfo().m_splitImpulse = 1;
+    world.setForceUpdateAllAabbs(false);
   }
 
   // ---- filtering ----
@@ -539,7 +568,9 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
       in->stamp = ChainStamp(c->gameObject());
     }
     in->obj->setCollisionFlags(flags);
-    in->obj->setActivationState(DISABLE_DEACTIVATION);
+    // A static collider sleeps: Bullet then leaves its box alone each step (we update it when game
+    // code moves it) and files it with the other fixed proxies.
+    in->obj->setActivationState(owner ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     world.addCollisionObject(in->obj.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     staticRays.dirty = moverRays.dirty = true;
   }
