@@ -219,6 +219,7 @@ int Main(int argc, const char* const* argv) {
     d.screenshotAt = o.screenshotAt;
     d.fpsReport = o.fpsReport;
     d.playSceneName = scenes::kPlaySceneName;
+    d.drivingScenes = {kDemoSceneName};
     // Recordings and scripts count frames and game time: run the window on the headless frame time.
     if (recorder || !o.scriptPath.empty()) d.fixedFrameTime = o.frameTime;
     d.playSceneName = scenes::kPlaySceneName;

@@ -99,14 +99,27 @@ void InputRecorder::Sample() {
   if (c.changeCamera && !last_.changeCamera) control += " changeCamera";
   last_ = c;
 
-  std::string keys;
-  for (size_t k = 0; k < size_t(engine::Key::Count); ++k)
-    if (engine_.input().GetKeyDown(engine::Key(k))) keys += std::string(" ") + engine::KeyName(engine::Key(k));
+  // A key pressed is written as a tap in its first frame; still held in a later frame, it is written
+  // as held from then on, until it is let go.
+  std::string keys, hold, release;
+  const auto& in = engine_.input();
+  for (size_t i = 0; i < size_t(engine::Key::Count); ++i) {
+    engine::Key k = engine::Key(i);
+    const std::string name = std::string(" ") + engine::KeyName(k);
+    if (in.GetKeyDown(k)) keys += name;
+    bool heldOn = in.GetKey(k) && !in.GetKeyDown(k);
+    if (heldOn && !held_[i]) hold += name;
+    if (held_[i] && !in.GetKey(k)) release += name;
+    // Pressed again in this frame: its tap line stands for the press; held on, it is written anew.
+    held_[i] = heldOn;
+  }
 
-  if (!drive.empty() || !control.empty() || !keys.empty() || !clicks_.empty()) {
+  if (!drive.empty() || !control.empty() || !keys.empty() || !hold.empty() || !release.empty() || !clicks_.empty()) {
     CatchUp(frame);
     if (!drive.empty()) Line("drive" + drive);
     if (!control.empty()) Line("control" + control);
+    if (!release.empty()) Line("release" + release);
+    if (!hold.empty()) Line("hold" + hold);
     // Each press and key line lets a frame run in the replay before the next command.
     for (auto& click : clicks_) {
       Line(click);

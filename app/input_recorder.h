@@ -1,8 +1,10 @@
 #pragma once
 // Writes a session's inputs, frame by frame, as a script that `truckgame --headless --script FILE`
 // replays: changes of the shared driving controls as `drive` and `control`, keys pressed as `key`, button clicks as
-// `press`, and `frames N` between them, ending with the scene the session ended in as an expectation.
+// `press`, keys held past the frame of their press as `hold` and `release`, and `frames N` between
+// them, ending with the scene the session ended in as an expectation.
 // Sample runs in step 1 of every frame, after the window's input and any driver.
+#include <array>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -45,6 +47,7 @@ class InputRecorder {
   bool finished_ = false;
   std::string error_;
   engine::Controls last_;
+  std::array<bool, size_t(engine::Key::Count)> held_{};  // keys written as held
   int64_t samples_ = 0;
   int64_t nextFrame_ = 1;  // the frame in which the replay runs its next command
   std::vector<std::string> clicks_;

@@ -136,7 +136,7 @@ Opens the game in a window when a display is available; otherwise runs the headl
   --truck N             the truck the autopilot drives with --level (0 to 14; default the garage's choice)
   --record FILE         write this session's inputs as a script that --headless --script replays
   --screenshot FILE.png save the frame at game time --at SECONDS to FILE.png and exit (needs a display)
-  --at SECONDS          with --screenshot
+  --at SECONDS          with --screenshot (while the game is paused, frames count their real length)
   --fps-report          print frames per second and the share of logic, physics and rendering
   --soak                a seeded random player (--seed) presses, drives and backs out until --max-seconds,
                         logging the resident memory each game minute; exit 1 on a quit or bad progress

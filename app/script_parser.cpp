@@ -119,9 +119,9 @@ std::string ParseCommand(const std::vector<Token>& w, ScriptCommand& c) {
     }
     return "";
   }
-  if (verb == "key") {
-    if (w.size() < 2) return "usage: key NAME [NAME...]";
-    c.kind = CommandKind::Key;
+  if (verb == "key" || verb == "hold" || verb == "release") {
+    if (w.size() < 2) return "usage: " + verb + " NAME [NAME...]";
+    c.kind = verb == "key" ? CommandKind::Key : verb == "hold" ? CommandKind::Hold : CommandKind::Release;
     for (size_t i = 1; i < w.size(); ++i) {
       engine::Key k = engine::KeyByName(w[i].text);
       if (k == engine::Key::Count) {

@@ -15,6 +15,8 @@ namespace app {
 enum class CommandKind {
   Press,           // press Class.Handler [arg]
   Key,             // key NAME [NAME...]
+  Hold,            // hold NAME [NAME...]: held from this frame on, with no press of their own
+  Release,         // release NAME [NAME...]
   Drive,           // drive throttle=T brake=B steer=S handbrake=0|1 (any subset)
   Control,         // control startEngine|stopEngine|changeCamera ... (one-frame edges)
   Wait,            // wait SECONDS

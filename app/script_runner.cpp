@@ -148,6 +148,13 @@ bool ScriptRunner::Run(const ScriptCommand& c) {
       for (auto k : c.keys) engine_.input().TapKey(k);
       resumeFrame_ = t.frameCount + 1;
       return false;
+    // Held keys change with no frame of their own, as the driving controls do.
+    case CommandKind::Hold:
+      for (auto k : c.keys) engine_.input().HoldKey(k);
+      return true;
+    case CommandKind::Release:
+      for (auto k : c.keys) engine_.input().ReleaseKey(k);
+      return true;
     case CommandKind::Drive: {
       auto& ctl = engine_.controls();
       if (c.throttle) ctl.throttle = *(throttle_ = c.throttle);

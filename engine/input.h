@@ -19,6 +19,8 @@ class InputState {
   // Marks the key as pressed this frame (and held until ReleaseKey).
   void PressKey(Key k) { down_[size_t(k)] = true; held_[size_t(k)] = true; }
   void ReleaseKey(Key k) { held_[size_t(k)] = false; }
+  // Held from now on without a press this frame: a replay taking up a key held since its press.
+  void HoldKey(Key k) { held_[size_t(k)] = true; }
   // A tap: down this frame, released at its end.
   void TapKey(Key k) { down_[size_t(k)] = true; tapped_[size_t(k)] = true; }
   bool GetKeyDown(Key k) const { return down_[size_t(k)]; }

@@ -43,8 +43,12 @@ bool SameKey(const std::string& a, const std::string& b) {
            return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
          });
 }
-// Keys the desktop keeps for itself: Escape (pause or back), F11 (full screen), F1 (this page).
-bool Reserved(const std::string& k) { return SameKey(k, "Escape") || SameKey(k, "F11") || SameKey(k, "F1"); }
+// Keys the desktop keeps for itself: Escape (pause or back), F11 (full screen), F1 (this page), and
+// Tab and Enter, which move and press the interface's focus.
+bool Reserved(const std::string& k) {
+  return SameKey(k, "Escape") || SameKey(k, "F11") || SameKey(k, "F1") || SameKey(k, "Tab") || SameKey(k, "Return") ||
+         SameKey(k, "Keypad Enter");
+}
 }  // namespace
 
 ControlBindings::ControlBindings() {

@@ -95,10 +95,12 @@ void ControlsPage::Build() {
     Refresh();
     Save();
   };
-  Label(box, "Fixed", Vec2(0, -400), Vec2(1400, 40),
-        "Escape: pause in play, back elsewhere   F11: full screen   F1: this page   Gamepad: triggers drive, left stick steers, "
-        "X engine, Y camera, A taps",
-        22);
+  Label(box, "Fixed", Vec2(0, -395), Vec2(1700, 60),
+        "Escape: pause in play, back elsewhere   F11: full screen   F1: this page   Tab / Shift+Tab: next / previous "
+        "button, arrows too off the road   Enter (Space off the road): press it\n"
+        "Gamepad: triggers drive, left stick steers, X engine, Y camera, d-pad picks a button (left / right in play), "
+        "A presses it or taps under the right-stick pointer",
+        20);
   MakeButton(box, "ResetBtn", Vec2(-200, -460), Vec2(340, 80), "Reset defaults", Color{0.6f, 0.35f, 0.15f, 1})
       ->Bind("ControlsPage.ResetBtnClicked", [this] { ResetBtnClicked(); });
   MakeButton(box, "CloseBtn", Vec2(200, -460), Vec2(340, 80), "Close", Color{0.2f, 0.55f, 0.3f, 1})

@@ -17,6 +17,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/ui.h"
 #include "frontend/audio_mixer.h"
 #include "frontend/control_bindings.h"
 #include "frontend/controls_page.h"
@@ -131,6 +132,7 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
     PointerRouter pointer(engine);
     DesktopInput input(engine, bindings, pointer);
     input.playScene = options.playSceneName;
+    input.drivingScenes = options.drivingScenes;
     input.OpenControllers();
     input.onControlsPage = [&] { ControlsPage::Toggle(engine, bindings, input, controlsPath); };
     backend->showControls = [&] {
@@ -161,6 +163,7 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
       else glBindFramebuffer(GL_FRAMEBUFFER, 0);
       scene.Render(engine, dw, dh, shooting);
       ui.Render(engine, box, dw, dh, pointer.pressedButton(), &scene);
+      if (auto* f = input.focusedButton()) ui.RenderFocus(f->CanvasPosition(), f->size * f->CanvasScale(), box, dw, dh);
       if (input.cursorVisible()) ui.RenderCursor(input.cursor(), box, dw, dh);
       renderSeconds += Since(t);
     });
@@ -169,9 +172,12 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
     const double maxSeconds = options.maxSeconds > 0 ? options.maxSeconds : (options.fpsReport ? 20 : 0);
     const double startTime = engine.time().time;
     bool shotDone = false;
-    // A paused game never reaches the screenshot's time: give up after plenty of frames.
+    // The screenshot's clock: game time, but while the game's time stands still (the pause page stops
+    // it) each frame counts its real length, so a paused game is still shot.
+    double shotClock = engine.time().time;
+    // A clock that still never gets there (a frame time of nearly 0): give up after plenty of frames.
     const int64_t shotFrameLimit =
-        shooting ? int64_t(std::max(0.0, options.screenshotAt) / std::max(fixedDt, 1e-3)) * 4 + 600 : 0;
+        shooting ? int64_t(std::max(0.0, options.screenshotAt - shotClock) / std::max(fixedDt, 1e-3)) * 4 + 600 : 0;
     int64_t frames = 0;
     auto wallStart = Clock::now(), last = Clock::now();
     while (status == 0) {
@@ -194,11 +200,14 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
       double physicsBefore = engine.fixedStepSeconds;
       renderSeconds = 0;
       auto logicStart = Clock::now();
+      const double gameBefore = engine.time().time;
       engine.Frame(dt);
       double frameSeconds = Since(logicStart);
+      const double gameStep = engine.time().time - gameBefore;
+      shotClock += gameStep > 0 ? gameStep : engine.time().unscaledDeltaTime;
 
       if (!options.screenshotPath.empty() && !shotDone && options.screenshotAt >= 0 &&
-          engine.time().time + 1e-9 >= options.screenshotAt) {
+          shotClock + 1e-9 >= options.screenshotAt) {
         frame.BindForRead();
         status = SaveFramebufferPng(options.screenshotPath, frameW, frameH) ? 0 : 1;
         shotDone = true;

@@ -2,6 +2,7 @@
 // The desktop game: an SDL2 window with the OpenGL renderer, input and sound around the engine's frame.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Engine;
@@ -15,7 +16,7 @@ struct DesktopOptions {
   bool fullScreen = false;
   double maxSeconds = 0;          // 0 = until the window closes
   std::string screenshotPath;     // with screenshotAt: save that frame and exit
-  double screenshotAt = -1;       // game time in seconds
+  double screenshotAt = -1;       // game time in seconds; frames while the game's time stands still count their real length
   bool fpsReport = false;         // print frame rate and the share of logic, physics and rendering
   // Called at the start of every frame (step 1) after window input, for scripts and recording.
   std::function<void()> perFrame;
@@ -29,6 +30,9 @@ struct DesktopOptions {
   std::string controlsPath;
   // The scene in which Escape pauses; elsewhere Escape is the back key.
   std::string playSceneName = "GamePlay";
+  // Other scenes where a truck is driven on the keys (the demo): there, as in play, the arrows and
+  // Space drive rather than move and press the interface's focus.
+  std::vector<std::string> drivingScenes;
   // Called once the window and renderer are up (tests load their scene here).
   std::function<void()> onStart;
 };

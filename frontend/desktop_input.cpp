@@ -41,7 +41,7 @@ float Deadzone(float v, float dz) {
 }  // namespace
 
 DesktopInput::DesktopInput(engine::Engine& engine, ControlBindings& bindings, PointerRouter& pointer)
-    : engine_(engine), bindings_(bindings), pointer_(pointer) {}
+    : engine_(engine), bindings_(bindings), pointer_(pointer), focus_(engine) {}
 
 DesktopInput::~DesktopInput() {
   for (auto& [_, p] : pads_) SDL_GameControllerClose(p);
@@ -63,6 +63,42 @@ void DesktopInput::OpenControllers() {
 }
 
 bool DesktopInput::InPlay() const { return !playScene.empty() && engine_.activeSceneName() == playScene; }
+
+bool DesktopInput::Driving() const {
+  if (InPlay()) return true;
+  const std::string& scene = engine_.activeSceneName();
+  return std::find(drivingScenes.begin(), drivingScenes.end(), scene) != drivingScenes.end();
+}
+
+void DesktopInput::PointerUsed() {
+  cursorShown_ = 0;
+  focus_.Clear();
+}
+
+bool DesktopInput::FocusKey(const SDL_KeyboardEvent& k) {
+  const bool play = Driving();
+  switch (k.keysym.sym) {
+    case SDLK_TAB:
+      focus_.Step((k.keysym.mod & KMOD_SHIFT) ? -1 : 1);
+      return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      if (!k.repeat) focus_.Press();
+      return false;  // Enter also reaches the game as a key
+    case SDLK_SPACE:
+      // In play Space is the handbrake; on the pages it presses, as Enter does.
+      if (play || !focus_.focused()) return false;
+      if (!k.repeat) focus_.Press();
+      return true;
+    // Off the play scene the arrows move the focus and still go on as their actions, for scenes
+    // that drive outside play (the demo, the showroom).
+    case SDLK_UP: if (!play) focus_.Move({0, 1}); return false;
+    case SDLK_DOWN: if (!play) focus_.Move({0, -1}); return false;
+    case SDLK_LEFT: if (!play) focus_.Move({-1, 0}); return false;
+    case SDLK_RIGHT: if (!play) focus_.Move({1, 0}); return false;
+    default: return false;
+  }
+}
 
 void DesktopInput::EngineKeyDown(Key k) {
   if (k == Key::Count) return;
@@ -90,14 +126,17 @@ void DesktopInput::ActionUp(Action a) {
 void DesktopInput::HandleEvent(const SDL_Event& e, const Letterbox& box) {
   switch (e.type) {
     case SDL_KEYDOWN: {
-      if (e.key.repeat) return;
       std::string name = SDL_GetKeyName(e.key.keysym.sym);
-      if (captureKey && e.key.keysym.sym != SDLK_ESCAPE && e.key.keysym.sym != SDLK_F1 && e.key.keysym.sym != SDLK_F11) {
+      if (captureKey && !e.key.repeat && e.key.keysym.sym != SDLK_ESCAPE && e.key.keysym.sym != SDLK_F1 &&
+          e.key.keysym.sym != SDLK_F11) {
         auto fn = std::move(captureKey);
         captureKey = nullptr;
         fn(name);
         return;
       }
+      // Held navigation keys repeat, as in any list; nothing else does.
+      if (FocusKey(e.key)) return;
+      if (e.key.repeat) return;
       if (e.key.keysym.sym == SDLK_F11) {
         engine_.app().SetFullScreen(!engine_.app().fullScreen());
         EngineKeyDown(Key::F11);
@@ -124,6 +163,7 @@ void DesktopInput::HandleEvent(const SDL_Event& e, const Letterbox& box) {
     }
     case SDL_KEYUP: {
       std::string name = SDL_GetKeyName(e.key.keysym.sym);
+      if (e.key.keysym.sym == SDLK_TAB) return;
       if (e.key.keysym.sym == SDLK_ESCAPE) {
         engine_.input().ReleaseKey(Key::Escape);
         EngineKeyUp(escapeKey_);
@@ -138,7 +178,7 @@ void DesktopInput::HandleEvent(const SDL_Event& e, const Letterbox& box) {
     }
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.button == SDL_BUTTON_LEFT) pointer_.Down(box.ToCanvas(float(e.button.x), float(e.button.y)));
-      cursorShown_ = 0;
+      PointerUsed();
       return;
     case SDL_MOUSEMOTION:
       pointer_.Move(box.ToCanvas(float(e.motion.x), float(e.motion.y)));
@@ -174,6 +214,11 @@ void DesktopInput::PadButton(int b, bool down) {
   auto act = [&](Action a) { down ? ActionDown(a) : ActionUp(a); };
   switch (b) {
     case SDL_CONTROLLER_BUTTON_A:
+      // A presses the focused button when the d-pad picked one, else taps under the pointer.
+      if (focus_.active()) {
+        if (down) focus_.Press();
+        break;
+      }
       cursorShown_ = 5;
       down ? pointer_.Down(cursor_) : pointer_.Up(cursor_);
       break;
@@ -186,8 +231,20 @@ void DesktopInput::PadButton(int b, bool down) {
     case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: act(Action::IndicatorRight); break;
     case SDL_CONTROLLER_BUTTON_LEFTSTICK: act(Action::Horn); break;
     case SDL_CONTROLLER_BUTTON_RIGHTSTICK: act(Action::Mirror); break;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: act(Action::Gear); break;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: padHandbrake_ = down; break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      if (Driving()) act(Action::Gear);
+      else if (down) focus_.Move({0, -1});
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      if (Driving()) padHandbrake_ = down;
+      else if (down) focus_.Move({0, 1});
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      if (down) Driving() ? focus_.Step(-1) : focus_.Move({-1, 0});
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      if (down) Driving() ? focus_.Step(1) : focus_.Move({1, 0});
+      break;
     case SDL_CONTROLLER_BUTTON_START:
       if (InPlay()) act(Action::Pause);
       else down ? EngineKeyDown(Key::Back) : EngineKeyUp(Key::Back);
@@ -207,11 +264,13 @@ void DesktopInput::UpdateControls(double dt) {
     padCursor_ += engine::Vec2(Deadzone(Axis(p, SDL_CONTROLLER_AXIS_RIGHTX), 0.2f), -Deadzone(Axis(p, SDL_CONTROLLER_AXIS_RIGHTY), 0.2f));
   }
   if (glm::length(padCursor_) > 0) {
+    focus_.Clear();
     cursor_ = glm::clamp(cursor_ + padCursor_ * 1400.f * frame, engine::Vec2(-960, -540), engine::Vec2(960, 540));
     pointer_.Move(cursor_);
     cursorShown_ = 5;
   }
   cursorShown_ = std::max(0.f, cursorShown_ - frame);
+  focus_.Update(!Driving());
 
   // Keys steer smoothly, faster back to the middle than away from it, scaled by the sensitivity.
   float sens = bindings_.steeringSensitivity();

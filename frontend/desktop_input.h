@@ -8,15 +8,22 @@
 // stick steers, X engine, Y camera, shoulders indicators, left stick press horn, right stick press
 // mirrors, d-pad up handbrake, d-pad down gear, Start pause, B back; the right stick moves an
 // interface cursor and A taps under it.
+//
+// Without a pointer: Tab / Shift+Tab (and, outside the play scene, the arrow keys) move a focus over
+// the buttons a tap could reach, and Enter (or Space outside play) presses the focused one. On a
+// gamepad the d-pad moves the focus (left and right only in play, where up and down drive) and A
+// presses it; the pointer takes over again once the mouse or the right stick is used.
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <SDL2/SDL.h>
 
 #include "engine/input.h"
 #include "engine/math.h"
 #include "frontend/control_bindings.h"
+#include "frontend/focus_navigator.h"
 #include "frontend/letterbox.h"
 #include "frontend/pointer_router.h"
 
@@ -46,10 +53,15 @@ class DesktopInput {
 
   // The scene in which Escape pauses (elsewhere it is the back key).
   std::string playScene = "GamePlay";
+  // Other scenes where the arrows and Space drive, as in play, instead of working the focus.
+  std::vector<std::string> drivingScenes;
 
   engine::Vec2 cursor() const { return cursor_; }
   bool cursorVisible() const { return cursorShown_ > 0; }
   int controllers() const { return int(pads_.size()); }
+  // The button the keyboard or gamepad focus is on (drawn highlighted), or nullptr.
+  engine::Button* focusedButton() const { return focus_.focused(); }
+  FocusNavigator& focus() { return focus_; }
 
  private:
   void ActionDown(Action a);
@@ -58,10 +70,15 @@ class DesktopInput {
   void EngineKeyUp(engine::Key k);
   void PadButton(int button, bool down);
   bool InPlay() const;
+  bool Driving() const;  // in play or a driving scene
+  // Tab, Enter, and outside play the arrows and Space: true when the key went to the focus alone.
+  bool FocusKey(const SDL_KeyboardEvent& k);
+  void PointerUsed();
 
   engine::Engine& engine_;
   ControlBindings& bindings_;
   PointerRouter& pointer_;
+  FocusNavigator focus_;
   bool held_[size_t(Action::Count)] = {};
   std::map<SDL_JoystickID, SDL_GameController*> pads_;
   float padSteer_ = 0, padThrottle_ = 0, padBrake_ = 0;

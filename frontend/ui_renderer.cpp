@@ -145,6 +145,28 @@ void UiRenderer::RenderCursor(engine::Vec2 at, const Letterbox& box, int ww, int
   glViewport(0, 0, ww, wh);
 }
 
+void UiRenderer::RenderFocus(engine::Vec2 centre, engine::Vec2 size, const Letterbox& box, int ww, int wh) {
+  glViewport(box.x, wh - box.y - box.height, box.width, box.height);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  program_.Use();
+  glBindVertexArray(vao_);
+  // A dark frame under a yellow one reads on light and dark buttons alike.
+  auto frame = [&](Vec2 inner, float w, Vec4 color) {
+    Vec2 outer = inner + Vec2(w);
+    Draw(Quad{centre + Vec2(0, inner.y + w / 2), Vec2(outer.x, w / 2), 0, color}, Tint{});
+    Draw(Quad{centre - Vec2(0, inner.y + w / 2), Vec2(outer.x, w / 2), 0, color}, Tint{});
+    Draw(Quad{centre + Vec2(inner.x + w / 2, 0), Vec2(w / 2, inner.y), 0, color}, Tint{});
+    Draw(Quad{centre - Vec2(inner.x + w / 2, 0), Vec2(w / 2, inner.y), 0, color}, Tint{});
+  };
+  Vec2 half = glm::abs(size) * 0.5f + Vec2(6);
+  frame(half - Vec2(3), 13, Vec4(0, 0, 0, 0.75f));
+  frame(half, 7, Vec4(1, 0.84f, 0.1f, 1));
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+  glViewport(0, 0, ww, wh);
+}
+
 void UiRenderer::DrawTree(engine::GameObject* o, Tint tint, float angle) {
   if (!o->activeSelf() || o->destroyed()) return;
   auto* button = o->GetComponent<engine::Button>();

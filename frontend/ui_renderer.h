@@ -40,6 +40,8 @@ class UiRenderer {
               engine::GameObject* pressed, SceneRenderer* scene);
   // The gamepad's pointer over the interface.
   void RenderCursor(engine::Vec2 at, const Letterbox& box, int windowWidth, int windowHeight);
+  // The keyboard or gamepad focus: a bright frame around a button's rectangle (canvas units).
+  void RenderFocus(engine::Vec2 centre, engine::Vec2 size, const Letterbox& box, int windowWidth, int windowHeight);
   int quads() const { return quads_; }
 
  private:

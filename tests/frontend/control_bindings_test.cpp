@@ -40,8 +40,11 @@ TEST_F(ControlBindingsTest, BindingTakesTheKeyFromItsOldAction) {
   b.Bind(Action::Horn, "W");
   EXPECT_EQ(b.ActionFor("W"), Action::Horn);
   EXPECT_EQ(b.Keys(Action::Throttle), (std::vector<std::string>{"Up"}));
-  b.Bind(Action::Horn, "Escape");  // kept for pause and back
-  EXPECT_EQ(b.ActionFor("Escape"), Action::Count);
+  // Kept for pause and back, and for moving and pressing the interface's focus.
+  for (const char* kept : {"Escape", "Tab", "Return"}) {
+    b.Bind(Action::Horn, kept);
+    EXPECT_EQ(b.ActionFor(kept), Action::Count) << kept;
+  }
 }
 
 TEST_F(ControlBindingsTest, BadFilesKeepDefaultsWithALogLine) {

@@ -1,6 +1,9 @@
 // Keyboard and pointer handling against a live engine, with SDL events made by hand.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <vector>
+
 #include "engine/engine.h"
 #include "engine/ui.h"
 #include "frontend/desktop_input.h"
@@ -173,6 +176,105 @@ TEST_F(InputTest, HeldButtonDestroyedMidPressIsForgotten) {
   EXPECT_EQ(pointer.pressedButton(), nullptr);
   Mouse(SDL_MOUSEBUTTONUP, {200, 100});
   EXPECT_EQ(clicks, 0);
+}
+
+// A page of buttons, one greyed out, one still off the canvas, and a dialog that can cover them.
+class FocusTest : public InputTest {
+ protected:
+  std::map<std::string, int> pressed;
+  engine::GameObject* dialog = nullptr;
+  void SetUp() override {
+    InputTest::SetUp();
+    auto* canvas = e.FindObject("Canvas");
+    auto add = [&](engine::GameObject* parent, const std::string& name, engine::Vec2 at) {
+      auto* o = e.CreateObject(name, parent);
+      o->SetLocalPosition({at.x, at.y, 0});
+      auto* b = o->AddComponent<engine::Button>();
+      b->size = {160, 80};
+      b->Bind("Page." + name, [this, name] { ++pressed[name]; });
+      return b;
+    };
+    add(canvas, "Left", {-400, 300});
+    add(canvas, "Right", {400, 300});
+    add(canvas, "Below", {-380, -100});
+    add(canvas, "Greyed", {0, -400})->interactable = false;
+    add(canvas, "SlidOut", {-1500, 0});
+    // The dialog: a dimmer over the whole canvas with one button of its own.
+    auto* top = e.CreateObject("Dialog");
+    top->AddComponent<engine::Canvas>()->sortOrder = 5;
+    auto* dim = e.CreateObject("Dim", top);
+    dim->AddComponent<engine::Image>()->size = {1920, 1080};
+    add(dim, "Ok", {0, 0});
+    top->SetActive(false);
+    dialog = top;
+  }
+  std::string Focused() const {
+    auto* b = input.focusedButton();
+    return b ? b->gameObject()->name : "";
+  }
+};
+
+TEST_F(FocusTest, TabWalksTheReachableButtonsInReadingOrderAndEnterPressesAsATap) {
+  std::vector<std::string> order;
+  for (int i = 0; i < 5; ++i) {
+    Tap(SDLK_TAB);
+    order.push_back(Focused());
+  }
+  // Rows from the top, left to right; the greyed and the slid-out buttons are skipped; Tab wraps.
+  EXPECT_EQ(order, (std::vector<std::string>{"Left", "Right", "Play", "Below", "Left"}));
+  SDL_Event back = KeyEvent(SDLK_TAB, true);
+  back.key.keysym.mod = KMOD_LSHIFT;
+  input.HandleEvent(back, box);
+  EXPECT_EQ(Focused(), "Below");
+  Tap(SDLK_RETURN);
+  EXPECT_EQ(pressed["Below"], 1);
+  EXPECT_TRUE(e.input().GetKeyDown(Key::Enter)) << "Enter still reaches the game";
+
+  // A dialog covers the page: only its button is reachable, and the lost focus moves onto it.
+  dialog->SetActive(true);
+  input.UpdateControls(1.0 / 60);
+  EXPECT_EQ(Focused(), "Ok");
+  Tap(SDLK_TAB);
+  EXPECT_EQ(Focused(), "Ok");
+  Tap(SDLK_SPACE);
+  EXPECT_EQ(pressed["Ok"], 1);
+  EXPECT_FALSE(e.controls().handbrake);
+
+  // The mouse takes over: no highlight until the next navigation key.
+  Mouse(SDL_MOUSEBUTTONDOWN, {0, 0});
+  EXPECT_EQ(Focused(), "");
+  dialog->SetActive(false);
+  input.UpdateControls(1.0 / 60);
+  EXPECT_EQ(Focused(), "");
+}
+
+TEST_F(FocusTest, ArrowsMoveTheFocusOnPagesAndDriveInPlay) {
+  Tap(SDLK_DOWN);  // the first arrow shows the focus on the first button
+  EXPECT_EQ(Focused(), "Left");
+  const std::pair<SDL_Keycode, const char*> steps[] = {
+      {SDLK_RIGHT, "Right"}, {SDLK_DOWN, "Play"}, {SDLK_LEFT, "Below"}, {SDLK_UP, "Left"}, {SDLK_UP, "Left"}};
+  for (auto [key, to] : steps) {
+    Tap(key);
+    EXPECT_EQ(Focused(), to) << SDL_GetKeyName(key);
+  }
+
+  e.LoadScene("GamePlay");
+  e.Frame(1.0 / 60);
+  EXPECT_EQ(Focused(), "") << "the focus went with its scene";
+  auto* c = e.CreateObject("Canvas");
+  c->AddComponent<engine::Canvas>();
+  auto* o = e.CreateObject("Pause", c);
+  o->AddComponent<engine::Button>()->Bind("GameManager.PausebtnClicked", [this] { ++clicks; });
+  input.HandleEvent(KeyEvent(SDLK_UP, true), box);
+  input.HandleEvent(KeyEvent(SDLK_SPACE, true), box);
+  input.UpdateControls(1.0 / 60);
+  EXPECT_EQ(e.controls().throttle, 1);
+  EXPECT_TRUE(e.controls().handbrake);
+  EXPECT_EQ(Focused(), "");
+  Tap(SDLK_TAB);
+  EXPECT_EQ(Focused(), "Pause");
+  Tap(SDLK_RETURN);
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST(LetterboxTest, CanvasKeepsItsShapeInAnyWindow) {

@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include <SDL2/SDL.h>
 
 #include "engine/engine.h"
 #include "engine/store.h"
+#include "engine/ui.h"
 #include "frontend/desktop.h"
+#include "frontend/focus_navigator.h"
 #include "scenes/scenes.h"
 #include "picture.h"
 
@@ -49,3 +52,38 @@ TEST(PagesRenderTest, EachFrontEndPageIsDrawnAndDistinct) {
 }
 
 }  // namespace
+
+// Tab on the menu: the first button gets the yellow focus frame.
+TEST(PagesRenderTest, KeyboardFocusIsDrawnAroundItsButton) {
+  if (!frontend::DisplayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
+  engine::Engine e;
+  scenes::RegisterGameScenes(e);
+  e.LoadScene(scenes::kMenuScene);
+  e.ApplyPendingLoad();
+  frontend::DesktopOptions o;
+  o.width = 640;
+  o.height = 360;
+  o.sound = false;
+  o.controlsPath = frontend_test::ArtifactDir() + "/controls-unused.json";
+  o.screenshotPath = frontend_test::ArtifactDir() + "/page-menu-focus.png";
+  o.screenshotAt = 3;
+  o.perFrame = [&] {
+    if (e.time().frameCount != 150) return;
+    SDL_Event ev{};
+    ev.type = SDL_KEYDOWN;
+    ev.key.keysym.sym = SDLK_TAB;
+    SDL_PushEvent(&ev);
+  };
+  ASSERT_EQ(frontend::RunDesktop(e, o), 0);
+  Picture shot = frontend_test::LoadPicture(o.screenshotPath);
+  ASSERT_TRUE(shot.ok());
+  frontend::FocusNavigator nav(e);
+  auto buttons = nav.Reachable();
+  ASSERT_FALSE(buttons.empty());
+  engine::Button* first = buttons.front();
+  engine::Vec2 size = glm::abs(first->size * first->CanvasScale());
+  engine::Vec3 ring = shot.At(first->CanvasPosition() + engine::Vec2(0, size.y / 2 + 9));
+  EXPECT_GT(ring.r, 200) << first->gameObject()->Path();
+  EXPECT_GT(ring.g, 160);
+  EXPECT_LT(ring.b, 90);  // 0..255
+}

@@ -1,11 +1,14 @@
 // A session driven with the keyboard in a window, recorded, then replayed headless: the truck ends
-// where it ended in the window.
+// where it ended in the window, and the handbrake and its key are held on the same frames.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/demo_scene.h"
 #include "app/game_app.h"
@@ -28,10 +31,16 @@ void Push(SDL_Keycode k, bool down) {
 
 engine::Vec3 TruckAt(engine::Engine& e) { return e.FindObject("Truck")->position(); }
 
+// Frame by frame, as the game's steps see it: handbrake on, Space held.
+std::string Held(engine::Engine& e) {
+  return std::string(e.controls().handbrake ? "h" : ".") + (e.input().GetKey(engine::Key::Space) ? "s" : ".");
+}
+
 TEST(RecordReplayTest, RecordedKeyboardDriveReplaysToTheSamePlace) {
   if (!frontend::DisplayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
   std::string path = frontend_test::ArtifactDir() + "/recorded-drive.script";
   engine::Vec3 played, start;
+  std::vector<std::string> heldInWindow, heldInReplay;
   {
     engine::Engine e;
     app::RegisterDemoScene(e);
@@ -45,6 +54,7 @@ TEST(RecordReplayTest, RecordedKeyboardDriveReplaysToTheSamePlace) {
     o.height = 270;
     o.sound = false;
     o.fixedFrameTime = 1.0 / 60;
+    o.drivingScenes = {app::kDemoSceneName};  // its arrows and Space drive, as the game's do
     o.maxSeconds = 3;
     o.controlsPath = frontend_test::ArtifactDir() + "/controls-unused.json";
     o.perFrame = [&] {
@@ -53,11 +63,14 @@ TEST(RecordReplayTest, RecordedKeyboardDriveReplaysToTheSamePlace) {
         case 10: Push(SDLK_UP, true); break;
         case 60: Push(SDLK_d, true); break;
         case 100: Push(SDLK_d, false); break;
-        case 140: Push(SDLK_UP, false); Push(SDLK_DOWN, true); break;
+        case 120: Push(SDLK_SPACE, true); break;  // the handbrake held while the throttle stays on
+        case 150: Push(SDLK_SPACE, false); break;
+        case 160: Push(SDLK_UP, false); Push(SDLK_DOWN, true); break;
         case 170: Push(SDLK_DOWN, false); break;
         default: break;
       }
       recorder.Sample();
+      heldInWindow.push_back(Held(e));
     };
     ASSERT_EQ(frontend::RunDesktop(e, o), 0);
     recorder.Finish();
@@ -69,6 +82,8 @@ TEST(RecordReplayTest, RecordedKeyboardDriveReplaysToTheSamePlace) {
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_NE(text.str().find("drive"), std::string::npos);
+  EXPECT_NE(text.str().find("hold Space"), std::string::npos);
+  EXPECT_NE(text.str().find("release Space"), std::string::npos);
   app::Script script = app::ParseScript(text.str());
   ASSERT_TRUE(script.ok());
   engine::Engine e;
@@ -80,8 +95,11 @@ TEST(RecordReplayTest, RecordedKeyboardDriveReplaysToTheSamePlace) {
   app::HeadlessRun run;
   run.driver = &runner;
   run.maxSeconds = 10;
+  run.afterStep = [&] { heldInReplay.push_back(Held(e)); };
   EXPECT_EQ(app::RunHeadless(e, run, out), 0) << err.str();
   EXPECT_LT(glm::length(TruckAt(e) - played), 0.05f);
+  EXPECT_EQ(heldInReplay, heldInWindow);
+  EXPECT_GE(std::count(heldInWindow.begin(), heldInWindow.end(), "hs"), 29) << "held for half a second";
 }
 
 }  // namespace
