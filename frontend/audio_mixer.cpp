@@ -52,6 +52,16 @@ float AudioMixer::DistanceGain(float minD, float maxD, float d) {
   return std::min(1.f, minD / d) * fade;
 }
 
+float AudioMixer::DopplerFactor(float sourceClosing, float listenerClosing, float level) {
+  constexpr float kSpeedOfSound = 343;
+  if (!(level > 0) || !std::isfinite(sourceClosing) || !std::isfinite(listenerClosing)) return 1;
+  // Speeds near the speed of sound are kept well below it: the shift stays within an octave.
+  float vs = std::clamp(sourceClosing, -0.5f * kSpeedOfSound, 0.5f * kSpeedOfSound);
+  float vl = std::clamp(listenerClosing, -0.5f * kSpeedOfSound, 0.5f * kSpeedOfSound);
+  float f = (kSpeedOfSound + vl) / (kSpeedOfSound - vs);
+  return 1 + (f - 1) * std::min(level, 5.f);
+}
+
 const std::vector<float>* AudioMixer::Clip(ClipKind k) {
   auto& c = clips_[size_t(k)];
   if (!c) c = std::make_unique<std::vector<float>>(ClipSynth::Render(k, kRate));
@@ -88,6 +98,16 @@ void AudioMixer::Update(engine::Engine& engine) {
     float pitch, l, r;
   };
   std::vector<Want> wants;
+  // Speeds over the game time since the last update; none across a pause or the first update. A
+  // jump faster than any vehicle (a teleport to the next map) is not motion.
+  constexpr float kMaxSpeed = 120;
+  const double now = engine.time().time;
+  const float dt = lastTime_ >= 0 ? float(now - lastTime_) : 0.f;
+  lastTime_ = now;
+  engine::Vec3 earVelocity = dt > 0 ? (ear - lastEar_) / dt : engine::Vec3(0);
+  if (glm::length(earVelocity) > kMaxSpeed) earVelocity = engine::Vec3(0);
+  lastEar_ = ear;
+  std::map<const engine::AudioSource*, engine::Vec3> at;
   for (engine::GameObject* o : active_) {
     for (auto* s : o->GetComponents<engine::AudioSource>()) {
       if (!s->enabled() || !s->isPlaying()) continue;
@@ -101,10 +121,25 @@ void AudioMixer::Update(engine::Engine& engine) {
         if (dist > 0.01f) pan = blend * 0.8f * glm::dot(d / dist, right);
       }
       float pitch = std::isfinite(s->pitch) ? std::clamp(s->pitch, 0.1f, 4.f) : 1.f;
+      if (blend > 0) {
+        // Traffic engines and sirens rise as they come and fall as they go.
+        engine::Vec3 p = o->position();
+        at[s] = p;
+        auto last = lastAt_.find(s);
+        engine::Vec3 toEar = ear - p;
+        float dist = glm::length(toEar);
+        if (last != lastAt_.end() && dt > 0 && dist > 0.01f) {
+          engine::Vec3 v = (p - last->second) / dt;
+          if (glm::length(v) > kMaxSpeed) v = engine::Vec3(0);
+          engine::Vec3 u = toEar / dist;
+          pitch *= DopplerFactor(glm::dot(v, u), -glm::dot(earVelocity, u), s->dopplerLevel * blend);
+        }
+      }
       wants.push_back({s, s->playCount(), ClipSynth::KindFor(s->clip), s->loop, pitch, gain * (1 - std::max(pan, 0.f)),
                        gain * (1 + std::min(pan, 0.f))});
     }
   }
+  lastAt_ = std::move(at);
   for (auto& w : wants) Clip(w.kind);  // synthesize outside the lock
   std::lock_guard<std::mutex> lock(mu_);
   std::set<const engine::AudioSource*> seen;

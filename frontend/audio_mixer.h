@@ -41,6 +41,9 @@ class AudioMixer {
   // Loudness of a positional source at distance d: full inside minDistance, falling as minDistance / d
   // beyond it, and fading to silence at maxDistance.
   static float DistanceGain(float minDistance, float maxDistance, float d);
+  // The Doppler shift of a positional source: the pitch factor for a source and a listener closing
+  // at closingSpeed m/s along the line between them (negative: drawing apart), scaled by level.
+  static float DopplerFactor(float sourceClosing, float listenerClosing, float level);
 
  private:
   struct Voice {
@@ -55,6 +58,12 @@ class AudioMixer {
     bool finished = false;
   };
   const std::vector<float>* Clip(ClipKind k);
+
+  // Main loop only: where the positional sources and the listener were at the last update, for
+  // their speeds.
+  std::map<const engine::AudioSource*, engine::Vec3> lastAt_;
+  engine::Vec3 lastEar_{0};
+  double lastTime_ = -1;
 
   mutable std::mutex mu_;
   std::vector<engine::GameObject*> active_;  // scratch for Update's walk

@@ -139,4 +139,48 @@ TEST_F(MixerScene, PitchSpeedsPlaybackUp) {
   EXPECT_EQ(tailEnergy(2), 0);
 }
 
+TEST_F(MixerScene, MovingSourcesRiseAsTheyComeAndFallAsTheyGo) {
+  // A 0.9 s horn 10 m from the camera, heard while it moves at 60 m/s: coming, it is over before
+  // 0.78 s (pitch 343 / 283); going, it still sounds after 0.92 s (343 / 403); standing, to 0.9 s.
+  struct Case {
+    const char* what;
+    float speed;  // towards the camera, m/s
+    bool soundsAt080, soundsAt095;
+  } cases[] = {{"standing", 0, true, false},
+               {"coming", 60, false, false},
+               {"going", -60, true, true},
+               // 2 km in a frame (the truck moved on to the next map) is no motion at all.
+               {"teleported", 120000, true, false}};
+  for (auto& c : cases) {
+    AudioMixer m;
+    auto* horn = Source("horn", {0, 0, -10}, 1);
+    horn->loop = false;
+    horn->minDistance = 40;  // no fading with distance in the way
+    horn->Play();
+    engine::Vec3 at(0, 0, -10 - 2 * c.speed / 60);  // 10 m away at the second update
+    for (int i = 0; i < 2; ++i) {  // two updates: the second knows the speed
+      at.z += c.speed / 60;
+      horn->gameObject()->SetLocalPosition(at);
+      e.Frame(1.0 / 60);
+      m.Update(e);
+    }
+    std::vector<float> out(size_t(AudioMixer::kRate) * 2);
+    m.Mix(out.data(), AudioMixer::kRate);
+    auto energy = [&](double from, double to) {
+      double sum = 0;
+      for (int i = int(from * AudioMixer::kRate); i < int(to * AudioMixer::kRate); ++i)
+        sum += out[size_t(2 * i)] * out[size_t(2 * i)];
+      return sum;
+    };
+    EXPECT_EQ(energy(0.78, 0.82) > 1e-3, c.soundsAt080) << c.what;
+    EXPECT_EQ(energy(0.92, 0.96) > 1e-3, c.soundsAt095) << c.what;
+    e.Destroy(horn->gameObject());
+    e.Frame(1.0 / 60);
+  }
+  EXPECT_FLOAT_EQ(AudioMixer::DopplerFactor(0, 0, 1), 1);
+  EXPECT_FLOAT_EQ(AudioMixer::DopplerFactor(60, 0, 0), 1) << "doppler level 0";
+  EXPECT_NEAR(AudioMixer::DopplerFactor(0, 30, 1), 373.f / 343, 1e-4) << "the listener drives towards it";
+  EXPECT_LT(AudioMixer::DopplerFactor(1e6f, 0, 1), 2.01f);
+}
+
 }  // namespace
