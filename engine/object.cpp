@@ -34,6 +34,7 @@ void GameObject::SetParent(GameObject* p, bool worldPositionStays) {
   GameObject* old = parent_;
   if (parent_) parent_->RemoveChildInternal(this);
   parent_ = p;
+  InvalidateWorld();
   ++engine_->hierarchyEpoch;
   if (p) p->children_.push_back(this);
   engine_->NoteRootChanged(this, old);
@@ -87,7 +88,14 @@ int GameObject::SiblingIndex() const {
   return int(std::find(c.begin(), c.end(), this) - c.begin());
 }
 
+void GameObject::InvalidateWorld() {
+  if (!worldValid_) return;
+  worldValid_ = 0;
+  for (auto* c : children_) c->InvalidateWorld();
+}
+
 void GameObject::Touch() {
+  InvalidateWorld();
   ++poseVersion_;
   ++engine_->poseEpoch;
 }
@@ -105,29 +113,48 @@ void GameObject::SetLocalScale(Vec3 s) {
   Touch();
 }
 
-Mat4 GameObject::localToWorld() const {
-  Mat4 local = glm::translate(Mat4(1), localPos_) * glm::mat4_cast(localRot_) * glm::scale(Mat4(1), localScale_);
-  return parent_ ? parent_->localToWorld() * local : local;
+const Mat4& GameObject::WorldMatrix() const {
+  if (!(worldValid_ & kMatrixValid)) {
+    Mat4 local = glm::translate(Mat4(1), localPos_) * glm::mat4_cast(localRot_) * glm::scale(Mat4(1), localScale_);
+    world_ = parent_ ? parent_->WorldMatrix() * local : local;
+    worldValid_ |= kMatrixValid;
+  }
+  return world_;
 }
+
+const Quat& GameObject::WorldRotation() const {
+  if (!(worldValid_ & kRotationValid)) {
+    worldRot_ = parent_ ? parent_->WorldRotation() * localRot_ : localRot_;
+    worldValid_ |= kRotationValid;
+  }
+  return worldRot_;
+}
+
+const Mat4& GameObject::WorldInverse() const {
+  if (!(worldValid_ & kInverseValid)) {
+    worldInv_ = glm::inverse(WorldMatrix());
+    worldValid_ |= kInverseValid;
+  }
+  return worldInv_;
+}
+
+Mat4 GameObject::localToWorld() const { return WorldMatrix(); }
 
 Vec3 GameObject::position() const {
   if (!parent_) return localPos_;
   return parent_->TransformPoint(localPos_);
 }
 
-Quat GameObject::rotation() const {
-  if (!parent_) return localRot_;
-  return parent_->rotation() * localRot_;
-}
+Quat GameObject::rotation() const { return WorldRotation(); }
 
 Vec3 GameObject::lossyScale() const {
   if (!parent_) return localScale_;
   return parent_->lossyScale() * localScale_;
 }
 
-Vec3 GameObject::TransformPoint(Vec3 p) const { return Vec3(localToWorld() * Vec4(p, 1)); }
+Vec3 GameObject::TransformPoint(Vec3 p) const { return Vec3(WorldMatrix() * Vec4(p, 1)); }
 
-Vec3 GameObject::InverseTransformPoint(Vec3 p) const { return Vec3(glm::inverse(localToWorld()) * Vec4(p, 1)); }
+Vec3 GameObject::InverseTransformPoint(Vec3 p) const { return Vec3(WorldInverse() * Vec4(p, 1)); }
 
 void GameObject::SetPosition(Vec3 p) {
   localPos_ = parent_ ? parent_->InverseTransformPoint(p) : p;
@@ -147,6 +174,7 @@ void GameObject::SetPositionAndRotation(Vec3 p, Quat q) {
 void GameObject::SetPoseFromPhysicsInternal(Vec3 p, Quat q) {
   localPos_ = parent_ ? parent_->InverseTransformPoint(p) : p;
   localRot_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+  InvalidateWorld();
   ++poseVersion_;
 }
 

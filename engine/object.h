@@ -156,6 +156,13 @@ class GameObject {
     for (auto* ch : children_) ch->CollectInChildren<T>(out, includeInactive);
   }
   void Touch();
+  // World pose cache: valid bits are cleared on this object and its subtree by every pose or parent
+  // change. A valid child implies a valid parent, so clearing stops at the first subtree already clear.
+  const Mat4& WorldMatrix() const;
+  const Quat& WorldRotation() const;
+  const Mat4& WorldInverse() const;
+  void InvalidateWorld();
+  enum : uint8_t { kMatrixValid = 1, kRotationValid = 2, kInverseValid = 4 };
 
   Engine* engine_;
   // activeInHierarchy is asked several times per component per frame; it is cached until the next
@@ -173,6 +180,10 @@ class GameObject {
   bool active_ = true;
   bool destroyed_ = false;
   uint64_t poseVersion_ = 0;
+  mutable uint8_t worldValid_ = 0;
+  mutable Quat worldRot_{1, 0, 0, 0};
+  mutable Mat4 world_{1};
+  mutable Mat4 worldInv_{1};
 };
 
 }  // namespace engine

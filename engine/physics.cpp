@@ -130,6 +130,200 @@ struct Dispatcher : btCollisionDispatcher {
 };
 }  // namespace
 
+namespace {
+// Ray-cast index of broadphase proxies: a grid over x/z of their boxes. Bullet's tree walk was most of
+// a ray's cost: the ground and the long road pieces overlap every node near the root, so each short
+// wheel ray visited most of the tree. Boxes that would cover many cells (the ground) are tested by
+// every ray instead. One grid holds the static colliders, spans them and is rebuilt only when they
+// change; the other holds bodies and the triggers they carry and is rebuilt after every step, so it
+// hashes its cells into a table of about two buckets per filed cell instead of spanning the bodies.
+struct RayGrid {
+  explicit RayGrid(bool s) : statics(s) {}
+  struct Entry {
+    float lo[3], hi[3];
+    btCollisionObject* obj;
+  };
+  static constexpr float kCell = 12;
+  static constexpr float kPad = 0.01f;  // absorbs rounding at box and cell edges
+  static constexpr float kLargeCells = 400;
+  static constexpr int kMaxCells = 512;  // per axis of the statics' grid
+  static constexpr int kFar = 1 << 20;   // cell coordinates of the hashed grid are clamped to +-this
+
+  const bool statics;
+  uint32_t mask = 0;  // hashed grid: bucket count - 1
+  bool dirty = true;
+  std::vector<Entry> entries;
+  std::vector<uint32_t> large, items, cellStart, cursor, seen;
+  uint32_t rayNo = 0;
+  float ox = 0, oz = 0, inv = 1 / kCell, cell = kCell;
+  int nx = 1, nz = 1;
+
+  static bool Large(const Entry& e) {
+    float w = e.hi[0] - e.lo[0], d = e.hi[2] - e.lo[2];
+    if (!std::isfinite(w) || !std::isfinite(d)) return true;
+    return (w / kCell + 1) * (d / kCell + 1) > kLargeCells;
+  }
+  static int Clamp(float v, int n) {
+    if (!(v >= 0)) return 0;  // also NaN
+    if (v >= float(n)) return n - 1;
+    return int(v);
+  }
+  static int Far(float v) {
+    if (!(v > -kFar)) return -kFar;  // also NaN
+    return int(std::floor(std::min(v, float(kFar))));
+  }
+  int CellX(float x) const { return statics ? Clamp((x - ox) * inv, nx) : Far(x * inv); }
+  int CellZ(float z) const { return statics ? Clamp((z - oz) * inv, nz) : Far(z * inv); }
+  size_t Bucket(int ix, int iz) const {
+    if (statics) return size_t(iz) * size_t(nx) + size_t(ix);
+    return ((uint32_t(ix) * 73856093u) ^ (uint32_t(iz) * 19349663u)) & mask;
+  }
+
+  void Rebuild(const btCollisionWorld& world) {
+    dirty = false;
+    entries.clear();
+    large.clear();
+    const auto& objs = world.getCollisionObjectArray();
+    float x0 = 1e30f, x1 = -1e30f, z0 = 1e30f, z1 = -1e30f;
+    for (int i = 0; i < objs.size(); ++i) {
+      btCollisionObject* o = objs[i];
+      const btBroadphaseProxy* h = o->getBroadphaseHandle();
+      // Static: a collider of no body (Bullet's own static flag also marks kinematic bodies).
+      auto* rec = static_cast<const ObjRec*>(o->getUserPointer());
+      bool fixed = rec && rec->kind == ObjRec::Single && !rec->rb;
+      if (!h || fixed != statics) continue;
+      Entry e;
+      for (int k = 0; k < 3; ++k) {
+        e.lo[k] = float(h->m_aabbMin[k]) - kPad;
+        e.hi[k] = float(h->m_aabbMax[k]) + kPad;
+      }
+      e.obj = o;
+      entries.push_back(e);
+      if (Large(e)) {
+        large.push_back(uint32_t(entries.size() - 1));
+        continue;
+      }
+      x0 = std::min(x0, e.lo[0]);
+      x1 = std::max(x1, e.hi[0]);
+      z0 = std::min(z0, e.lo[2]);
+      z1 = std::max(z1, e.hi[2]);
+    }
+    size_t li = 0;
+    auto eachCell = [&](const Entry& e, auto&& f) {
+      for (int iz = CellZ(e.lo[2]), ez = CellZ(e.hi[2]); iz <= ez; ++iz)
+        for (int ix = CellX(e.lo[0]), ex = CellX(e.hi[0]); ix <= ex; ++ix) f(Bucket(ix, iz));
+    };
+    if (statics) {
+      if (x0 > x1) x0 = x1 = z0 = z1 = 0;
+      cell = std::max({kCell, (x1 - x0) / kMaxCells, (z1 - z0) / kMaxCells});
+      inv = 1 / cell;
+      ox = x0;
+      oz = z0;
+      nx = std::clamp(int((x1 - x0) * inv) + 1, 1, kMaxCells);
+      nz = std::clamp(int((z1 - z0) * inv) + 1, 1, kMaxCells);
+      cellStart.assign(size_t(nx) * size_t(nz) + 1, 0);
+    } else {
+      size_t filed = 0;
+      for (uint32_t i = 0; i < entries.size(); ++i) {
+        if (li < large.size() && large[li] == i) {
+          ++li;
+          continue;
+        }
+        filed += size_t(CellX(entries[i].hi[0]) - CellX(entries[i].lo[0]) + 1) *
+                 size_t(CellZ(entries[i].hi[2]) - CellZ(entries[i].lo[2]) + 1);
+      }
+      li = 0;
+      size_t buckets = 64;
+      while (buckets < 2 * filed) buckets *= 2;
+      mask = uint32_t(buckets - 1);
+      cellStart.assign(buckets + 1, 0);
+    }
+    for (uint32_t i = 0; i < entries.size(); ++i) {
+      if (li < large.size() && large[li] == i) {
+        ++li;
+        continue;
+      }
+      eachCell(entries[i], [&](size_t c) { ++cellStart[c + 1]; });
+    }
+    for (size_t c = 1; c < cellStart.size(); ++c) cellStart[c] += cellStart[c - 1];
+    items.resize(cellStart.back());
+    cursor.assign(cellStart.begin(), cellStart.end() - 1);
+    li = 0;
+    for (uint32_t i = 0; i < entries.size(); ++i) {
+      if (li < large.size() && large[li] == i) {
+        ++li;
+        continue;
+      }
+      eachCell(entries[i], [&](size_t c) { items[cursor[c]++] = i; });
+    }
+    seen.assign(entries.size(), 0);
+    rayNo = 0;
+  }
+
+  // A segment from -> to, with what the slab test needs worked out once. An axis the segment does
+  // not move along gets a huge inverse (not infinity, so 0 * it stays 0): its slab is then all or
+  // nothing, without a branch.
+  struct Seg {
+    float a[3], inv[3];
+    explicit Seg(const btVector3& from, const btVector3& d) {
+      for (int i = 0; i < 3; ++i) {
+        a[i] = float(from[i]);
+        inv[i] = std::abs(float(d[i])) < 1e-12f ? 1e18f : 1 / float(d[i]);
+      }
+    }
+    // Meets the box (slab test over the segment's own parameter, 0..1).
+    bool Meets(const Entry& e) const {
+      float t0 = 0, t1 = 1;
+      for (int i = 0; i < 3; ++i) {
+        float u = (e.lo[i] - a[i]) * inv[i], v = (e.hi[i] - a[i]) * inv[i];
+        t0 = std::max(t0, std::min(u, v));
+        t1 = std::min(t1, std::max(u, v));
+      }
+      return t0 <= t1;
+    }
+  };
+
+  // Adds every object of this grid whose box the segment meets, each once.
+  void Collect(const btCollisionWorld& world, const btVector3& from, const btVector3& to,
+               std::vector<btCollisionObject*>& out) {
+    if (dirty) Rebuild(world);
+    if (++rayNo == 0) {
+      std::fill(seen.begin(), seen.end(), 0);
+      rayNo = 1;
+    }
+    btVector3 d = to - from;
+    Seg seg(from, d);
+    for (uint32_t i : large)
+      if (seg.Meets(entries[i])) out.push_back(entries[i].obj);
+    auto visit = [&](size_t c) {
+      for (uint32_t k = cellStart[c], end = cellStart[c + 1]; k < end; ++k) {
+        uint32_t i = items[k];
+        if (seen[i] == rayNo) continue;
+        seen[i] = rayNo;
+        if (seg.Meets(entries[i])) out.push_back(entries[i].obj);
+      }
+    };
+    float fx = float(from.x()), fz = float(from.z()), dx = float(d.x()), dz = float(d.z());
+    float xa = std::min(fx, fx + dx), xb = std::max(fx, fx + dx);
+    float za = std::min(fz, fz + dz), zb = std::max(fz, fz + dz);
+    // Column by column: the z span of the segment inside each column it crosses (the edge columns
+    // reach to infinity, as boxes outside the grid are filed in them).
+    for (int ix = CellX(xa - kPad), ex = CellX(xb + kPad); ix <= ex; ++ix) {
+      float s0 = za, s1 = zb;
+      if (std::abs(dx) > 1e-6f) {
+        bool first = statics && ix == 0, last = statics && ix == nx - 1;
+        float c0 = first ? xa : std::max(xa, ox + float(ix) * cell);
+        float c1 = last ? xb : std::min(xb, ox + float(ix + 1) * cell);
+        float zA = fz + (c0 - fx) / dx * dz, zB = fz + (c1 - fx) / dx * dz;
+        s0 = std::max(za, std::min(zA, zB));
+        s1 = std::min(zb, std::max(zA, zB));
+      }
+      for (int iz = CellZ(s0 - kPad), ez = CellZ(s1 + kPad); iz <= ez; ++iz) visit(Bucket(ix, iz));
+    }
+  }
+};
+}  // namespace
+
 struct PhysicsWorld::Impl : btOverlapFilterCallback {
   PhysicsWorld* owner = nullptr;
   btDefaultCollisionConfiguration config;
@@ -137,6 +331,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  RayGrid staticRays{true}, moverRays{false};
 
   std::vector<Rigidbody*> bodies;  // registered, sorted parents first after a reconcile
   std::vector<Collider*> colliders;
@@ -153,6 +348,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     world.getPairCache()->setOverlapFilterCallback(this);
     dispatcher.setNearCallback(&Impl::NearCallback);
     world.getSolverInfo().m_splitImpulse = 1;
+    world.setForceUpdateAllAabbs(false);
   }
 
   // ---- filtering ----
@@ -307,6 +503,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     in->shapeDirty = true;
     in->depth = DepthOf(rb->gameObject());
     world.addRigidBody(in->body.get());
+    moverRays.dirty = true;
     if (rb->pendingVelocity_ != Vec3(0) || rb->pendingAngular_ != Vec3(0)) {
       in->body->setLinearVelocity(ToBt(rb->pendingVelocity_));
       in->body->setAngularVelocity(ToBt(rb->pendingAngular_));
@@ -327,6 +524,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     attached.insert(attached.end(), in->triggers.begin(), in->triggers.end());
     for (auto* c : attached) DetachCollider(c);
     world.removeRigidBody(in->body.get());
+    moverRays.dirty = true;
     ForgetPairs(in->rec.id);
     delete in;
     rb->internal_ = nullptr;
@@ -370,8 +568,11 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
       in->stamp = ChainStamp(c->gameObject());
     }
     in->obj->setCollisionFlags(flags);
-    in->obj->setActivationState(DISABLE_DEACTIVATION);
+    // A static collider sleeps: Bullet then leaves its box alone each step (we update it when game
+    // code moves it) and files it with the other fixed proxies.
+    in->obj->setActivationState(owner ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     world.addCollisionObject(in->obj.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    staticRays.dirty = moverRays.dirty = true;
   }
 
   void DetachCollider(Collider* c) {
@@ -387,6 +588,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
       }
     }
     if (in->obj) world.removeCollisionObject(in->obj.get());
+    staticRays.dirty = moverRays.dirty = true;
     ForgetPairs(in->rec.id);
     delete in;
     c->internal_ = nullptr;
@@ -440,6 +642,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     in->hasSolids = !in->solids.empty();
     btRigidBody* body = in->body.get();
     world.removeRigidBody(body);
+    moverRays.dirty = true;
     body->setCollisionShape(in->hasSolids ? static_cast<btCollisionShape*>(in->compound.get())
                                           : in->placeholder.get());
     int flags = body->getCollisionFlags();
@@ -462,6 +665,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     body->setCcdMotionThreshold(std::max(0.01f, 0.5f * minExt));
     body->setCcdSweptSphereRadius(std::max(0.01f, 0.4f * minExt));
     world.addRigidBody(body);
+    moverRays.dirty = true;
     ApplyGravity(rb, true);
     in->depth = DepthOf(bo);
     in->stamp = ChainStamp(bo);
@@ -498,6 +702,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     if (in->kinematic == rb->isKinematic) return;
     btRigidBody* body = in->body.get();
     world.removeRigidBody(body);
+    moverRays.dirty = true;
     in->kinematic = rb->isKinematic;
     int flags = body->getCollisionFlags();
     if (in->kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -514,6 +719,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     in->massApplied = -1;
     ApplyMass(rb);
     world.addRigidBody(body);
+    moverRays.dirty = true;
     ApplyGravity(rb, true);
     body->setActivationState(DISABLE_DEACTIVATION);
   }
@@ -569,6 +775,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
       in->body->setInterpolationWorldTransform(t);
       in->ms.target = t;
       world.updateSingleAabb(in->body.get());
+      moverRays.dirty = true;
     }
     for (auto* c : colliders) {
       auto* in = c->internal_;
@@ -582,6 +789,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
       }
       in->obj->setWorldTransform(ColliderWorld(c));
       world.updateSingleAabb(in->obj.get());
+      staticRays.dirty = true;
     }
   }
 
@@ -944,13 +1152,6 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     return true;
   }
 
-  struct Broad : btBroadphaseRayCallback {
-    std::vector<btCollisionObject*>* out = nullptr;
-    bool process(const btBroadphaseProxy* p) override {
-      out->push_back(static_cast<btCollisionObject*>(p->m_clientObject));
-      return true;
-    }
-  };
   std::vector<btCollisionObject*> rayCandidates;
 
   // Every hit along from -> to on the objects accept() takes; a body's hits name the child collider.
@@ -959,16 +1160,9 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     btVector3 d = to - from;
     btScalar len = d.length();
     if (!(len > 0)) return;
-    btVector3 dir = d / len;
-    Broad cb;
     rayCandidates.clear();
-    cb.out = &rayCandidates;
-    for (int i = 0; i < 3; ++i) {
-      cb.m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
-      cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0.0;
-    }
-    cb.m_lambda_max = len;
-    broadphase.rayTest(from, to, cb);
+    staticRays.Collect(world, from, to, rayCandidates);
+    moverRays.Collect(world, from, to, rayCandidates);
     for (auto* o : rayCandidates) {
       const ObjRec* r = RecOf(o);
       if (!r || !accept(r)) continue;
@@ -1100,6 +1294,7 @@ void PhysicsWorld::Step(double dtd) {
   I.SimulateWheels(dt);
   for (auto* rb : I.bodies) rb->internal_->preVel = FromBt(rb->internal_->body->getLinearVelocity());
   I.world.stepSimulation(dt, 0, dt);
+  I.moverRays.dirty = true;  // every moving body has a new box
   ++steps_;
   // Write back, parents first, then note the versions we caused.
   for (auto* rb : I.bodies) {

@@ -143,31 +143,29 @@ void MovingAICar::CheckRedSignal() {
 
   if (!Raycastobj) return;
   Vec3 fwd = Raycastobj->forward();
-  // B. Signal.
-  if (!Cast(Raycastobj, fwd, 50)) {
+  // B. Signal, and C. queue: one 50 m cast serves both, the queue taking its first 40 m (the closest
+  // hit within 40 m is the closest within 50 m when that one is nearer than 40 m).
+  GameObject* ahead = Cast(Raycastobj, fwd, 50) ? hit.object() : nullptr;
+  float aheadDistance = ahead ? hit.distance : 0;
+  if (!ahead) {
     if (IsRedSignal) Release();
   } else {
-    GameObject* obj = hit.object();
     currentangles = gameObject()->eulerAngles();
-    Hittransformangles = obj->eulerAngles();
-    if (obj->tag == "Redsignal" && std::fabs(currentangles.y - Hittransformangles.y) >= 170) {
+    Hittransformangles = ahead->eulerAngles();
+    if (ahead->tag == "Redsignal" && std::fabs(currentangles.y - Hittransformangles.y) >= 170) {
       if (!IsRedSignal) Stop();
     } else if (IsRedSignal) {
       Release();
     }
-    if (obj->tag == "Greensignal" || obj->tag == "Orangesignal") Release();
+    if (ahead->tag == "Greensignal" || ahead->tag == "Orangesignal") Release();
   }
-  // C. Queue.
-  if (Cast(Raycastobj, fwd, 40)) {
-    GameObject* obj = hit.object();
-    if (obj->tag == "AI")
-      if (auto* other = obj->GetComponent<MovingAICar>()) {
-        if (other->IsRedSignal)
-          Stop();
-        else
-          Release();
-      }
-  }
+  if (ahead && aheadDistance <= 40 && ahead->tag == "AI")
+    if (auto* other = ahead->GetComponent<MovingAICar>()) {
+      if (other->IsRedSignal)
+        Stop();
+      else
+        Release();
+    }
   // D. Ground.
   if (Cast(Raycastobj, -Raycastobj->up(), 2)) {
     if (hit.gameObject && hit.gameObject->layer == kRoadLayer) Ismoving = true;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -474,4 +477,99 @@ TEST_F(PhysicsFixture, InterpolatedBodyMovesSmoothlyBetweenSteps) {
   e.Frame(0.004);
   make("Late", RigidbodyInterpolation::Interpolate);
   e.Frame(0.004);
+}
+
+// Ray casts must find exactly what a test of every box would find, wherever the boxes stand: static
+// boxes spread far and wide (some huge, some outside the rest), bodies moved between frames, and rays
+// of every length and direction, vertical and along the axes included.
+TEST_F(PhysicsFixture, RaycastFindsTheClosestOfAllBoxesWhereverTheyStand) {
+  std::mt19937 rng(7);
+  auto uni = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
+  struct Placed {
+    GameObject* o;
+    Vec3 size;
+  };
+  std::vector<Placed> boxes{{ground, Vec3(200, 1, 200)}};
+  auto add = [&](GameObject* o, Vec3 size) {
+    o->GetComponent<BoxCollider>()->size = size;
+    boxes.push_back({o, size});
+  };
+  for (int i = 0; i < 300; ++i) {
+    auto* o = e.CreateObject("Static" + std::to_string(i));
+    o->SetPosition(Vec3(uni(-700, 700), uni(0, 4), uni(-700, 700)));
+    o->AddComponent<BoxCollider>();
+    add(o, Vec3(uni(0.3f, 25), uni(0.3f, 4), uni(0.3f, 25)));
+  }
+  auto* huge = e.CreateObject("Huge");  // spans many cells
+  huge->SetPosition(Vec3(0, -30, 0));
+  huge->AddComponent<BoxCollider>();
+  add(huge, Vec3(3000, 2, 3000));
+  auto* far = e.CreateObject("Far");  // well outside the others
+  far->SetPosition(Vec3(5000, 1, -4000));
+  far->AddComponent<BoxCollider>();
+  add(far, Vec3(4, 4, 4));
+  std::vector<GameObject*> movers;
+  for (int i = 0; i < 40; ++i) {
+    auto* o = Box("Mover" + std::to_string(i), Vec3(0, 2, 0), 1, Vec3(2, 1.5f, 4));
+    o->GetComponent<Rigidbody>()->isKinematic = true;
+    boxes.push_back({o, Vec3(2, 1.5f, 4)});
+    movers.push_back(o);
+  }
+
+  // The entry distance of the segment into an unturned box; -1 when it misses or starts inside.
+  auto entry = [](Vec3 from, Vec3 dir, float len, const Placed& b) {
+    Vec3 lo = b.o->position() - b.size * 0.5f, hi = b.o->position() + b.size * 0.5f;
+    double t0 = -1e30, t1 = 1e30;
+    for (int k = 0; k < 3; ++k) {
+      if (std::abs(dir[k]) < 1e-9f) {
+        if (from[k] < lo[k] || from[k] > hi[k]) return -1.0;
+        continue;
+      }
+      double u = (lo[k] - from[k]) / double(dir[k]), v = (hi[k] - from[k]) / double(dir[k]);
+      if (u > v) std::swap(u, v);
+      t0 = std::max(t0, u);
+      t1 = std::min(t1, v);
+    }
+    if (t0 > t1 || t0 < 0 || t0 > len) return -1.0;
+    return t0;
+  };
+  const Vec3 kAxes[] = {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}, {-1, 0, 0}};
+  int hits = 0, checked = 0;
+  for (int frame = 0; frame < 6; ++frame) {
+    for (auto* m : movers) m->SetPosition(Vec3(uni(-300, 300), 1, uni(-300, 300)));
+    e.Frame(kDt);
+    for (int r = 0; r < 400; ++r) {
+      Vec3 from(uni(-800, 800), uni(0.5f, 6), uni(-800, 800));
+      if (r % 4 == 0) from = movers[size_t(r / 4) % movers.size()]->position() + Vec3(0, 0.3f, 2.6f);
+      Vec3 dir = r % 5 == 0 ? kAxes[r % 4] : glm::normalize(Vec3(uni(-1, 1), uni(-0.3f, 0.1f), uni(-1, 1)));
+      float len = r % 3 == 0 ? 2.f : uni(5, 400);
+      double best = 1e30, second = 1e30;
+      const Placed* want = nullptr;
+      bool inside = false;
+      for (auto& b : boxes) {
+        Vec3 lo = b.o->position() - b.size * 0.5f, hi = b.o->position() + b.size * 0.5f;
+        if (glm::all(glm::greaterThan(from, lo - 0.05f)) && glm::all(glm::lessThan(from, hi + 0.05f))) inside = true;
+        double t = entry(from, dir, len, b);
+        if (t < 0) continue;
+        if (t < best) {
+          second = best;
+          best = t;
+          want = &b;
+        } else {
+          second = std::min(second, t);
+        }
+      }
+      if (inside || (want && (second - best < 0.01 || std::abs(best - len) < 0.01))) continue;  // no clear answer
+      ++checked;
+      RaycastHit hit;
+      bool got = Physics::Raycast(from, dir, hit, len);
+      ASSERT_EQ(got, want != nullptr) << "frame " << frame << " ray " << r;
+      if (!want) continue;
+      ++hits;
+      EXPECT_EQ(hit.gameObject, want->o) << "frame " << frame << " ray " << r;
+      EXPECT_NEAR(hit.distance, best, 0.02) << "frame " << frame << " ray " << r;
+    }
+  }
+  EXPECT_GT(checked, 2000);
+  EXPECT_GT(hits, 600);
 }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -53,6 +55,68 @@ TEST(Transform, ParentingKeepsTheWorldPoseUnlessAskedNotTo) {
   // No cycles.
   parent->SetParent(child);
   EXPECT_EQ(parent->parent(), nullptr);
+}
+
+// World poses are kept between changes: every change of an object, of any ancestor or of the chain
+// itself must show in the world values of the whole subtree, including values read just before it.
+TEST(Transform, KeptWorldPosesFollowEveryChangeUpTheChain) {
+  Engine e;
+  auto* root = e.CreateObject("root");
+  auto* mid = e.CreateObject("mid", root);
+  auto* leaf = e.CreateObject("leaf", mid);
+  auto* other = e.CreateObject("other");
+  root->SetPosition(Vec3(5, 1, -3));
+  root->SetRotation(EulerDegrees(0, 30, 0));
+  mid->SetLocalPosition(Vec3(0, 2, 4));
+  mid->SetLocalRotation(EulerDegrees(10, 0, 5));
+  mid->SetLocalScale(Vec3(1, 2, 1));
+  leaf->SetLocalPosition(Vec3(1, 0, 1));
+  other->SetPosition(Vec3(-8, 0, 2));
+  other->SetRotation(EulerDegrees(0, -60, 20));
+
+  // The world pose from the local poses alone, as a reference.
+  auto local = [](const GameObject* o) {
+    return glm::translate(Mat4(1), o->localPosition()) * glm::mat4_cast(o->localRotation()) *
+           glm::scale(Mat4(1), o->localScale());
+  };
+  auto reference = [&](const GameObject* o) {
+    Mat4 m = local(o);
+    for (const GameObject* p = o->parent(); p; p = p->parent()) m = local(p) * m;
+    return m;
+  };
+  auto refRotation = [](const GameObject* o) {
+    Quat q = o->localRotation();
+    for (const GameObject* p = o->parent(); p; p = p->parent()) q = p->localRotation() * q;
+    return q;
+  };
+  auto check = [&](const char* step) {
+    SCOPED_TRACE(step);
+    for (auto* o : {root, mid, leaf}) {
+      ExpectNear(o->position(), Vec3(reference(o)[3]));
+      ExpectSameRotation(o->rotation(), refRotation(o));
+      ExpectNear(o->TransformPoint(Vec3(1, 2, 3)), Vec3(reference(o) * Vec4(1, 2, 3, 1)));
+      ExpectNear(o->InverseTransformPoint(Vec3(4, 5, 6)), Vec3(glm::inverse(reference(o)) * Vec4(4, 5, 6, 1)));
+    }
+  };
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"first read", [] {}},
+      {"root moved", [&] { root->SetPosition(Vec3(-2, 0, 7)); }},
+      {"root turned", [&] { root->SetRotation(EulerDegrees(0, -45, 15)); }},
+      {"root scaled", [&] { root->SetLocalScale(Vec3(2, 1, 3)); }},
+      {"mid moved in world", [&] { mid->SetPosition(Vec3(1, 1, 1)); }},
+      {"mid turned in world", [&] { mid->SetRotation(EulerDegrees(90, 0, 0)); }},
+      {"leaf moved alone", [&] { leaf->SetLocalPosition(Vec3(0, 3, 0)); }},
+      {"mid under another parent", [&] { mid->SetParent(other); }},
+      {"new parent moved", [&] { other->Translate(Vec3(0, 4, 0)); }},
+      {"mid under another parent, local pose kept", [&] { mid->SetParent(root, false); }},
+      {"root posed by the physics layer", [&] { root->SetPoseFromPhysicsInternal(Vec3(3, 3, 3), EulerDegrees(0, 10, 0)); }},
+      {"leaf to the top", [&] { leaf->SetParent(nullptr); }},
+  };
+  // Each change comes right after the whole chain's world values were read, and so kept.
+  for (auto& [name, change] : steps) {
+    change();
+    check(name);
+  }
 }
 
 TEST(Transform, EulerDegreesAreWithin0To360AndRoundTrip) {
