@@ -35,7 +35,8 @@ void main() {
 )";
 
 // Fill: 1 horizontal from the left, 2 vertical from the bottom, 3 radial clockwise from the top.
-const char* kUiFs = R"(#version 330 core
+// PLAIN (no fill, square corners: most of the interface) leaves the per-pixel extras out.
+const char* kUiFs = R"(
 in vec2 vUv;
 uniform vec4 uColor;
 uniform int uHasTex;
@@ -48,6 +49,7 @@ uniform float uAmount;
 uniform vec2 uFlip;
 out vec4 frag;
 void main() {
+#ifndef PLAIN
   if (uFill == 1 && vUv.x > uAmount) discard;
   if (uFill == 2 && vUv.y > uAmount) discard;
   if (uFill == 3) {
@@ -56,18 +58,21 @@ void main() {
     if (a < 0.0) a += 1.0;
     if (a > uAmount) discard;
   }
+#endif
   vec4 c = uColor;
   if (uHasTex == 1) {
     vec2 uv = vec2(vUv.x, 1.0 - vUv.y);
     uv = mix(uv, 1.0 - uv, uFlip);
     c *= texture(uTex, uv);
   }
+#ifndef PLAIN
   if (uRadius > 0.0) {
     vec2 p = (vUv - 0.5) * 2.0 * uHalf;
     vec2 q = abs(p) - uHalf + vec2(uRadius);
     float sd = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
     c.a *= clamp(0.5 - sd / uPx, 0.0, 1.0);
   }
+#endif
   if (c.a <= 0.0) discard;
   frag = c;
 }
@@ -94,7 +99,10 @@ UiRenderer::~UiRenderer() {
 
 bool UiRenderer::Init() {
   text_.Init();  // without a font the interface still draws, only without words
-  if (!program_.Build("interface", kUiVs, kUiFs)) return false;
+  std::string full = std::string("#version 330 core\n") + kUiFs;
+  std::string plain = std::string("#version 330 core\n#define PLAIN 1\n") + kUiFs;
+  if (!program_.Build("interface", kUiVs, full.c_str()) || !plainProgram_.Build("interface", kUiVs, plain.c_str()))
+    return false;
   glGenVertexArrays(1, &vao_);
   return true;
 }
@@ -125,10 +133,13 @@ void UiRenderer::Render(engine::Engine& engine, const Letterbox& box, int ww, in
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  program_.Use();
-  program_.Set("uCanvas", Vec2(engine::kCanvasWidth, engine::kCanvasHeight));
-  program_.Set("uTex", 0);
-  program_.Set("uPx", 1.0f / std::max(box.scale, 0.01f));
+  for (GlProgram* p : {&plainProgram_, &program_}) {
+    p->Use();
+    p->Set("uCanvas", Vec2(engine::kCanvasWidth, engine::kCanvasHeight));
+    p->Set("uTex", 0);
+    p->Set("uPx", 1.0f / std::max(box.scale, 0.01f));
+  }
+  current_ = &program_;
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   for (auto* c : canvases) DrawTree(c->gameObject(), Tint{}, 0);
@@ -143,6 +154,7 @@ void UiRenderer::RenderCursor(engine::Vec2 at, const Letterbox& box, int ww, int
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   program_.Use();
+  current_ = &program_;
   glBindVertexArray(vao_);
   Quad ring{at, Vec2(22), 0, Vec4(0, 0, 0, 0.6f), 0, 22};
   Draw(ring, Tint{});
@@ -158,6 +170,7 @@ void UiRenderer::RenderFocus(engine::Vec2 centre, engine::Vec2 size, const Lette
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   program_.Use();
+  current_ = &program_;
   glBindVertexArray(vao_);
   // A dark frame under a yellow one reads on light and dark buttons alike.
   auto frame = [&](Vec2 inner, float w, Vec4 color) {
@@ -220,15 +233,23 @@ void UiRenderer::Draw(Quad q, const Tint& tint) {
   if (q.centre.x + reach < -engine::kCanvasWidth / 2 || q.centre.x - reach > engine::kCanvasWidth / 2 ||
       q.centre.y + reach < -engine::kCanvasHeight / 2 || q.centre.y - reach > engine::kCanvasHeight / 2)
     return;
-  program_.Set("uCentre", q.centre);
-  program_.Set("uHalf", q.half);
-  program_.Set("uAngle", q.angle);
-  program_.Set("uColor", q.color);
-  program_.Set("uHasTex", q.texture ? 1 : 0);
-  program_.Set("uRadius", std::min({q.radius, q.half.x, q.half.y}));
-  program_.Set("uFill", q.fillMethod);
-  program_.Set("uAmount", q.fillAmount);
-  program_.Set("uFlip", Vec2(q.flipX ? 1.f : 0.f, q.flipY ? 1.f : 0.f));
+  float radius = std::min({q.radius, q.half.x, q.half.y});
+  GlProgram* p = radius > 0 || q.fillMethod != 0 ? &program_ : &plainProgram_;
+  if (p != current_) {
+    p->Use();
+    current_ = p;
+  }
+  p->Set("uCentre", q.centre);
+  p->Set("uHalf", q.half);
+  p->Set("uAngle", q.angle);
+  p->Set("uColor", q.color);
+  p->Set("uHasTex", q.texture ? 1 : 0);
+  p->Set("uFlip", Vec2(q.flipX ? 1.f : 0.f, q.flipY ? 1.f : 0.f));
+  if (p == &program_) {
+    p->Set("uRadius", radius);
+    p->Set("uFill", q.fillMethod);
+    p->Set("uAmount", q.fillAmount);
+  }
   if (q.texture) glBindTexture(GL_TEXTURE_2D, q.texture);
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   ++quads_;

@@ -73,7 +73,8 @@ class UiRenderer {
   // A picture made while the game runs (engine::Pictures); uploaded again when it is replaced.
   GLuint RuntimeSprite(const engine::Image& img);
 
-  GlProgram program_;
+  GlProgram program_, plainProgram_;
+  GlProgram* current_ = nullptr;
   GLuint vao_ = 0;
   TextCache text_;
   std::map<std::string, GLuint> sprites_;
