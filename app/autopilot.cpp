@@ -24,6 +24,7 @@
 #include "game/level/trailer_trigger.h"
 #include "game/level/truck_collision_manager.h"
 #include "game/menus/level_selection.h"
+#include "game/promotion/ad_manager.h"
 #include "kit/drive_controller.h"
 #include "scenes/scenes.h"
 
@@ -136,6 +137,9 @@ void Autopilot::Step() {
   if (phase_ == Phase::Load) {
     // Open the level unless the play scene already holds it (the journey gets here through the garage).
     if (scene != scenes::kPlaySceneName || game::LevelSelection::levelToLoad != result_.level || !Gm()) {
+      // Going straight to the level stands for the player's way through the menu: the start-up must
+      // not open the menu over the level a few seconds later.
+      if (auto* ads = game::AdManager::instance) ads->IsMenuLoaded = true;
       game::LevelSelection::levelToLoad = result_.level;
       if (requestedTruck_ >= 0) game::GameEnums::currentVehicleNum = requestedTruck_;
       engine_.LoadScene(scenes::kPlaySceneName);

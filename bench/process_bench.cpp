@@ -18,7 +18,8 @@
 //   AutopilotLevel/N  speed_x of --headless --autopilot --level N, the whole process.
 //   cpu_speed_x     (both) game seconds per second of the child's CPU time, steadier on a busy machine.
 //   Desktop         fps (the frontend's --fps-report) at 1280x720 under Xvfb in the busiest level and the
-//                   window process's rss_mib; budget 400 MiB.
+//                   window process's rss_mib; budget 400 MiB. Desktop/0 is a first run (the welcome
+//                   gift's pop-up shades the level), Desktop/1 a returning player; goal 60 fps.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -340,7 +341,8 @@ void BM_Desktop(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    ScratchStore store(false);
+    // 0: a first run, where the welcome gift's pop-up shades the whole level; 1: a returning player.
+    ScratchStore store(state.range(0) == 1);
     const std::vector<std::string> env = {"DISPLAY=" + display.name, "SDL_AUDIODRIVER=dummy"};
     auto r = Run({Program(), "--offline", "--fps-report", "--autopilot", "--level", std::to_string(BusiestLevel()),
                   "--max-seconds", "20", "--store", store.path},
@@ -351,7 +353,7 @@ void BM_Desktop(benchmark::State& state) {
     state.SetIterationTime(r.wallSeconds);
     std::string report;
     for (auto& l : r.lines)
-      if (l.text.rfind("fps-report:", 0) == 0) report = l.text;
+      if (l.text.rfind("fps-report:", 0) == 0 && l.text.find(" frames, ") != std::string::npos) report = l.text;
     if (report.empty()) {
       state.SkipWithError("no fps report");
       return;
@@ -365,6 +367,12 @@ void BM_Desktop(benchmark::State& state) {
     state.counters["budget_400mib"] = r.maxRssMiB < 400;
     state.counters["in_level"] = inLevel;
     state.SetLabel(report.substr(12, 90));
+    // The second line splits the frame and counts the draw calls.
+    for (auto& l : r.lines)
+      if (l.text.rfind("fps-report: per frame", 0) == 0) {
+        std::printf("Desktop/%d %s\n", int(state.range(0)), l.text.c_str());
+        break;
+      }
   }
 }
 
@@ -375,6 +383,6 @@ BENCHMARK(BM_StartupLocal)->UseManualTime()->Iterations(20)->Repetitions(1)->Uni
 BENCHMARK(BM_StartupOffline)->UseManualTime()->Iterations(20)->Repetitions(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Journey)->UseManualTime()->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AutopilotLevel)->DenseRange(1, 15)->UseManualTime()->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Desktop)->UseManualTime()->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Desktop)->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
