@@ -311,9 +311,11 @@ void SceneRenderer::Render(engine::Engine& engine, int width, int height, bool e
   auto offscreenStart = std::chrono::steady_clock::now();
   for (auto& [m, cam] : cameras_) {
     if (cam->targetTexture.empty()) continue;
-    // Mirrors and the minimap are small on screen: every other frame is enough for them.
+    // Mirrors and the minimap are small on screen: mirrors every other frame, the map (which only
+    // scrolls) every fourth, on frames the mirrors leave free.
     bool fresh = !targets_.count(cam->targetTexture);
-    if (!fresh && (frame_ % 2) && !everyFrame) continue;
+    bool due = cam->orthographic ? frame_ % 4 == 1 : frame_ % 2 == 0;
+    if (!fresh && !due && !everyFrame) continue;
     Target& t = TargetFor(cam->targetTexture);
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     DrawView(engine, cam, t.width, t.height, false);
@@ -632,7 +634,16 @@ void SceneRenderer::BuildBatch(int index) {
     }
     for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
       uint32_t a = mesh.indices[i], c = mesh.indices[i + 1], d = mesh.indices[i + 2];
-      if (a < v.size() && c < v.size() && d < v.size()) batchIdx_.insert(batchIdx_.end(), {base + a, base + c, base + d});
+      if (!(a < v.size() && c < v.size() && d < v.size())) continue;
+      // Wind every triangle to face the way its normals point, so the merged mesh can skip back faces
+      // (the meshes are built in either winding).
+      auto at = [&](uint32_t k, int field) {
+        const float* f = &batchVerts_[size_t(base + k) * kBatchFloats + size_t(field)];
+        return Vec3(f[0], f[1], f[2]);
+      };
+      Vec3 face = glm::cross(at(c, 0) - at(a, 0), at(d, 0) - at(a, 0));
+      if (glm::dot(face, at(a, 3) + at(c, 3) + at(d, 3)) < 0) std::swap(c, d);
+      batchIdx_.insert(batchIdx_.end(), {base + a, base + c, base + d});
     }
   }
   b.centre = (lo + hi) * 0.5f;
@@ -684,6 +695,11 @@ void SceneRenderer::DrawBatches() {
     batchOrder_.push_back({glm::length(b.centre - eye_) - b.radius, &b});
   }
   std::sort(batchOrder_.begin(), batchOrder_.end(), [](auto& x, auto& y) { return x.first < y.first; });
+  // The still world is wound to its normals (see BuildBatch); the view's flip of z turns the
+  // outside's counter-clockwise turn clockwise on screen.
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
   for (auto& [distance, bp] : batchOrder_) {
     Batch& b = *bp;
     const Look& look = b.key.look;
@@ -699,6 +715,7 @@ void SceneRenderer::DrawBatches() {
     ++stats_.batches;
     stats_.triangles += b.count / 3;
   }
+  glDisable(GL_CULL_FACE);
 }
 
 void SceneRenderer::ResetBatches() {
