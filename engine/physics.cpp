@@ -99,6 +99,7 @@ struct Collider::Internal {
   btTransform localInBody = btTransform::getIdentity();
   uint64_t stamp = 0;
   uint64_t ownVersion = 0;
+  uint64_t seenWorld = ~0ull;  // static colliders: the object's world pose version last synced
   float volume = 0;
   Vec3 localCentre{0};  // in the owner's object space
   bool dirty = false;
@@ -148,6 +149,7 @@ struct RayGrid {
   static constexpr float kLargeCells = 400;
   static constexpr int kMaxCells = 512;  // per axis of the statics' grid
   static constexpr int kFar = 1 << 20;   // cell coordinates of the hashed grid are clamped to +-this
+  static constexpr size_t kScan = 64;    // up to this many bodies are scanned, not filed
 
   const bool statics;
   uint32_t mask = 0;  // hashed grid: bucket count - 1
@@ -293,6 +295,21 @@ struct RayGrid {
     }
     btVector3 d = to - from;
     Seg seg(from, d);
+    if (!statics && entries.size() <= kScan) {
+      // A few dozen bodies: a scan that drops boxes beside the segment's own box beats the cell walk.
+      float lo[3], hi[3];
+      for (int k = 0; k < 3; ++k) {
+        lo[k] = float(std::min(from[k], to[k]));
+        hi[k] = float(std::max(from[k], to[k]));
+      }
+      for (const Entry& e : entries) {
+        if (e.hi[0] < lo[0] || e.lo[0] > hi[0] || e.hi[2] < lo[2] || e.lo[2] > hi[2] || e.hi[1] < lo[1] ||
+            e.lo[1] > hi[1])
+          continue;
+        if (seg.Meets(e)) out.push_back(e.obj);
+      }
+      return;
+    }
     for (uint32_t i : large)
       if (seg.Meets(entries[i])) out.push_back(entries[i].obj);
     auto visit = [&](size_t c) {
@@ -780,7 +797,11 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     for (auto* c : colliders) {
       auto* in = c->internal_;
       if (!in || in->owner || !in->obj) continue;
-      uint64_t s = ChainStamp(c->gameObject());
+      // Most static colliders never move: their kept world pose says so without a walk up the chain.
+      const GameObject* o = c->gameObject();
+      if (o->WorldPoseUnchangedSince(in->seenWorld)) continue;
+      uint64_t s = ChainStamp(o);
+      in->seenWorld = o->worldPoseVersion();
       if (s == in->stamp) continue;
       in->stamp = s;
       if (!Finite(c->gameObject()->position()) || !Finite(c->gameObject()->rotation())) {
@@ -1624,6 +1645,15 @@ void WheelCollider::GetWorldPose(Vec3& pos, Quat& rot) const {
   Vec3 up = br * Vec3(0, 1, 0);
   pos = gameObject()->position() - up * len;
   rot = br * glm::angleAxis(glm::radians(steerAngle), Vec3(0, 1, 0)) * glm::angleAxis(glm::radians(spin_), Vec3(1, 0, 0));
+}
+
+bool WheelCollider::GetLocalPose(const GameObject* space, Vec3& pos, Quat& rot) const {
+  if (!registered_ || !cachedBody_ || cacheGen_ == 0 || !space || cachedBody_->gameObject() != space ||
+      space->localScale() != Vec3(1) || (space->parent() && space->lossyScale() != Vec3(1)))
+    return false;
+  pos = localMount_ - Vec3(0, suspensionLength_, 0);
+  rot = glm::angleAxis(glm::radians(steerAngle), Vec3(0, 1, 0)) * glm::angleAxis(glm::radians(spin_), Vec3(1, 0, 0));
+  return true;
 }
 
 // ---------------------------------------------------------------- static access
