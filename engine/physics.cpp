@@ -149,7 +149,7 @@ struct RayGrid {
   static constexpr float kLargeCells = 400;
   static constexpr int kMaxCells = 512;  // per axis of the statics' grid
   static constexpr int kFar = 1 << 20;   // cell coordinates of the hashed grid are clamped to +-this
-  static constexpr size_t kScan = 64;    // up to this many bodies are scanned, not filed
+  static constexpr size_t kScan = 8;     // up to this many bodies are scanned, not filed
 
   const bool statics;
   uint32_t mask = 0;  // hashed grid: bucket count - 1
@@ -172,7 +172,8 @@ struct RayGrid {
   }
   static int Far(float v) {
     if (!(v > -kFar)) return -kFar;  // also NaN
-    return int(std::floor(std::min(v, float(kFar))));
+    if (v >= kFar) return kFar;
+    return int(double(v) + kFar) - kFar;  // floor without a library call: the sum is positive
   }
   int CellX(float x) const { return statics ? Clamp((x - ox) * inv, nx) : Far(x * inv); }
   int CellZ(float z) const { return statics ? Clamp((z - oz) * inv, nz) : Far(z * inv); }
@@ -181,19 +182,16 @@ struct RayGrid {
     return ((uint32_t(ix) * 73856093u) ^ (uint32_t(iz) * 19349663u)) & mask;
   }
 
-  void Rebuild(const btCollisionWorld& world) {
+  // Files `objects` (a callable that hands each object of this grid to its argument).
+  template <class Objects>
+  void Rebuild(Objects&& objects) {
     dirty = false;
     entries.clear();
     large.clear();
-    const auto& objs = world.getCollisionObjectArray();
     float x0 = 1e30f, x1 = -1e30f, z0 = 1e30f, z1 = -1e30f;
-    for (int i = 0; i < objs.size(); ++i) {
-      btCollisionObject* o = objs[i];
+    objects([&](btCollisionObject* o) {
       const btBroadphaseProxy* h = o->getBroadphaseHandle();
-      // Static: a collider of no body (Bullet's own static flag also marks kinematic bodies).
-      auto* rec = static_cast<const ObjRec*>(o->getUserPointer());
-      bool fixed = rec && rec->kind == ObjRec::Single && !rec->rb;
-      if (!h || fixed != statics) continue;
+      if (!h) return;
       Entry e;
       for (int k = 0; k < 3; ++k) {
         e.lo[k] = float(h->m_aabbMin[k]) - kPad;
@@ -203,13 +201,13 @@ struct RayGrid {
       entries.push_back(e);
       if (Large(e)) {
         large.push_back(uint32_t(entries.size() - 1));
-        continue;
+        return;
       }
       x0 = std::min(x0, e.lo[0]);
       x1 = std::max(x1, e.hi[0]);
       z0 = std::min(z0, e.lo[2]);
       z1 = std::max(z1, e.hi[2]);
-    }
+    });
     size_t li = 0;
     auto eachCell = [&](const Entry& e, auto&& f) {
       for (int iz = CellZ(e.lo[2]), ez = CellZ(e.hi[2]); iz <= ez; ++iz)
@@ -285,10 +283,8 @@ struct RayGrid {
     }
   };
 
-  // Adds every object of this grid whose box the segment meets, each once.
-  void Collect(const btCollisionWorld& world, const btVector3& from, const btVector3& to,
-               std::vector<btCollisionObject*>& out) {
-    if (dirty) Rebuild(world);
+  // Adds every object of this grid whose box the segment meets, each once (the grid must be current).
+  void Collect(const btVector3& from, const btVector3& to, std::vector<btCollisionObject*>& out) {
     if (++rayNo == 0) {
       std::fill(seen.begin(), seen.end(), 0);
       rayNo = 1;
@@ -296,7 +292,7 @@ struct RayGrid {
     btVector3 d = to - from;
     Seg seg(from, d);
     if (!statics && entries.size() <= kScan) {
-      // A few dozen bodies: a scan that drops boxes beside the segment's own box beats the cell walk.
+      // A handful of bodies: a scan that drops boxes beside the segment's own box beats the cell walk.
       float lo[3], hi[3];
       for (int k = 0; k < 3; ++k) {
         lo[k] = float(std::min(from[k], to[k]));
@@ -321,7 +317,7 @@ struct RayGrid {
       }
     };
     float fx = float(from.x()), fz = float(from.z()), dx = float(d.x()), dz = float(d.z());
-    float xa = std::min(fx, fx + dx), xb = std::max(fx, fx + dx);
+    float xa = std::min(fx, fx + dx), xb = std::max(fx, fx + dx), slope = std::abs(dx) > 1e-6f ? dz / dx : 0;
     float za = std::min(fz, fz + dz), zb = std::max(fz, fz + dz);
     // Column by column: the z span of the segment inside each column it crosses (the edge columns
     // reach to infinity, as boxes outside the grid are filed in them).
@@ -331,7 +327,7 @@ struct RayGrid {
         bool first = statics && ix == 0, last = statics && ix == nx - 1;
         float c0 = first ? xa : std::max(xa, ox + float(ix) * cell);
         float c1 = last ? xb : std::min(xb, ox + float(ix + 1) * cell);
-        float zA = fz + (c0 - fx) / dx * dz, zB = fz + (c1 - fx) / dx * dz;
+        float zA = fz + (c0 - fx) * slope, zB = fz + (c1 - fx) * slope;
         s0 = std::max(za, std::min(zA, zB));
         s1 = std::min(zb, std::max(zA, zB));
       }
@@ -1182,8 +1178,22 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     btScalar len = d.length();
     if (!(len > 0)) return;
     rayCandidates.clear();
-    staticRays.Collect(world, from, to, rayCandidates);
-    moverRays.Collect(world, from, to, rayCandidates);
+    if (staticRays.dirty)
+      staticRays.Rebuild([&](auto&& file) {
+        for (Collider* c : colliders)
+          if (c->internal_ && !c->internal_->owner && c->internal_->obj) file(c->internal_->obj.get());
+      });
+    if (moverRays.dirty)
+      moverRays.Rebuild([&](auto&& file) {
+        for (Rigidbody* rb : bodies) {
+          if (!rb->internal_) continue;
+          file(rb->internal_->body.get());
+          for (Collider* c : rb->internal_->triggers)
+            if (c->internal_ && c->internal_->obj) file(c->internal_->obj.get());
+        }
+      });
+    staticRays.Collect(from, to, rayCandidates);
+    moverRays.Collect(from, to, rayCandidates);
     for (auto* o : rayCandidates) {
       const ObjRec* r = RecOf(o);
       if (!r || !accept(r)) continue;
