@@ -85,6 +85,8 @@ struct Rigidbody::Internal {
   Vec3 preVel{0};
   int groundedWheels = 0;
   int wheelCount = 0;
+  Quat wheelRot{1, 0, 0, 0};  // the body's rotation in the wheel pass of step wheelRotStep
+  uint64_t wheelRotStep = 0;
 };
 
 struct Collider::Internal {
@@ -881,8 +883,10 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     return rb;
   }
 
+  uint64_t wheelPass = 0;
   void SimulateWheels(float dt) {
     if (wheels.empty()) return;
+    ++wheelPass;
     for (auto* rb : bodies) rb->internal_->groundedWheels = rb->internal_->wheelCount = 0;
     Vec3 g = owner->gravity();
     // Pass 1: suspension rays. Registered wheels are the enabled ones on active objects.
@@ -896,7 +900,12 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
       w->simulated_ = true;
       ++bi->wheelCount;
       const btTransform& bt = bi->body->getWorldTransform();
-      Quat br = FromBt(bt.getRotation());
+      // The body's rotation once per step for all its wheels (a matrix to quaternion is not cheap).
+      if (bi->wheelRotStep != wheelPass) {
+        bi->wheelRot = FromBt(bt.getRotation());
+        bi->wheelRotStep = wheelPass;
+      }
+      Quat br = bi->wheelRot;
       Vec3 up = br * Vec3(0, 1, 0);
       Vec3 mount = FromBt(bt.getOrigin()) + br * (w->localMount_ - bi->comApplied);
       w->mountWorld_ = mount;
@@ -953,7 +962,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
       float k = w->suspensionSpring > 0 ? w->suspensionSpring : share * glm::length(g) / (0.5f * travel);
       float c = w->suspensionDamper > 0 ? w->suspensionDamper : 2 * 0.6f * std::sqrt(k * share);
       Vec3 up = w->upWorld_;
-      Quat br = FromBt(body->getWorldTransform().getRotation());
+      Quat br = bi->wheelRot;  // the pose has not changed since pass 1
       float compression = w->suspensionDistance - w->suspensionLength_;
       // The damper sees the body's motion at the mount, not the jump in ray length when the road
       // steps or a wheel lands (a massless wheel would otherwise kick the body).
