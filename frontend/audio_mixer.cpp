@@ -86,8 +86,24 @@ const std::vector<float>* AudioMixer::Clip(ClipKind k) {
 }
 
 void AudioMixer::Update(engine::Engine& engine) {
+  // One walk over the active objects only: a level keeps most of its content switched off.
+  active_.clear();
+  engine::Camera* cam = nullptr;
+  auto visit = [&](auto&& self, engine::GameObject* o) -> void {
+    if (!o->activeSelf() || o->destroyed()) return;
+    active_.push_back(o);
+    for (auto* c : o->GetComponents<engine::Camera>()) {
+      if (!c->enabled() || !c->targetTexture.empty()) continue;
+      bool tagged = o->tag == "MainCamera";
+      bool camTagged = cam && cam->gameObject()->tag == "MainCamera";
+      if (!cam || (tagged && (!camTagged || c->depth > cam->depth))) cam = c;
+    }
+    for (auto* k : o->children()) self(self, k);
+  };
+  for (auto* scene : engine.openScenes())
+    for (auto* root : scene->roots) visit(visit, root);
   engine::Vec3 ear(0), right(1, 0, 0);
-  if (engine::Camera* cam = engine::Camera::main()) {
+  if (cam) {
     ear = cam->gameObject()->position();
     right = cam->gameObject()->right();
   }
@@ -102,8 +118,7 @@ void AudioMixer::Update(engine::Engine& engine) {
   const double now = engine.time().time;
   ear_.Track(ear, now);
   std::map<const engine::AudioSource*, Motion> motion;
-  engine.ForEachObject([&](engine::GameObject* o) {
-    if (!o->activeInHierarchy()) return;
+  for (engine::GameObject* o : active_) {
     for (auto* s : o->GetComponents<engine::AudioSource>()) {
       if (!s->enabled() || !s->isPlaying()) continue;
       float gain = engine::Clamp01(s->volume);
@@ -132,7 +147,7 @@ void AudioMixer::Update(engine::Engine& engine) {
       wants.push_back({s, s->playCount(), ClipSynth::KindFor(s->clip), s->loop, pitch, gain * (1 - std::max(pan, 0.f)),
                        gain * (1 + std::min(pan, 0.f))});
     }
-  });
+  }
   motion_ = std::move(motion);
   for (auto& w : wants) Clip(w.kind);  // synthesize outside the lock
   std::lock_guard<std::mutex> lock(mu_);

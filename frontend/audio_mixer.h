@@ -13,6 +13,7 @@
 #include "frontend/clip_synth.h"
 
 namespace engine {
+class GameObject;
 class Engine;
 class AudioSource;
 }  // namespace engine
@@ -71,6 +72,7 @@ class AudioMixer {
   Motion ear_;
 
   mutable std::mutex mu_;
+  std::vector<engine::GameObject*> active_;  // scratch for Update's walk
   std::map<const engine::AudioSource*, std::pair<int, Voice>> voices_;  // by source, with its play count
   std::array<std::unique_ptr<std::vector<float>>, size_t(ClipKind::Count)> clips_;
   uint32_t device_ = 0;
