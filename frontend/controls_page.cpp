@@ -95,11 +95,11 @@ void ControlsPage::Build() {
     Refresh();
     Save();
   };
-  Label(box, "Fixed", Vec2(0, -395), Vec2(1700, 60),
-        "Escape: pause in play, back elsewhere   F11: full screen   F1: this page   Tab / Shift+Tab: next / previous "
-        "button, arrows too off the road   Enter (Space off the road): press it\n"
-        "Gamepad: triggers drive, left stick steers, X engine, Y camera, d-pad picks a button (left / right in play), "
-        "A presses it or taps under the right-stick pointer",
+  Label(box, "Fixed", Vec2(0, -395), Vec2(1450, 60),
+        "Esc: pause / back   F11: full screen   F1: this page   Tab, Shift+Tab (arrows off the road): pick a "
+        "button   Enter: press\n"
+        "Gamepad: triggers drive, left stick steers, X engine, Y camera, d-pad picks a button (left / right in "
+        "play), A presses it",
         20);
   MakeButton(box, "ResetBtn", Vec2(-200, -460), Vec2(340, 80), "Reset defaults", Color{0.6f, 0.35f, 0.15f, 1})
       ->Bind("ControlsPage.ResetBtnClicked", [this] { ResetBtnClicked(); });

@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
@@ -43,8 +45,18 @@ namespace {
 using Clock = std::chrono::steady_clock;
 double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
+// CPU seconds of every thread of the process (a software renderer draws on several).
+double ProcessCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
 struct FrameTimes {
   std::vector<double> total, logic, physics, render;
+  // Inside rendering: the mirror and map images, the main view, the interface; then the swap.
+  double offscreen = 0, mainView = 0, ui = 0, swap = 0, cpu = 0;
+  long long quads = 0, drawCalls = 0, offscreenDrawCalls = 0, triangles = 0, culled = 0;
   void Print(double wallSeconds) const {
     if (total.empty()) return;
     auto sum = [](const std::vector<double>& v) { double s = 0; for (double x : v) s += x; return s; };
@@ -59,6 +71,14 @@ struct FrameTimes {
                   "%.0f%%, rendering %.0f%%, window and sound %.0f%%",
                   total.size(), double(total.size()) / std::max(wallSeconds, 1e-9), median * 1000, 1.0 / std::max(median, 1e-9),
                   100 * lg / all, 100 * ph / all, 100 * rd / all, 100 * other / all);
+    std::printf("%s\n", line);
+    engine::Log(line);
+    double n = double(total.size());
+    std::snprintf(line, sizeof line,
+                  "fps-report: per frame %.2f ms mirrors and map, %.2f ms main view, %.2f ms interface, %.2f ms "
+                  "swap; %.1f ms CPU of all threads; %.0f interface quads, %.0f draw calls (%.0f into mirrors and map), %.0f triangles, %.0f culled",
+                  1000 * offscreen / n, 1000 * mainView / n, 1000 * ui / n, 1000 * swap / n, 1000 * cpu / n, quads / n, drawCalls / n,
+                  offscreenDrawCalls / n, triangles / n, culled / n);
     std::printf("%s\n", line);
     std::fflush(stdout);
     engine::Log(line);
@@ -140,6 +160,7 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
     };
 
     int loadToken = engine.AddSceneLoadedListener([&](const std::string&) {
+      scene.ResetBatches();
       pointer.Reset();
       input.captureKey = nullptr;
     });
@@ -162,9 +183,19 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
       if (shooting) frame.Begin(dw, dh);
       else glBindFramebuffer(GL_FRAMEBUFFER, 0);
       scene.Render(engine, dw, dh, shooting);
+      auto uiStart = Clock::now();
       ui.Render(engine, box, dw, dh, pointer.pressedButton(), &scene);
       if (auto* f = input.focusedButton()) ui.RenderFocus(f->CanvasPosition(), f->size * f->CanvasScale(), box, dw, dh);
       if (input.cursorVisible()) ui.RenderCursor(input.cursor(), box, dw, dh);
+      const RenderStats& st = scene.stats();
+      times.ui += Since(uiStart);
+      times.quads += ui.quads();
+      times.offscreen += st.offscreenSeconds;
+      times.mainView += std::chrono::duration<double>(uiStart - t).count() - st.offscreenSeconds;
+      times.drawCalls += st.drawCalls;
+      times.offscreenDrawCalls += st.offscreenDrawCalls;
+      times.triangles += st.triangles;
+      times.culled += st.culled;
       renderSeconds += Since(t);
     });
     if (status == 0 && options.onStart) options.onStart();
@@ -180,6 +211,7 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
         shooting ? int64_t(std::max(0.0, options.screenshotAt - shotClock) / std::max(fixedDt, 1e-3)) * 4 + 600 : 0;
     int64_t frames = 0;
     auto wallStart = Clock::now(), last = Clock::now();
+    const double cpuStart = ProcessCpuSeconds();
     while (status == 0) {
       auto frameStart = Clock::now();
       SDL_Event e;
@@ -214,7 +246,9 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
         break;
       }
       if (shooting) frame.Present(frameW, frameH);
+      auto swapStart = Clock::now();
       SDL_GL_SwapWindow(window);
+      times.swap += Since(swapStart);
       mixer.Update(engine);
       double physics = engine.fixedStepSeconds - physicsBefore;
       times.total.push_back(Since(frameStart));
@@ -225,6 +259,7 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
       if (maxSeconds > 0 && engine.time().time - startTime + 1e-9 >= maxSeconds) break;
       if (shooting && ++frames > shotFrameLimit) break;
     }
+    times.cpu = ProcessCpuSeconds() - cpuStart;
     if (options.fpsReport) times.Print(Since(wallStart));
     engine.SetRenderHook(nullptr);
     engine.RemoveSceneLoadedListener(loadToken);

@@ -76,7 +76,7 @@ void DesktopInput::PointerUsed() {
 }
 
 bool DesktopInput::FocusKey(const SDL_KeyboardEvent& k) {
-  const bool play = Driving();
+  const bool driving = Driving();
   switch (k.keysym.sym) {
     case SDLK_TAB:
       focus_.Step((k.keysym.mod & KMOD_SHIFT) ? -1 : 1);
@@ -86,16 +86,16 @@ bool DesktopInput::FocusKey(const SDL_KeyboardEvent& k) {
       if (!k.repeat) focus_.Press();
       return false;  // Enter also reaches the game as a key
     case SDLK_SPACE:
-      // In play Space is the handbrake; on the pages it presses, as Enter does.
-      if (play || !focus_.focused()) return false;
+      // Where a truck is driven Space is the handbrake; on the pages it presses, as Enter does.
+      if (driving || !focus_.focused()) return false;
       if (!k.repeat) focus_.Press();
       return true;
-    // Off the play scene the arrows move the focus and still go on as their actions, for scenes
-    // that drive outside play (the demo, the showroom).
-    case SDLK_UP: if (!play) focus_.Move({0, 1}); return false;
-    case SDLK_DOWN: if (!play) focus_.Move({0, -1}); return false;
-    case SDLK_LEFT: if (!play) focus_.Move({-1, 0}); return false;
-    case SDLK_RIGHT: if (!play) focus_.Move({1, 0}); return false;
+    // On the pages the arrows move the focus; they still go on as their actions, which nothing
+    // there reads.
+    case SDLK_UP: if (!driving) focus_.Move({0, 1}); return false;
+    case SDLK_DOWN: if (!driving) focus_.Move({0, -1}); return false;
+    case SDLK_LEFT: if (!driving) focus_.Move({-1, 0}); return false;
+    case SDLK_RIGHT: if (!driving) focus_.Move({1, 0}); return false;
     default: return false;
   }
 }

@@ -9,10 +9,11 @@
 // mirrors, d-pad up handbrake, d-pad down gear, Start pause, B back; the right stick moves an
 // interface cursor and A taps under it.
 //
-// Without a pointer: Tab / Shift+Tab (and, outside the play scene, the arrow keys) move a focus over
-// the buttons a tap could reach, and Enter (or Space outside play) presses the focused one. On a
-// gamepad the d-pad moves the focus (left and right only in play, where up and down drive) and A
-// presses it; the pointer takes over again once the mouse or the right stick is used.
+// Without a pointer: Tab / Shift+Tab (and, outside the play scene and drivingScenes, the arrow keys)
+// move a focus over the buttons a tap could reach, and Enter (or Space outside them) presses the
+// focused one. On a gamepad the d-pad moves the focus (left and right only in play, where up and
+// down drive) and A presses it; the pointer takes over again once the mouse or the right stick is
+// used.
 #include <functional>
 #include <map>
 #include <string>

@@ -12,6 +12,7 @@
 #include <epoxy/gl.h>
 
 #include "engine/render.h"
+#include "engine/ui.h"
 #include "frontend/gl_program.h"
 
 namespace engine {
@@ -26,6 +27,10 @@ struct RenderStats {
   int triangles = 0;
   int meshUploads = 0;
   int streaks = 0;
+  int offscreenDrawCalls = 0;  // of drawCalls, those into mirror and map images
+  int batches = 0;             // merged still meshes drawn (each one draw call)
+  int batchRebuilds = 0;
+  double offscreenSeconds = 0;
 };
 
 class SceneRenderer {
@@ -43,36 +48,98 @@ class SceneRenderer {
   GLuint TargetTexture(const std::string& name) const;
   // The interface tells which shape the image showing a target has, so the target is drawn to fit.
   void SetTargetAspect(const std::string& name, float aspect) { targetAspect_[name] = aspect; }
+  // And how many window pixels it covers: the target is drawn at that size, not larger.
+  void SetTargetPixels(const std::string& name, int width, int height) { targetPixels_[name] = {width, height}; }
   const RenderStats& stats() const { return stats_; }
+  // The canvases of the active objects this frame, in tree order (the interface draws them).
+  const std::vector<engine::Canvas*>& canvases() const { return canvases_; }
+  // A new scene: forget which meshes stood still (addresses of freed renderers come back).
+  void ResetBatches();
 
  private:
+  struct DrawItem;
+  // Geometry on the GPU, shared by every mesh with the same content (each traffic car builds its own
+  // wheels), so equal meshes are drawn together, one draw call for all their instances.
+  struct Shape {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+    engine::Vec3 centre{0};  // bounding sphere in mesh space
+    float radius = 0;
+    int refs = 0;
+  };
   struct GpuMesh {
     std::weak_ptr<engine::Mesh> mesh;
     uint64_t version = ~0ull;
-    GLuint vao = 0, vbo = 0, ibo = 0;
-    GLsizei count = 0;
+    uint64_t shape = 0;  // content hash, the key in shapes_
+    bool hasShape = false;
     int64_t lastUsed = 0;
-    engine::Vec3 centre{0};  // bounding sphere in mesh space
-    float radius = 0;
+  };
+  struct InstanceDraw {
+    Shape* shape;
+    int mode;
+    GLuint texture;
+    const DrawItem* item;
   };
   struct Target {
     GLuint fbo = 0, color = 0, depth = 0;
     int width = 0, height = 0;
   };
+  // What a material looks like; still meshes that look the same in one area share a draw call.
+  struct Look {
+    engine::Color color, emission;
+    std::string shader, texture;
+    bool operator==(const Look&) const = default;
+    bool operator<(const Look& o) const;
+  };
+  // A mesh renderer over the frames: how long it has stood still and which batch it is drawn in.
+  struct Track {
+    engine::Mat4 model{1};
+    const engine::Mesh* mesh = nullptr;
+    uint64_t version = 0;
+    Look look;
+    int stillFrames = 0;
+    int leaves = 0;  // a renderer that keeps changing stays out of batches
+    int64_t seen = -1;
+    int batch = -1;
+  };
+  struct BatchKey {
+    int cellX = 0, cellZ = 0;
+    Look look;
+    bool operator<(const BatchKey& o) const;
+  };
+  struct Batch {
+    BatchKey key;
+    std::vector<std::pair<const engine::MeshRenderer*, Track*>> members;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+    engine::Vec3 centre{0};
+    float radius = 0;
+    bool dirty = false, used = false;
+  };
   struct DrawItem {
     engine::Mat4 model;
     engine::Mesh* mesh;
     const engine::MeshRenderer* renderer;
+    Track* track;
   };
 
   void Collect(engine::Engine& engine);
+  void TrackStill(DrawItem& item);
+  void UpdateBatches();
+  void BuildBatch(int index);
+  void FreeBatch(Batch& b);
+  void DrawBatches();
+  void DrawOpaque(engine::Engine& engine, const engine::Mat4& viewProj, engine::Vec3 eye);
+  std::vector<std::pair<float, Batch*>> batchOrder_;
+  bool VisibleSphere(engine::Vec3 centre, float radius) const;
   void DrawView(engine::Engine& engine, engine::Camera* camera, int width, int height, bool toScreen);
   void DrawSky(engine::Engine& engine, const engine::Mat4& viewProj, const engine::Camera* camera);
   void DrawMeshes(engine::Engine& engine, const engine::Mat4& viewProj, engine::Vec3 eye, bool transparent);
   // Whether a mesh's bounding sphere, placed by the model matrix, touches the view.
-  bool Visible(const GpuMesh& g, const engine::Mat4& model) const;
+  bool Visible(const Shape& g, const engine::Mat4& model) const;
   void DrawRain(engine::Engine& engine, const engine::Mat4& viewProj, engine::Vec3 eye);
-  GpuMesh* Upload(const std::shared_ptr<engine::Mesh>& mesh);
+  Shape* Upload(const std::shared_ptr<engine::Mesh>& mesh);
+  void Release(uint64_t shape);
   GLuint TextureFor(const std::string& name);
   Target& TargetFor(const std::string& name);
   void ForgetUnused();
@@ -80,14 +147,26 @@ class SceneRenderer {
   GlProgram meshProgram_, skyProgram_, lineProgram_;
   // Locations of the per-draw uniforms, looked up once.
   struct {
-    GLint model = -1, normalMat = -1, color = -1, emission = -1, mode = -1, hasTex = -1;
+    GLint model = -1, normalMat = -1, color = -1, emission = -1, mode = -1, hasTex = -1, instanced = -1;
   } perDraw_;
   GLuint skyVao_ = 0, lineVao_ = 0, lineVbo_ = 0;
   std::unordered_map<const engine::Mesh*, GpuMesh> meshes_;
+  std::unordered_map<uint64_t, Shape> shapes_;
+  std::vector<InstanceDraw> draws_;
+  std::vector<float> instanceData_;
+  GLuint instanceVbo_ = 0;
   std::unordered_map<std::string, GLuint> textures_;
   std::map<std::string, Target> targets_;
   std::map<std::string, float> targetAspect_;
+  std::map<std::string, std::pair<int, int>> targetPixels_;
   std::vector<DrawItem> items_;
+  std::vector<engine::Canvas*> canvases_;
+  std::unordered_map<const engine::MeshRenderer*, Track> tracks_;  // nodes stay put: batches point at them
+  std::vector<Batch> batches_;
+  std::vector<int> freeBatches_;
+  std::map<BatchKey, int> batchIndex_;
+  std::vector<float> batchVerts_;
+  std::vector<uint32_t> batchIdx_;
   std::vector<std::pair<engine::Mat4, const engine::ParticleSystem*>> particles_;
   std::vector<std::pair<engine::Mat4, engine::Camera*>> cameras_;
   engine::Vec3 sunDir_{0.3f, -1, 0.4f};
@@ -95,6 +174,8 @@ class SceneRenderer {
   int64_t frame_ = 0;
   engine::Vec4 planes_[6];
   bool orthographic_ = false;
+  engine::Vec3 eye_{0};
+  float cullDistance_ = 1e30f, pixelsPerUnit_ = 600;
   RenderStats stats_;
   std::vector<float> lineScratch_;
 };

@@ -105,10 +105,18 @@ void UiRenderer::Render(engine::Engine& engine, const Letterbox& box, int ww, in
   pressed_ = pressed;
   scene_ = scene;
   quads_ = 0;
-  std::vector<engine::Canvas*> canvases;
-  engine.ForEachObject([&](engine::GameObject* o) {
-    if (auto* c = o->GetComponent<engine::Canvas>(); c && c->enabled() && o->activeInHierarchy()) canvases.push_back(c);
-  });
+  // The scene renderer has walked the active objects this frame already; without it, look at all.
+  canvases_.clear();
+  if (scene) {
+    for (auto* c : scene->canvases())
+      if (c->enabled()) canvases_.push_back(c);
+  } else {
+    engine.ForEachObject([&](engine::GameObject* o) {
+      if (auto* c = o->GetComponent<engine::Canvas>(); c && c->enabled() && o->activeInHierarchy())
+        canvases_.push_back(c);
+    });
+  }
+  auto& canvases = canvases_;
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](engine::Canvas* a, engine::Canvas* b) { return a->sortOrder < b->sortOrder; });
   // Interface space: the letterboxed canvas rectangle (window y runs down, GL's runs up).
@@ -277,6 +285,7 @@ void UiRenderer::DrawImage(const engine::Image& img, const Tint& tint, float ang
     std::string target = sp.substr(3);
     if (scene_) {
       scene_->SetTargetAspect(target, q.half.y > 0 ? q.half.x / q.half.y : 1);
+      scene_->SetTargetPixels(target, int(2 * q.half.x * box_.scale), int(2 * q.half.y * box_.scale));
       q.texture = scene_->TargetTexture(target);
     }
     q.flipY = true;  // framebuffer rows run bottom up

@@ -5,6 +5,7 @@
 #include <map>
 #include <utility>
 #include <string>
+#include <vector>
 
 #include <epoxy/gl.h>
 
@@ -21,6 +22,7 @@ class Text;
 class Slider;
 class Scrollbar;
 class Button;
+class Canvas;
 }  // namespace engine
 
 namespace frontend {
@@ -80,6 +82,7 @@ class UiRenderer {
   engine::GameObject* pressed_ = nullptr;
   SceneRenderer* scene_ = nullptr;
   int quads_ = 0;
+  std::vector<engine::Canvas*> canvases_;
 };
 
 }  // namespace frontend

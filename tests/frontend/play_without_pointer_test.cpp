@@ -220,23 +220,21 @@ class Hands {
     Drive(in);
     if (in.startEngine && Now() - lastEngineTap_ > 2 && CanTap()) {
       lastEngineTap_ = Now();
-      Tap(EngineKey());
+      Tap(Key::Engine);
     }
     if (!in.press.empty() && CanTap()) Navigate(in.press, in.arg);
     Flush();
   }
 
-  int presses = 0;     // press keys sent with the highlight on the wanted button
-  int moves = 0;       // focus moves
-  std::map<std::string, int> pressedHandlers;
+  int moves = 0;  // focus moves
+  std::map<std::string, int> pressedHandlers;  // press keys sent with the highlight on that button
 
  protected:
-  enum class Key { Next, Prev, Up, Down, Left, Right, Press, Engine };
+  enum class Key { Next, Up, Down, Left, Right, Press, Engine };
   virtual void Press(Key k) = 0;
   virtual void Release(Key k) = 0;
   virtual void Drive(const Intent& in) = 0;
   virtual void Flush() = 0;
-  virtual Key EngineKey() const { return Key::Engine; }
   // In play the arrows (or d-pad up and down) drive: only the focus keys move the highlight there.
   bool InPlay() const { return e_.activeSceneName() == scenes::kPlaySceneName; }
 
@@ -256,7 +254,6 @@ class Hands {
     if (!want) return;  // not in view yet (a page sliding in)
     engine::Button* at = input_.focusedButton();
     if (at == want) {
-      ++presses;
       ++pressedHandlers[handler];
       return Tap(Key::Press);
     }
@@ -281,8 +278,8 @@ class Hands {
   engine::Button* wanted_ = nullptr;
 };
 
-// Keys: held arrows for the pedals and the wheel (a key is all or nothing, so the player taps and
-// holds by feel), Tab and Enter for the pages, Space for the handbrake.
+// Keys: WASD held for the pedals and the wheel (a key is all or nothing, so the player holds and lets
+// go by feel), E for the engine, Space for the handbrake; the arrows, Tab and Enter on the pages.
 class KeyboardHands : public Hands {
  public:
   using Hands::Hands;
@@ -291,7 +288,6 @@ class KeyboardHands : public Hands {
   static SDL_Keycode Code(Key k) {
     switch (k) {
       case Key::Next: return SDLK_TAB;
-      case Key::Prev: return SDLK_TAB;
       case Key::Up: return SDLK_UP;
       case Key::Down: return SDLK_DOWN;
       case Key::Left: return SDLK_LEFT;
@@ -301,13 +297,12 @@ class KeyboardHands : public Hands {
     }
     return SDLK_UNKNOWN;
   }
-  void Send(SDL_Keycode k, bool down, Uint16 mod = KMOD_NONE) {
+  void Send(SDL_Keycode k, bool down) {
     SDL_Event ev{};
     ev.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     ev.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     ev.key.keysym.sym = k;
     ev.key.keysym.scancode = SDL_GetScancodeFromKey(k);
-    ev.key.keysym.mod = mod;
     input_.HandleEvent(ev, box_);
   }
   void Hold(SDL_Keycode k, bool down) {
@@ -315,7 +310,7 @@ class KeyboardHands : public Hands {
     held_[k] = down;
     Send(k, down);
   }
-  void Press(Key k) override { Send(Code(k), true, k == Key::Prev ? KMOD_LSHIFT : KMOD_NONE); }
+  void Press(Key k) override { Send(Code(k), true); }
   void Release(Key k) override { Send(Code(k), false); }
   void Drive(const Intent& in) override {
     // Driving keys are WASD, so the arrows stay the page keys off the road.
@@ -343,7 +338,6 @@ class PadHands : public Hands {
   static int Button(Key k) {
     switch (k) {
       case Key::Next: return SDL_CONTROLLER_BUTTON_DPAD_RIGHT;  // in play the next button; elsewhere the one right
-      case Key::Prev: return SDL_CONTROLLER_BUTTON_DPAD_LEFT;
       case Key::Up: return SDL_CONTROLLER_BUTTON_DPAD_UP;
       case Key::Down: return SDL_CONTROLLER_BUTTON_DPAD_DOWN;
       case Key::Left: return SDL_CONTROLLER_BUTTON_DPAD_LEFT;
@@ -426,6 +420,12 @@ class PlayWithoutPointerTest : public ::testing::Test {
                           "LevelComplete.NextBtnClicked"})
       EXPECT_EQ(hands.pressedHandlers[h], 1) << h;
     EXPECT_GT(hands.moves, 5);
+    // The game's own account: the pump served, the trailer coupled, the coins credited once, and
+    // not a single press of a hidden button.
+    EXPECT_TRUE(log.Contains("triggered to petrol pump trigger"));
+    EXPECT_TRUE(log.Contains("tank full"));
+    EXPECT_EQ(log.Count("Level complete: credited 1500 coins, total 1500"), 1);
+    EXPECT_FALSE(log.Contains("pressed while hidden"));
   }
 
   engine::Engine e;
@@ -438,7 +438,6 @@ class PlayWithoutPointerTest : public ::testing::Test {
 TEST_F(PlayWithoutPointerTest, KeyboardAloneFromTheMenuThroughLevelOneAndBack) {
   KeyboardHands hands(e, input);
   Play(hands);
-  EXPECT_FALSE(log.Contains("pressed while hidden"));
 }
 
 TEST_F(PlayWithoutPointerTest, GamepadAloneFromTheMenuThroughLevelOneAndBack) {
