@@ -91,6 +91,7 @@ int GameObject::SiblingIndex() const {
 void GameObject::InvalidateWorld() {
   if (!worldValid_) return;
   worldValid_ = 0;
+  ++worldVersion_;
   for (auto* c : children_) c->InvalidateWorld();
 }
 

@@ -75,6 +75,14 @@ class GameObject {
   // Bumped on every pose change of this object or any ancestor-independent local change; the physics
   // layer compares it to notice moves made by game code.
   uint64_t poseVersion() const { return poseVersion_; }
+  // The world pose as kept: worldPoseVersion() is bumped whenever a kept world pose is dropped by a
+  // change of this object or of an ancestor, so while WorldPoseUnchangedSince(v) holds for a v it
+  // returned, the world pose is the one seen then (false may still mean unchanged).
+  uint64_t worldPoseVersion() const {
+    (void)WorldMatrix();
+    return worldVersion_;
+  }
+  bool WorldPoseUnchangedSince(uint64_t v) const { return (worldValid_ & kMatrixValid) && worldVersion_ == v; }
 
   // --- activation ---
   bool activeSelf() const { return active_; }
@@ -181,6 +189,7 @@ class GameObject {
   bool destroyed_ = false;
   uint64_t poseVersion_ = 0;
   mutable uint8_t worldValid_ = 0;
+  uint64_t worldVersion_ = 0;
   mutable Quat worldRot_{1, 0, 0, 0};
   mutable Mat4 world_{1};
   mutable Mat4 worldInv_{1};

@@ -85,6 +85,8 @@ struct Rigidbody::Internal {
   Vec3 preVel{0};
   int groundedWheels = 0;
   int wheelCount = 0;
+  Quat wheelRot{1, 0, 0, 0};  // the body's rotation in the wheel pass of step wheelRotStep
+  uint64_t wheelRotStep = 0;
 };
 
 struct Collider::Internal {
@@ -99,6 +101,7 @@ struct Collider::Internal {
   btTransform localInBody = btTransform::getIdentity();
   uint64_t stamp = 0;
   uint64_t ownVersion = 0;
+  uint64_t seenWorld = ~0ull;  // static colliders: the object's world pose version last synced
   float volume = 0;
   Vec3 localCentre{0};  // in the owner's object space
   bool dirty = false;
@@ -148,6 +151,7 @@ struct RayGrid {
   static constexpr float kLargeCells = 400;
   static constexpr int kMaxCells = 512;  // per axis of the statics' grid
   static constexpr int kFar = 1 << 20;   // cell coordinates of the hashed grid are clamped to +-this
+  static constexpr size_t kScan = 8;     // up to this many bodies are scanned, not filed
 
   const bool statics;
   uint32_t mask = 0;  // hashed grid: bucket count - 1
@@ -170,7 +174,8 @@ struct RayGrid {
   }
   static int Far(float v) {
     if (!(v > -kFar)) return -kFar;  // also NaN
-    return int(std::floor(std::min(v, float(kFar))));
+    if (v >= kFar) return kFar;
+    return int(double(v) + kFar) - kFar;  // floor without a library call: the sum is positive
   }
   int CellX(float x) const { return statics ? Clamp((x - ox) * inv, nx) : Far(x * inv); }
   int CellZ(float z) const { return statics ? Clamp((z - oz) * inv, nz) : Far(z * inv); }
@@ -179,19 +184,16 @@ struct RayGrid {
     return ((uint32_t(ix) * 73856093u) ^ (uint32_t(iz) * 19349663u)) & mask;
   }
 
-  void Rebuild(const btCollisionWorld& world) {
+  // Files `objects` (a callable that hands each object of this grid to its argument).
+  template <class Objects>
+  void Rebuild(Objects&& objects) {
     dirty = false;
     entries.clear();
     large.clear();
-    const auto& objs = world.getCollisionObjectArray();
     float x0 = 1e30f, x1 = -1e30f, z0 = 1e30f, z1 = -1e30f;
-    for (int i = 0; i < objs.size(); ++i) {
-      btCollisionObject* o = objs[i];
+    objects([&](btCollisionObject* o) {
       const btBroadphaseProxy* h = o->getBroadphaseHandle();
-      // Static: a collider of no body (Bullet's own static flag also marks kinematic bodies).
-      auto* rec = static_cast<const ObjRec*>(o->getUserPointer());
-      bool fixed = rec && rec->kind == ObjRec::Single && !rec->rb;
-      if (!h || fixed != statics) continue;
+      if (!h) return;
       Entry e;
       for (int k = 0; k < 3; ++k) {
         e.lo[k] = float(h->m_aabbMin[k]) - kPad;
@@ -201,13 +203,13 @@ struct RayGrid {
       entries.push_back(e);
       if (Large(e)) {
         large.push_back(uint32_t(entries.size() - 1));
-        continue;
+        return;
       }
       x0 = std::min(x0, e.lo[0]);
       x1 = std::max(x1, e.hi[0]);
       z0 = std::min(z0, e.lo[2]);
       z1 = std::max(z1, e.hi[2]);
-    }
+    });
     size_t li = 0;
     auto eachCell = [&](const Entry& e, auto&& f) {
       for (int iz = CellZ(e.lo[2]), ez = CellZ(e.hi[2]); iz <= ez; ++iz)
@@ -283,16 +285,29 @@ struct RayGrid {
     }
   };
 
-  // Adds every object of this grid whose box the segment meets, each once.
-  void Collect(const btCollisionWorld& world, const btVector3& from, const btVector3& to,
-               std::vector<btCollisionObject*>& out) {
-    if (dirty) Rebuild(world);
+  // Adds every object of this grid whose box the segment meets, each once (the grid must be current).
+  void Collect(const btVector3& from, const btVector3& to, std::vector<btCollisionObject*>& out) {
     if (++rayNo == 0) {
       std::fill(seen.begin(), seen.end(), 0);
       rayNo = 1;
     }
     btVector3 d = to - from;
     Seg seg(from, d);
+    if (!statics && entries.size() <= kScan) {
+      // A handful of bodies: a scan that drops boxes beside the segment's own box beats the cell walk.
+      float lo[3], hi[3];
+      for (int k = 0; k < 3; ++k) {
+        lo[k] = float(std::min(from[k], to[k]));
+        hi[k] = float(std::max(from[k], to[k]));
+      }
+      for (const Entry& e : entries) {
+        if (e.hi[0] < lo[0] || e.lo[0] > hi[0] || e.hi[2] < lo[2] || e.lo[2] > hi[2] || e.hi[1] < lo[1] ||
+            e.lo[1] > hi[1])
+          continue;
+        if (seg.Meets(e)) out.push_back(e.obj);
+      }
+      return;
+    }
     for (uint32_t i : large)
       if (seg.Meets(entries[i])) out.push_back(entries[i].obj);
     auto visit = [&](size_t c) {
@@ -304,7 +319,7 @@ struct RayGrid {
       }
     };
     float fx = float(from.x()), fz = float(from.z()), dx = float(d.x()), dz = float(d.z());
-    float xa = std::min(fx, fx + dx), xb = std::max(fx, fx + dx);
+    float xa = std::min(fx, fx + dx), xb = std::max(fx, fx + dx), slope = std::abs(dx) > 1e-6f ? dz / dx : 0;
     float za = std::min(fz, fz + dz), zb = std::max(fz, fz + dz);
     // Column by column: the z span of the segment inside each column it crosses (the edge columns
     // reach to infinity, as boxes outside the grid are filed in them).
@@ -314,7 +329,7 @@ struct RayGrid {
         bool first = statics && ix == 0, last = statics && ix == nx - 1;
         float c0 = first ? xa : std::max(xa, ox + float(ix) * cell);
         float c1 = last ? xb : std::min(xb, ox + float(ix + 1) * cell);
-        float zA = fz + (c0 - fx) / dx * dz, zB = fz + (c1 - fx) / dx * dz;
+        float zA = fz + (c0 - fx) * slope, zB = fz + (c1 - fx) * slope;
         s0 = std::max(za, std::min(zA, zB));
         s1 = std::min(zb, std::max(zA, zB));
       }
@@ -780,7 +795,11 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     for (auto* c : colliders) {
       auto* in = c->internal_;
       if (!in || in->owner || !in->obj) continue;
-      uint64_t s = ChainStamp(c->gameObject());
+      // Most static colliders never move: their kept world pose says so without a walk up the chain.
+      const GameObject* o = c->gameObject();
+      if (o->WorldPoseUnchangedSince(in->seenWorld)) continue;
+      uint64_t s = ChainStamp(o);
+      in->seenWorld = o->worldPoseVersion();
       if (s == in->stamp) continue;
       in->stamp = s;
       if (!Finite(c->gameObject()->position()) || !Finite(c->gameObject()->rotation())) {
@@ -864,8 +883,10 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     return rb;
   }
 
+  uint64_t wheelPass = 0;
   void SimulateWheels(float dt) {
     if (wheels.empty()) return;
+    ++wheelPass;
     for (auto* rb : bodies) rb->internal_->groundedWheels = rb->internal_->wheelCount = 0;
     Vec3 g = owner->gravity();
     // Pass 1: suspension rays. Registered wheels are the enabled ones on active objects.
@@ -879,7 +900,12 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
       w->simulated_ = true;
       ++bi->wheelCount;
       const btTransform& bt = bi->body->getWorldTransform();
-      Quat br = FromBt(bt.getRotation());
+      // The body's rotation once per step for all its wheels (a matrix to quaternion is not cheap).
+      if (bi->wheelRotStep != wheelPass) {
+        bi->wheelRot = FromBt(bt.getRotation());
+        bi->wheelRotStep = wheelPass;
+      }
+      Quat br = bi->wheelRot;
       Vec3 up = br * Vec3(0, 1, 0);
       Vec3 mount = FromBt(bt.getOrigin()) + br * (w->localMount_ - bi->comApplied);
       w->mountWorld_ = mount;
@@ -936,7 +962,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
       float k = w->suspensionSpring > 0 ? w->suspensionSpring : share * glm::length(g) / (0.5f * travel);
       float c = w->suspensionDamper > 0 ? w->suspensionDamper : 2 * 0.6f * std::sqrt(k * share);
       Vec3 up = w->upWorld_;
-      Quat br = FromBt(body->getWorldTransform().getRotation());
+      Quat br = bi->wheelRot;  // the pose has not changed since pass 1
       float compression = w->suspensionDistance - w->suspensionLength_;
       // The damper sees the body's motion at the mount, not the jump in ray length when the road
       // steps or a wheel lands (a massless wheel would otherwise kick the body).
@@ -1161,8 +1187,22 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     btScalar len = d.length();
     if (!(len > 0)) return;
     rayCandidates.clear();
-    staticRays.Collect(world, from, to, rayCandidates);
-    moverRays.Collect(world, from, to, rayCandidates);
+    if (staticRays.dirty)
+      staticRays.Rebuild([&](auto&& file) {
+        for (Collider* c : colliders)
+          if (c->internal_ && !c->internal_->owner && c->internal_->obj) file(c->internal_->obj.get());
+      });
+    if (moverRays.dirty)
+      moverRays.Rebuild([&](auto&& file) {
+        for (Rigidbody* rb : bodies) {
+          if (!rb->internal_) continue;
+          file(rb->internal_->body.get());
+          for (Collider* c : rb->internal_->triggers)
+            if (c->internal_ && c->internal_->obj) file(c->internal_->obj.get());
+        }
+      });
+    staticRays.Collect(from, to, rayCandidates);
+    moverRays.Collect(from, to, rayCandidates);
     for (auto* o : rayCandidates) {
       const ObjRec* r = RecOf(o);
       if (!r || !accept(r)) continue;
@@ -1624,6 +1664,15 @@ void WheelCollider::GetWorldPose(Vec3& pos, Quat& rot) const {
   Vec3 up = br * Vec3(0, 1, 0);
   pos = gameObject()->position() - up * len;
   rot = br * glm::angleAxis(glm::radians(steerAngle), Vec3(0, 1, 0)) * glm::angleAxis(glm::radians(spin_), Vec3(1, 0, 0));
+}
+
+bool WheelCollider::GetLocalPose(const GameObject* space, Vec3& pos, Quat& rot) const {
+  if (!registered_ || !cachedBody_ || cacheGen_ == 0 || !space || cachedBody_->gameObject() != space ||
+      space->localScale() != Vec3(1) || (space->parent() && space->lossyScale() != Vec3(1)))
+    return false;
+  pos = localMount_ - Vec3(0, suspensionLength_, 0);
+  rot = glm::angleAxis(glm::radians(steerAngle), Vec3(0, 1, 0)) * glm::angleAxis(glm::radians(spin_), Vec3(1, 0, 0));
+  return true;
 }
 
 // ---------------------------------------------------------------- static access

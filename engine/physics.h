@@ -239,6 +239,10 @@ class WheelCollider : public Component {
   float compression() const { return compression_; }  // 0 (extended) .. 1 (fully compressed)
   // Where the wheel's centre is now and its rotation (steer and spin), for the wheel model.
   void GetWorldPose(Vec3& pos, Quat& rot) const;
+  // The same pose in the space of `space` when that is the unscaled object of the body the wheel
+  // rides on and the last step found it (false otherwise): a model under the body is posed without
+  // going through the world and back.
+  bool GetLocalPose(const GameObject* space, Vec3& pos, Quat& rot) const;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -62,6 +62,23 @@ float AudioMixer::DopplerFactor(float sourceClosing, float listenerClosing, floa
   return 1 + (f - 1) * std::min(level, 5.f);
 }
 
+void AudioMixer::Motion::Track(engine::Vec3 p, double now) {
+  // Faster than any vehicle is a jump (a teleport to the next map, a camera change), not motion.
+  constexpr float kMaxSpeed = 120;
+  constexpr double kWindow = 0.05;
+  if (since < 0 || now < since) {
+    at = p;
+    since = now;
+    velocity = engine::Vec3(0);
+    return;
+  }
+  if (now - since < kWindow) return;  // a pause keeps the last speed: its time does not pass
+  velocity = (p - at) / float(now - since);
+  if (!(glm::length(velocity) <= kMaxSpeed)) velocity = engine::Vec3(0);
+  at = p;
+  since = now;
+}
+
 const std::vector<float>* AudioMixer::Clip(ClipKind k) {
   auto& c = clips_[size_t(k)];
   if (!c) c = std::make_unique<std::vector<float>>(ClipSynth::Render(k, kRate));
@@ -98,16 +115,9 @@ void AudioMixer::Update(engine::Engine& engine) {
     float pitch, l, r;
   };
   std::vector<Want> wants;
-  // Speeds over the game time since the last update; none across a pause or the first update. A
-  // jump faster than any vehicle (a teleport to the next map) is not motion.
-  constexpr float kMaxSpeed = 120;
   const double now = engine.time().time;
-  const float dt = lastTime_ >= 0 ? float(now - lastTime_) : 0.f;
-  lastTime_ = now;
-  engine::Vec3 earVelocity = dt > 0 ? (ear - lastEar_) / dt : engine::Vec3(0);
-  if (glm::length(earVelocity) > kMaxSpeed) earVelocity = engine::Vec3(0);
-  lastEar_ = ear;
-  std::map<const engine::AudioSource*, engine::Vec3> at;
+  ear_.Track(ear, now);
+  std::map<const engine::AudioSource*, Motion> motion;
   for (engine::GameObject* o : active_) {
     for (auto* s : o->GetComponents<engine::AudioSource>()) {
       if (!s->enabled() || !s->isPlaying()) continue;
@@ -124,22 +134,21 @@ void AudioMixer::Update(engine::Engine& engine) {
       if (blend > 0) {
         // Traffic engines and sirens rise as they come and fall as they go.
         engine::Vec3 p = o->position();
-        at[s] = p;
-        auto last = lastAt_.find(s);
+        auto last = motion_.find(s);
+        Motion& m = motion[s] = last != motion_.end() ? last->second : Motion{};
+        m.Track(p, now);
         engine::Vec3 toEar = ear - p;
         float dist = glm::length(toEar);
-        if (last != lastAt_.end() && dt > 0 && dist > 0.01f) {
-          engine::Vec3 v = (p - last->second) / dt;
-          if (glm::length(v) > kMaxSpeed) v = engine::Vec3(0);
+        if (dist > 0.01f) {
           engine::Vec3 u = toEar / dist;
-          pitch *= DopplerFactor(glm::dot(v, u), -glm::dot(earVelocity, u), s->dopplerLevel * blend);
+          pitch *= DopplerFactor(glm::dot(m.velocity, u), -glm::dot(ear_.velocity, u), s->dopplerLevel * blend);
         }
       }
       wants.push_back({s, s->playCount(), ClipSynth::KindFor(s->clip), s->loop, pitch, gain * (1 - std::max(pan, 0.f)),
                        gain * (1 + std::min(pan, 0.f))});
     }
   }
-  lastAt_ = std::move(at);
+  motion_ = std::move(motion);
   for (auto& w : wants) Clip(w.kind);  // synthesize outside the lock
   std::lock_guard<std::mutex> lock(mu_);
   std::set<const engine::AudioSource*> seen;

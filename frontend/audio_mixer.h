@@ -59,11 +59,17 @@ class AudioMixer {
   };
   const std::vector<float>* Clip(ClipKind k);
 
-  // Main loop only: where the positional sources and the listener were at the last update, for
-  // their speeds.
-  std::map<const engine::AudioSource*, engine::Vec3> lastAt_;
-  engine::Vec3 lastEar_{0};
-  double lastTime_ = -1;
+  // Main loop only: the speeds of the positional sources and of the listener, each measured over at
+  // least a twentieth of a second, so frames that ran no physics step (or two) do not make them
+  // stutter.
+  struct Motion {
+    engine::Vec3 at{0};
+    double since = -1;  // game time of at
+    engine::Vec3 velocity{0};
+    void Track(engine::Vec3 p, double now);
+  };
+  std::map<const engine::AudioSource*, Motion> motion_;
+  Motion ear_;
 
   mutable std::mutex mu_;
   std::vector<engine::GameObject*> active_;  // scratch for Update's walk

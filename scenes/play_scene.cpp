@@ -86,8 +86,10 @@ void BuildPlayScene(engine::Engine& e) {
   auto* gm = gmObj->AddComponent<game::GameManager>();
   gm->playerTrucks = RegisterTruckTemplates(e);
   gm->myTrailers = RegisterTrailerTemplates(e);
-  gm->myLevels = BuildLevels();
-  Themes themes = BuildThemes();
+  // Only the level about to be played is built in full: the scene is loaded again for every level.
+  const int level = game::LevelSelection::levelToLoad;
+  gm->myLevels = BuildLevels(level);
+  Themes themes = BuildThemes(level);
   gm->forestTheme = themes.forest;
   gm->snowTheme = themes.snow;
   gm->desertTheme = themes.desert;
@@ -97,7 +99,6 @@ void BuildPlayScene(engine::Engine& e) {
   gm->truckNum = 0;
   BuildHud(gm);
 
-  int level = game::LevelSelection::levelToLoad;
   auto& rs = e.renderSettings();
   rs.skybox = OpeningSky(gm, level >= 1 && level <= kLevelCount ? level : 1);
   rs.fog = true;

@@ -50,6 +50,11 @@ class TrafficWheelModels : public engine::Component {
       if (!w->enabled() || w->radius <= 0) continue;
       Vec3 p;
       engine::Quat q;
+      if (w->GetLocalPose(model->parent(), p, q)) {
+        model->SetLocalPosition(p);
+        model->SetLocalRotation(q);
+        continue;
+      }
       w->GetWorldPose(p, q);
       model->SetPositionAndRotation(p, q);
     }

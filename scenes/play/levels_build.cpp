@@ -72,9 +72,10 @@ void BuildRoad(GameObject* map, const Route& r) {
   }
 }
 
-GameObject* BuildRouteMap(const std::string& name, GameObject* level, const Route& r) {
+GameObject* BuildRouteMap(const std::string& name, GameObject* level, const Route& r, bool content) {
   auto& m = Materials();
   auto* map = Obj(name, level);
+  if (!content) return map;
   int i = 0;
   for (auto& p : Pieces(r)) {
     Vec3 d = p.b - p.a;
@@ -172,10 +173,11 @@ struct Built {
 };
 
 Built BuildMap(GameObject* level, const std::string& name, const MapSpec& spec, int mapIndex, bool last,
-               Scenery scenery, int busyness, uint32_t seed, bool ownScenery, int levelNumber = 0) {
+               Scenery scenery, int busyness, uint32_t seed, bool ownScenery, bool content, int levelNumber = 0) {
   Built b;
   b.route = BuildRoute(spec, MapOrigin(mapIndex));
   b.map = Obj(name, level);
+  if (!content) return b;
   BuildGround(b.map, b.route, GroundMaterial(scenery));
   BuildRoad(b.map, b.route);
   auto* zones = Obj("Zones", b.map);
@@ -194,18 +196,19 @@ GameObject* Spawn(const std::string& name, GameObject* level, Vec3 pos, Vec3 hea
   return Obj(name, level, pos, Vec3(0, YawOf(heading), 0));
 }
 
-GameObject* BuildLevel(int number) {
+GameObject* BuildLevel(int number, bool content) {
   const LevelSpec& spec = Level(number);
   auto* level = Obj("Level" + std::to_string(number), nullptr);
   auto* lm = level->AddComponent<game::LevelManager>();
   const bool twoMaps = !spec.map2.corners.empty();
   // Levels 1..10 stand in a shared theme; their first map adds only the road-side buildings.
   const bool own1 = number >= 11;
-  Built m1 = BuildMap(level, spec.map1.themeName, spec.map1, 1, !twoMaps, spec.ownScenery, spec.busyness, 1000u + number, own1, number);
+  Built m1 = BuildMap(level, spec.map1.themeName, spec.map1, 1, !twoMaps, spec.ownScenery, spec.busyness, 1000u + number, own1, content,
+                       number);
   Built m2{};
   if (twoMaps) {
     Scenery s2 = SceneryOfTheme(spec.map2.themeName);
-    m2 = BuildMap(level, spec.map2.themeName, spec.map2, 2, true, s2, spec.busyness, 2000u + number, true);
+    m2 = BuildMap(level, spec.map2.themeName, spec.map2, 2, true, s2, spec.busyness, 2000u + number, true, content);
     m2.map->SetActive(false);
   }
 
@@ -224,8 +227,8 @@ GameObject* BuildLevel(int number) {
   lm->themeToDisable = m1.map;
   // A one-map level never switches; its second-map fields name the first map's own objects.
   lm->themeToEnable = twoMaps ? m2.map : m1.map;
-  lm->RouteMap_1 = BuildRouteMap("RouteMap_1", level, m1.route);
-  lm->RouteMap_2 = BuildRouteMap("RouteMap_2", level, twoMaps ? m2.route : m1.route);
+  lm->RouteMap_1 = BuildRouteMap("RouteMap_1", level, m1.route, content);
+  lm->RouteMap_2 = BuildRouteMap("RouteMap_2", level, twoMaps ? m2.route : m1.route, content);
   lm->objToDisable.push_back(lm->RouteMap_2);
   level->SetActive(false);
   return level;
@@ -233,9 +236,11 @@ GameObject* BuildLevel(int number) {
 
 }  // namespace
 
-std::vector<GameObject*> BuildLevels() {
+std::vector<GameObject*> BuildLevels(int played) {
+  // A level number out of range is played as level 1 (GameManager::SetLevelActive).
+  if (played < 1 || played > kLevelCount) played = 1;
   std::vector<GameObject*> out;
-  for (int n = 1; n <= kLevelCount; ++n) out.push_back(BuildLevel(n));
+  for (int n = 1; n <= kLevelCount; ++n) out.push_back(BuildLevel(n, n == played));
   return out;
 }
 

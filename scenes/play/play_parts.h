@@ -45,10 +45,13 @@ struct Themes {
   engine::GameObject* snow;
   engine::GameObject* desert;
 };
-Themes BuildThemes();
+// Only the theme `level` stands in gets its scenery; the others stay empty (never switched on in its
+// scene).
+Themes BuildThemes(int level);
 
-// The level objects, element i for level i + 1, each inactive with its LevelManager.
-std::vector<engine::GameObject*> BuildLevels();
+// The level objects, element i for level i + 1, each inactive with its LevelManager and spawn points.
+// Only `level` gets its maps' content (the others are never switched on in its scene).
+std::vector<engine::GameObject*> BuildLevels(int level);
 
 // The HUD under a Canvas, bound to the controllers; fills the GameManager's HUD fields.
 void BuildHud(game::GameManager* gm);

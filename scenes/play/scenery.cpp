@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "scenes/play/scenery.h"
 #include "scenes/play/traffic_map.h"
 
@@ -195,10 +196,14 @@ void BuildScenery(GameObject* parent, const std::vector<const Route*>& routes, S
   }
 }
 
-Themes BuildThemes() {
+Themes BuildThemes(int played) {
   Themes t{};
-  auto build = [](const char* name, Scenery s, std::initializer_list<int> levels) {
+  auto build = [played](const char* name, Scenery s, std::initializer_list<int> levels) {
     auto* theme = Obj(name, nullptr);
+    if (std::find(levels.begin(), levels.end(), played) == levels.end()) {
+      theme->SetActive(false);
+      return theme;
+    }
     std::vector<Route> routes;
     for (int n : levels) routes.push_back(BuildRoute(Level(n).map1, MapOrigin(1)));
     std::vector<const Route*> all;

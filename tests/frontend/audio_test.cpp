@@ -145,22 +145,26 @@ TEST_F(MixerScene, MovingSourcesRiseAsTheyComeAndFallAsTheyGo) {
   struct Case {
     const char* what;
     float speed;  // towards the camera, m/s
+    bool jerky;   // moves every other frame by twice as much, as with physics steps out of step
     bool soundsAt080, soundsAt095;
-  } cases[] = {{"standing", 0, true, false},
-               {"coming", 60, false, false},
-               {"going", -60, true, true},
+  } cases[] = {{"standing", 0, false, true, false},
+               {"coming", 60, false, false, false},
+               {"coming in steps", 60, true, false, false},
+               {"going", -60, false, true, true},
                // 2 km in a frame (the truck moved on to the next map) is no motion at all.
-               {"teleported", 120000, true, false}};
+               {"teleported", 120000, false, true, false}};
+  constexpr int kFrames = 8;
   for (auto& c : cases) {
     AudioMixer m;
     auto* horn = Source("horn", {0, 0, -10}, 1);
     horn->loop = false;
     horn->minDistance = 40;  // no fading with distance in the way
     horn->Play();
-    engine::Vec3 at(0, 0, -10 - 2 * c.speed / 60);  // 10 m away at the second update
-    for (int i = 0; i < 2; ++i) {  // two updates: the second knows the speed
-      at.z += c.speed / 60;
-      horn->gameObject()->SetLocalPosition(at);
+    const float step = c.speed / 60;
+    for (int i = 1; i <= kFrames; ++i) {
+      // 10 m away at the last update.
+      int moved = c.jerky ? (i + 1) / 2 * 2 : i;  // jerky: the last frame moved nothing
+      horn->gameObject()->SetLocalPosition({0, 0, -10 - (kFrames - moved) * step});
       e.Frame(1.0 / 60);
       m.Update(e);
     }
