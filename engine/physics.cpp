@@ -286,13 +286,12 @@ struct RayGrid {
   };
 
   // Adds every object of this grid whose box the segment meets, each once (the grid must be current).
-  void Collect(const btVector3& from, const btVector3& to, std::vector<btCollisionObject*>& out) {
+  void Collect(const btVector3& from, const btVector3& to, const Seg& seg, std::vector<btCollisionObject*>& out) {
     if (++rayNo == 0) {
       std::fill(seen.begin(), seen.end(), 0);
       rayNo = 1;
     }
     btVector3 d = to - from;
-    Seg seg(from, d);
     if (!statics && entries.size() <= kScan) {
       // A handful of bodies: a scan that drops boxes beside the segment's own box beats the cell walk.
       float lo[3], hi[3];
@@ -1201,8 +1200,9 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
             if (c->internal_ && c->internal_->obj) file(c->internal_->obj.get());
         }
       });
-    staticRays.Collect(from, to, rayCandidates);
-    moverRays.Collect(from, to, rayCandidates);
+    RayGrid::Seg seg(from, to - from);
+    staticRays.Collect(from, to, seg, rayCandidates);
+    moverRays.Collect(from, to, seg, rayCandidates);
     for (auto* o : rayCandidates) {
       const ObjRec* r = RecOf(o);
       if (!r || !accept(r)) continue;
