@@ -272,7 +272,8 @@ void BuildHud(game::GameManager* gm) {
   controls->SetActive(false);
   gm->ControlsObj = controls;
   auto* footer = Panel("Footer", canvas, Vec2(0, -500), Vec2(1920, 80), Color{0, 0, 0, 0.45f}, false);
-  TextEl("Keys", footer, Vec2(0), Vec2(1800, 60), "W/S throttle and brake  A/D steer  Space handbrake  C camera  Tab/Enter buttons  F1 controls", 30);
+  TextEl("Keys", footer, Vec2(0), Vec2(1800, 60),
+         "W/S throttle and brake  A/D steer  Space handbrake  C camera  Tab/Enter buttons  F1 controls", 30);
   gm->footerObj = footer;
   auto* cruise = Dash(canvas, "AutoAccelBtn", Vec2(-880, -80), Vec2(130, 100), "CRUISE",
                       kit::DashboardButtonType::AutoAcceleration);
