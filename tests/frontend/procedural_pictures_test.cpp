@@ -20,7 +20,7 @@ TEST(ProceduralPicturesTest, NamedSpritesAreShapes) {
     PixelImage img = ProceduralPictures::Sprite(name);
     ASSERT_GT(img.width, 0) << name;
     EXPECT_GT(Cover(img), 0.05) << name;
-    if (std::string(name).rfind("tutorial_", 0) != 0) EXPECT_LT(Cover(img), 0.9) << name;
+    if (std::string(name).rfind("tutorial_", 0) != 0) { EXPECT_LT(Cover(img), 0.9) << name; }
   }
 }
 

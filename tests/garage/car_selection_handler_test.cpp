@@ -52,7 +52,7 @@ TEST_F(ShowroomTest, PurchasePromptOnlyAtExactlyThreeOpenLevels) {
     EXPECT_EQ(CarSelectionHandler::carIndex, open == 3 ? 1 : 0) << open;
     EXPECT_EQ(ActiveTruck(), open == 3 ? 1 : 0) << open;
     EXPECT_FALSE(Prompt());
-    if (open == 3) EXPECT_FALSE(SelectShown()) << "an unowned truck is never offered for select";
+    if (open == 3) { EXPECT_FALSE(SelectShown()) << "an unowned truck is never offered for select"; }
     Run(0.95);
     EXPECT_FALSE(Prompt());
     Run(0.1);

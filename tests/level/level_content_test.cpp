@@ -32,7 +32,7 @@ TEST(LevelData, TheLevelsTogetherCarryEveryZoneKindSecondMapsAndRain) {
     EXPECT_LE(length, 6000) << "level " << n;
     // Zones lie on the road, clear of the start where the trailer is parked.
     for (auto& z : l.map1.zones) EXPECT_GT(z.at, 80) << "level " << n;
-    if (n >= 11) EXPECT_GT(length, previousLength * 0.7f) << "later levels are not shorter";
+    if (n >= 11) { EXPECT_GT(length, previousLength * 0.7f) << "later levels are not shorter"; }
     previousLength = std::max(previousLength, length);
   }
   for (const char* t : {"PetrolPumptrigger", "RestaurantTrigger", "HotelTrigger", "PoliceCheckingTrigger", "RainTrigger"})

@@ -160,7 +160,7 @@ TEST_F(HostileAddressTest, OnlyWebAndStoreAddressesReachTheOpenerAsOneArgument) 
       SCOPED_TRACE("refused: " + a);
       const int before = log.Count("Refused to open the address");
       open(a);
-      if (!a.empty() || !webPage) EXPECT_EQ(log.Count("Refused to open the address"), before + 1);
+      if (!a.empty() || !webPage) { EXPECT_EQ(log.Count("Refused to open the address"), before + 1); }
     }
   }
   // The market page of a configured package id is built from it, and stays one argument.

@@ -74,7 +74,7 @@ TEST_P(PurchaseCutTest, NoCutLeavesCoinsChargedForATruckNotOwned) {
     auto& s = store->cuts[i];
     int32_t coins = s.count(game::keys::kCoins) ? std::get<int32_t>(s.at(game::keys::kCoins)) : 0;
     std::string vehicle = s.count(game::keys::kVehicle) ? std::get<std::string>(s.at(game::keys::kVehicle)) : "";
-    if (coins < 50000) EXPECT_TRUE(game::TruckOwned(vehicle, 1)) << "cut after write " << i << ": charged, not owned";
+    if (coins < 50000) { EXPECT_TRUE(game::TruckOwned(vehicle, 1)) << "cut after write " << i << ": charged, not owned"; }
   }
 }
 

@@ -67,7 +67,7 @@ TEST_P(Soak, RandomPlayerAcrossTheScenes) {
     std::string curve;
     for (auto& [t, kb] : s.rssByMinute) curve += " " + std::to_string(t) + "s:" + std::to_string(kb / 1024) + "MB";
     for (auto& [t, kb] : s.rssByMinute)
-      if (t > 120) EXPECT_LE(kb, base + base / 10 + 8 * 1024) << "resident memory grew:" << curve;
+      if (t > 120) { EXPECT_LE(kb, base + base / 10 + 8 * 1024) << "resident memory grew:" << curve; }
     std::printf("seed %d resident memory:%s\n", seed, curve.c_str());
 
     engine::LogCapture log;

@@ -99,7 +99,7 @@ TEST_F(LevelCompleteTest, ScoresPayForTheSecondTruckAfterTwoLevels) {
   int sum = 0;
   for (int k = 1; k <= 15; ++k) {
     EXPECT_GT(s[k], 0) << "level " << k;
-    if (k > 1) EXPECT_GE(s[k], s[k - 1]) << "later levels pay at least as much";
+    if (k > 1) { EXPECT_GE(s[k], s[k - 1]) << "later levels pay at least as much"; }
     sum += s[k] + 1000;
   }
   EXPECT_GE(s[1] + s[2] + 2000, 3000);

@@ -115,7 +115,7 @@ TEST(TrafficPlan, FromTheThirdLevelOnWithTwoJunctionsAndTwentyVehiclesLater) {
     auto plan = scenes::play::PlanTraffic(level, route);
     SCOPED_TRACE(level);
     EXPECT_EQ(plan.active, level >= 3);
-    if (level >= 7) EXPECT_GE(plan.vehicles, 20);
+    if (level >= 7) { EXPECT_GE(plan.vehicles, 20); }
     if (!plan.active) continue;
     // Crossings keep clear of the level's stop zones.
     for (auto& z : scenes::Level(level).map1.zones)

@@ -221,7 +221,7 @@ TEST_F(NotificationTest, BuiltInAppIdFollowsTheGameCategory) {
     n->initPushLocally();
     EXPECT_EQ(p->started(), !c.appId.empty()) << int(c.cat);
     EXPECT_EQ(p->appId(), c.appId) << int(c.cat);
-    if (p->started()) EXPECT_EQ(p->senderId(), "999");
+    if (p->started()) { EXPECT_EQ(p->senderId(), "999"); }
     e.Destroy(n->gameObject());
     e.Frame(1.0 / 60);
   }

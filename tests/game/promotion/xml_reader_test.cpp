@@ -259,29 +259,29 @@ TEST_F(ReaderTest, CommonDocumentStopsAtTheFirstFaultAndKeepsTheRest) {
     Settle();
     auto& r = reader->commonReport;
     EXPECT_EQ(r.complete, c.stopsAtStep == 11) << r.stopReason;
-    if (c.stopsAtStep == 0) EXPECT_EQ(r.parsed, std::string(c.file) != "common_malformed.xml");
-    if (!r.complete && c.stopsAtStep > 0) EXPECT_GT(r.line, 0) << r.stopReason;
-    if (std::string(c.file) == "common_malformed.xml") EXPECT_TRUE(log.Contains("----------------Error loading :\n"));
+    if (c.stopsAtStep == 0) { EXPECT_EQ(r.parsed, std::string(c.file) != "common_malformed.xml"); }
+    if (!r.complete && c.stopsAtStep > 0) { EXPECT_GT(r.line, 0) << r.stopReason; }
+    if (std::string(c.file) == "common_malformed.xml") { EXPECT_TRUE(log.Contains("----------------Error loading :\n")); }
     EXPECT_TRUE(log.Contains("------------------------ loaded"));
     int s = c.stopsAtStep;
     // Steps wholly before the stop took their new values; steps after it kept the old ones.
-    if (s > 1) EXPECT_EQ(ad->RatingPopInLevels, (std::vector<int32_t>{2, 5, 9}));
-    if (s > 2) EXPECT_EQ(ad->ShareCoins, 200);
-    if (s < 2) EXPECT_EQ(ad->RateCoins, -1);
-    if (s > 3) EXPECT_EQ(ad->RotationVideoAdsList, (std::vector<int32_t>{2, 1, 3}));
-    if (s < 3) EXPECT_EQ(ad->RotationAdsList, std::vector<int32_t>{9});
-    if (s > 5) EXPECT_EQ(ad->ShareDesc, "Share the game with your friends");
-    if (s < 5) EXPECT_EQ(ad->RateDesc, "old");
-    if (s > 6) EXPECT_EQ(ad->AdDelay, 45);
-    if (s < 6) EXPECT_EQ(ad->LcAdDelay, -1.0f);
-    if (s > 7) EXPECT_EQ(ad->ShareUrl, "https://example.com/s/truckgame");
-    if (s < 7) EXPECT_EQ(ad->ShareUrl, "old");
-    if (s > 8) EXPECT_EQ(ad->AdInPages, (std::array<int32_t, 6>{1, 2, 3, 4, 5, 6}));
-    if (s < 8) EXPECT_EQ(ad->AdInPages, (std::array<int32_t, 6>{1, 0, 0, 4, 0, 6}));
-    if (s > 9 && s < 11) EXPECT_EQ(nc->PushAppID, kCommonIds);
-    if (s < 9) EXPECT_EQ(nc->PushAppID, "");
-    if (s < 10) EXPECT_EQ(ad->MgImgLinkList, std::vector<std::string>{"old"});
-    if (s < 10) EXPECT_EQ(server.Count("/img/mg1.png"), 0);
+    if (s > 1) { EXPECT_EQ(ad->RatingPopInLevels, (std::vector<int32_t>{2, 5, 9})); }
+    if (s > 2) { EXPECT_EQ(ad->ShareCoins, 200); }
+    if (s < 2) { EXPECT_EQ(ad->RateCoins, -1); }
+    if (s > 3) { EXPECT_EQ(ad->RotationVideoAdsList, (std::vector<int32_t>{2, 1, 3})); }
+    if (s < 3) { EXPECT_EQ(ad->RotationAdsList, std::vector<int32_t>{9}); }
+    if (s > 5) { EXPECT_EQ(ad->ShareDesc, "Share the game with your friends"); }
+    if (s < 5) { EXPECT_EQ(ad->RateDesc, "old"); }
+    if (s > 6) { EXPECT_EQ(ad->AdDelay, 45); }
+    if (s < 6) { EXPECT_EQ(ad->LcAdDelay, -1.0f); }
+    if (s > 7) { EXPECT_EQ(ad->ShareUrl, "https://example.com/s/truckgame"); }
+    if (s < 7) { EXPECT_EQ(ad->ShareUrl, "old"); }
+    if (s > 8) { EXPECT_EQ(ad->AdInPages, (std::array<int32_t, 6>{1, 2, 3, 4, 5, 6})); }
+    if (s < 8) { EXPECT_EQ(ad->AdInPages, (std::array<int32_t, 6>{1, 0, 0, 4, 0, 6})); }
+    if (s > 9 && s < 11) { EXPECT_EQ(nc->PushAppID, kCommonIds); }
+    if (s < 9) { EXPECT_EQ(nc->PushAppID, ""); }
+    if (s < 10) { EXPECT_EQ(ad->MgImgLinkList, std::vector<std::string>{"old"}); }
+    if (s < 10) { EXPECT_EQ(server.Count("/img/mg1.png"), 0); }
     if (c.partial) c.partial(*ad, *nc);
   }
 }
@@ -332,11 +332,11 @@ TEST_F(ReaderTest, MoreGamesImageChain) {
     k = 0;
     for (auto& [path, n] : c.fetches) EXPECT_EQ(server.Count(path) - before[k++], n) << path;
     EXPECT_EQ(more->IsCreatedMGList, c.stripBuilt);
-    if (c.stripBuilt) EXPECT_EQ(more->MgListCount, int(c.images.size()));
+    if (c.stripBuilt) { EXPECT_EQ(more->MgListCount, int(c.images.size())); }
     ASSERT_EQ(ad->MgImgList.size(), c.images.size());
     for (size_t i = 0; i < std::min(c.links, c.images.size()); ++i) EXPECT_TRUE(ad->MgImgList[i]) << i;
-    if (std::string(c.file) == "common_images_same_address.xml") EXPECT_EQ(ad->MgImgList[2], ad->MgImgList[0]);
-    if (std::string(c.file) == "common_images_fewer_links.xml") EXPECT_FALSE(ad->MgImgList[1]);
+    if (std::string(c.file) == "common_images_same_address.xml") { EXPECT_EQ(ad->MgImgList[2], ad->MgImgList[0]); }
+    if (std::string(c.file) == "common_images_fewer_links.xml") { EXPECT_FALSE(ad->MgImgList[1]); }
     if (std::string(c.file) == "common_images_not_decoding.xml") {
       EXPECT_EQ(ad->MgImgList[0]->width, 8);  // the placeholder picture
       EXPECT_EQ(ad->MgImgList[1]->width, 8);
@@ -383,10 +383,11 @@ TEST_F(ReaderTest, CategoryDocumentCases) {
     EXPECT_EQ(ad->ExitLink, c.exit);
     EXPECT_EQ(nc->PushAppID, c.appId);
     EXPECT_EQ(push->started(), c.pushStarted);
-    if (c.pushStarted && c.appId.empty()) EXPECT_EQ(push->appId(), "built-in-driving");
+    if (c.pushStarted && c.appId.empty()) { EXPECT_EQ(push->appId(), "built-in-driving"); }
     EXPECT_EQ(bool(ad->menuAdImg), c.menuAd);
-    if (std::string(c.file) == "category_menu_ad_not_decoding.xml")
+    if (std::string(c.file) == "category_menu_ad_not_decoding.xml") {
       EXPECT_TRUE(log.Contains("menuAd not loaded=image does not decode"));
+    }
   }
 }
 
@@ -423,6 +424,6 @@ TEST_F(ReaderTest, FetchFailuresLeaveEverythingAtItsDefaults) {
     EXPECT_EQ(ad->RateCoins, -1);
     EXPECT_EQ(ad->MenuAdImgLink, "old");
     EXPECT_FALSE(push->started());
-    if (!c.online) EXPECT_EQ(int(server.received().size()), requests);
+    if (!c.online) { EXPECT_EQ(int(server.received().size()), requests); }
   }
 }
