@@ -168,6 +168,37 @@ Json Report(const game::XMLReader::ReadReport& r) {
   return j;
 }
 
+// The parts of the text report both documents share: a document that is not XML, where reading
+// stopped, and the warnings that end it.
+void NotXml(const game::XMLReader::ReadReport& r, std::ostream& t, Result& res) {
+  if (r.parsed) return;
+  t << "not XML: " << r.parseError << "\n";
+  res.status = 2;
+}
+
+void StopOrEnd(const game::XMLReader::ReadReport& r, std::ostream& t, Result& res) {
+  if (r.parsed && !r.complete) {
+    t << "\nReading stops at line " << r.line << ", column " << r.column << ": " << r.stopReason << "\n";
+    t << "Not done because of it:";
+    for (auto& s : r.skipped) t << " " << s << (&s == &r.skipped.back() ? "" : ",");
+    t << "\n";
+    res.status = 1;
+  } else if (r.complete) {
+    t << "\nRead to the end.\n";
+  }
+}
+
+void Finish(Json summary, const std::vector<std::string>& warnings, const std::ostringstream& t, Result& res) {
+  res.json["summary"] = std::move(summary);
+  res.json["warnings"] = warnings;
+  std::string text = t.str();
+  if (!warnings.empty()) {
+    text += "\nWarnings:\n";
+    for (auto& w : warnings) text += "  " + w + "\n";
+  }
+  res.text = std::move(text);
+}
+
 std::string NetworkName(int n) {
   return n >= 1 && n <= 3 ? "network " + std::to_string(n) : "unknown network " + std::to_string(n);
 }
@@ -206,10 +237,7 @@ Result CheckCommon(const std::string& text, const Options& o) {
   Json fj = Json::object();
   std::ostringstream t;
   t << "common document (\"GameData\")\n";
-  if (!r.parsed) {
-    t << "not XML: " << r.parseError << "\n";
-    res.status = 2;
-  }
+  NotXml(r, t, res);
   t << "\nFields:\n";
   // Within the step where reading stops, the fields before the faulty attribute were read.
   bool pastStop = false;
@@ -226,15 +254,7 @@ Result CheckCommon(const std::string& text, const Options& o) {
       << (state == "read" ? "" : state == "stopped here" ? "   (reading stopped here)" : "   (not read: kept)") << "\n";
   }
   j["fields"] = fj;
-  if (r.parsed && !r.complete) {
-    t << "\nReading stops at line " << r.line << ", column " << r.column << ": " << r.stopReason << "\n";
-    t << "Not done because of it:";
-    for (auto& s : r.skipped) t << " " << s << (&s == &r.skipped.back() ? "" : ",");
-    t << "\n";
-    res.status = 1;
-  } else if (r.complete) {
-    t << "\nRead to the end.\n";
-  }
+  StopOrEnd(r, t, res);
 
   // The resulting state in plain words.
   Json sum;
@@ -299,13 +319,7 @@ Result CheckCommon(const std::string& text, const Options& o) {
                        std::to_string(a.MgLinkToList.size()) + " and the level-complete strip is not built");
   sum["moreGames"] = mg;
   if (!a.ShareUrl.empty() && !IsWebLink(a.ShareUrl)) warnings.push_back("share link is not an http or https address");
-  j["summary"] = sum;
-  j["warnings"] = warnings;
-  if (!warnings.empty()) {
-    t << "\nWarnings:\n";
-    for (auto& w : warnings) t << "  " << w << "\n";
-  }
-  res.text = t.str();
+  Finish(std::move(sum), warnings, t, res);
   return res;
 }
 
@@ -321,10 +335,7 @@ Result CheckCategory(const std::string& text, const Options& o) {
   j.update(Report(r));
   std::ostringstream t;
   t << "category document (\"games\") for package " << o.package << "\n";
-  if (!r.parsed) {
-    t << "not XML: " << r.parseError << "\n";
-    res.status = 2;
-  }
+  NotXml(r, t, res);
   bool own = sb.reader->MainMenuAdNode.Child(o.package).valid();
   j["usesElement"] = own ? o.package : std::string("common");
   if (r.parsed) t << "Uses the element " << (own ? "\"" + o.package + "\"" : std::string("\"common\"")) << "\n";
@@ -338,15 +349,7 @@ Result CheckCategory(const std::string& text, const Options& o) {
     t << "  " << name << " = \"" << *v << "\"\n";
   }
   j["fields"] = fj;
-  if (r.parsed && !r.complete) {
-    t << "\nReading stops at line " << r.line << ", column " << r.column << ": " << r.stopReason << "\n";
-    t << "Not done because of it:";
-    for (auto& s : r.skipped) t << " " << s << (&s == &r.skipped.back() ? "" : ",");
-    t << "\n";
-    res.status = 1;
-  } else if (r.complete) {
-    t << "\nRead to the end.\n";
-  }
+  StopOrEnd(r, t, res);
   std::vector<std::string> warnings;
   Json sum;
   t << "\nWhat the game will do:\n";
@@ -368,13 +371,7 @@ Result CheckCategory(const std::string& text, const Options& o) {
         !IsWebLink(*v) && v->rfind("market://", 0) != 0)
       warnings.push_back(n + " is not an http, https or store address");
   }
-  j["summary"] = sum;
-  j["warnings"] = warnings;
-  if (!warnings.empty()) {
-    t << "\nWarnings:\n";
-    for (auto& w : warnings) t << "  " << w << "\n";
-  }
-  res.text = t.str();
+  Finish(std::move(sum), warnings, t, res);
   return res;
 }
 
