@@ -31,13 +31,8 @@ TEST(ControlsPageTest, OpenedFromSettingsRebindsAndSaves) {
   e.ApplyPendingLoad();
   e.FindObject("Canvas/SettingsPage")->SetActive(true);
   bool opened = false;
-  frontend::DesktopOptions o;
-  o.width = 640;
-  o.height = 360;
-  o.sound = false;
+  frontend::DesktopOptions o = frontend_test::ShotOptions("controls-page", 1.0);
   o.controlsPath = file;
-  o.screenshotPath = frontend_test::ArtifactDir() + "/controls-page.png";
-  o.screenshotAt = 1.0;
   o.perFrame = [&] {
     switch (e.time().frameCount) {
       case 5:

@@ -1,7 +1,6 @@
 // The game's own pages drawn in a window: each shows something, and no two look alike.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,13 +15,11 @@
 #include "picture.h"
 
 namespace {
-namespace fs = std::filesystem;
 
 using frontend_test::Picture;
 
 TEST(PagesRenderTest, EachFrontEndPageIsDrawnAndDistinct) {
   if (!frontend::DisplayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
-  fs::path dir = frontend_test::ArtifactDir();
   const std::pair<int, const char*> pages[] = {{scenes::kMenuScene, "page-menu"},
                                                {scenes::kLevelSelection, "page-level-selection"},
                                                {scenes::kUpgrade, "page-garage"},
@@ -34,13 +31,7 @@ TEST(PagesRenderTest, EachFrontEndPageIsDrawnAndDistinct) {
     scenes::RegisterGameScenes(e);
     e.LoadScene(index);
     e.ApplyPendingLoad();
-    frontend::DesktopOptions o;
-    o.width = 640;
-    o.height = 360;
-    o.sound = false;
-    o.controlsPath = (dir / "controls-unused.json").string();
-    o.screenshotPath = (dir / (std::string(name) + ".png")).string();
-    o.screenshotAt = 3;  // the slide-ins are over
+    frontend::DesktopOptions o = frontend_test::ShotOptions(name, 3);  // the slide-ins are over
     ASSERT_EQ(frontend::RunDesktop(e, o), 0) << name;
     shots.push_back(frontend_test::LoadPicture(o.screenshotPath));
     ASSERT_TRUE(shots.back().ok()) << name;
@@ -60,13 +51,7 @@ TEST(PagesRenderTest, KeyboardFocusIsDrawnAroundItsButton) {
   scenes::RegisterGameScenes(e);
   e.LoadScene(scenes::kMenuScene);
   e.ApplyPendingLoad();
-  frontend::DesktopOptions o;
-  o.width = 640;
-  o.height = 360;
-  o.sound = false;
-  o.controlsPath = frontend_test::ArtifactDir() + "/controls-unused.json";
-  o.screenshotPath = frontend_test::ArtifactDir() + "/page-menu-focus.png";
-  o.screenshotAt = 3;
+  frontend::DesktopOptions o = frontend_test::ShotOptions("page-menu-focus", 3);
   o.perFrame = [&] {
     if (e.time().frameCount != 150) return;
     SDL_Event ev{};

@@ -58,4 +58,15 @@ std::string ArtifactDir() {
   return dir.string();
 }
 
+frontend::DesktopOptions ShotOptions(const std::string& name, double at) {
+  frontend::DesktopOptions o;
+  o.width = 640;
+  o.height = 360;
+  o.sound = false;
+  o.controlsPath = ArtifactDir() + "/controls-unused.json";
+  o.screenshotPath = ArtifactDir() + "/" + name + ".png";
+  o.screenshotAt = at;
+  return o;
+}
+
 }  // namespace frontend_test

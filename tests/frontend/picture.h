@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "frontend/desktop.h"
 
 namespace frontend_test {
 
@@ -22,5 +23,8 @@ struct Picture {
 Picture LoadPicture(const std::string& path);
 // build-*/test-artifacts/, made when missing.
 std::string ArtifactDir();
+// A small silent window that saves its frame to test-artifacts/NAME.png at game time `at`, with
+// a controls file of its own there.
+frontend::DesktopOptions ShotOptions(const std::string& name, double at);
 
 }  // namespace frontend_test

@@ -24,13 +24,7 @@ Picture ShootPlay(const std::string& name, int level, std::function<void(engine:
   scenes::RegisterGameScenes(e);
   e.LoadScene(scenes::kPlaySceneName);
   e.ApplyPendingLoad();
-  frontend::DesktopOptions o;
-  o.width = 640;
-  o.height = 360;
-  o.sound = false;
-  o.controlsPath = frontend_test::ArtifactDir() + "/controls-unused.json";
-  o.screenshotPath = frontend_test::ArtifactDir() + "/" + name + ".png";
-  o.screenshotAt = 2.5;
+  frontend::DesktopOptions o = frontend_test::ShotOptions(name, 2.5);
   o.perFrame = [&] {
     if (e.time().frameCount == 3) e.controls().startEngine = true;
     if (e.time().frameCount == 5 && atFrame5) atFrame5(e);
@@ -97,13 +91,7 @@ TEST(PlayRenderTest, AdvertisementOverlayAndThePausedGame) {
     e.LoadScene(scenes::kPlaySceneName);
     e.Frame(1.0 / 60);
     const int64_t first = e.time().frameCount;
-    frontend::DesktopOptions o;
-    o.width = 640;
-    o.height = 360;
-    o.sound = false;
-    o.controlsPath = frontend_test::ArtifactDir() + "/controls-unused.json";
-    o.screenshotPath = frontend_test::ArtifactDir() + "/" + name + ".png";
-    o.screenshotAt = e.time().time + seconds;
+    frontend::DesktopOptions o = frontend_test::ShotOptions(name, e.time().time + seconds);
     o.perFrame = [&] {
       int64_t frame = e.time().frameCount - first;
       if (frame == 1 && Shown(e, "GameManager.Help_ContinueBtnClicked")) Press(e, "GameManager.Help_ContinueBtnClicked");

@@ -19,7 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 
 using frontend_test::Picture;
-fs::path ArtifactDir() { return frontend_test::ArtifactDir(); }
 Picture Load(const fs::path& p) { return frontend_test::LoadPicture(p.string()); }
 
 class RenderTest : public ::testing::Test {
@@ -35,13 +34,7 @@ class RenderTest : public ::testing::Test {
     e.LoadScene(0);
     e.ApplyPendingLoad();
     if (before) before(e);
-    frontend::DesktopOptions o;
-    o.width = 640;
-    o.height = 360;
-    o.sound = false;
-    o.controlsPath = (ArtifactDir() / "controls-unused.json").string();
-    o.screenshotPath = (ArtifactDir() / (name + ".png")).string();
-    o.screenshotAt = at;
+    frontend::DesktopOptions o = frontend_test::ShotOptions(name, at);
     if (perFrame) o.perFrame = [&] { perFrame(e); };
     fs::remove(o.screenshotPath);
     EXPECT_EQ(frontend::RunDesktop(e, o), 0) << name;
