@@ -95,18 +95,21 @@ std::shared_ptr<Mesh> Mesh::Plane(float w, float d) {
   return m;
 }
 
+Camera* Camera::PreferMain(Camera* current, Camera* candidate) {
+  if (!candidate || !candidate->enabled() || !candidate->targetTexture.empty()) return current;
+  if (!current) return candidate;
+  bool tagged = candidate->gameObject()->tag == "MainCamera";
+  bool currentTagged = current->gameObject()->tag == "MainCamera";
+  return tagged && (!currentTagged || candidate->depth > current->depth) ? candidate : current;
+}
+
 Camera* Camera::main() {
   Camera* best = nullptr;
-  Camera* any = nullptr;
   Engine::Current().ForEachObject([&](GameObject* o) {
     if (!o->activeInHierarchy()) return;
-    for (auto* c : o->GetComponents<Camera>()) {
-      if (!c->enabled() || !c->targetTexture.empty()) continue;
-      if (!any) any = c;
-      if (o->tag == "MainCamera" && (!best || c->depth > best->depth)) best = c;
-    }
+    for (auto* c : o->GetComponents<Camera>()) best = PreferMain(best, c);
   });
-  return best ? best : any;
+  return best;
 }
 
 }  // namespace engine

@@ -64,6 +64,10 @@ class Camera : public Component {
   Color background{0.5f, 0.7f, 0.9f, 1};
   // Highest-depth enabled camera on screen with tag "MainCamera", else the first screen camera.
   static Camera* main();
+  // main()'s rule, one camera at a time, for code that walks the objects anyway: the enabled screen
+  // camera tagged "MainCamera" with the greatest depth (the first of equals), else the first enabled
+  // screen camera. Returns whichever of the two wins.
+  static Camera* PreferMain(Camera* current, Camera* candidate);
 };
 
 // Rain and similar effects: the renderer emits streaks in a box around the object while emitting.

@@ -92,12 +92,7 @@ void AudioMixer::Update(engine::Engine& engine) {
   auto visit = [&](auto&& self, engine::GameObject* o) -> void {
     if (!o->activeSelf() || o->destroyed()) return;
     active_.push_back(o);
-    for (auto* c : o->GetComponents<engine::Camera>()) {
-      if (!c->enabled() || !c->targetTexture.empty()) continue;
-      bool tagged = o->tag == "MainCamera";
-      bool camTagged = cam && cam->gameObject()->tag == "MainCamera";
-      if (!cam || (tagged && (!camTagged || c->depth > cam->depth))) cam = c;
-    }
+    for (auto* c : o->GetComponents<engine::Camera>()) cam = engine::Camera::PreferMain(cam, c);
     for (auto* k : o->children()) self(self, k);
   };
   for (auto* scene : engine.openScenes())

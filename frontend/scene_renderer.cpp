@@ -188,6 +188,9 @@ bool ColorLess(const engine::Color& a, const engine::Color& b) {
   return std::tie(a.r, a.g, a.b, a.a) < std::tie(b.r, b.g, b.b, b.a);
 }
 
+// The mesh shader's uMode for a material's shader name.
+int ShadingMode(const std::string& shader) { return shader == "unlit" ? 1 : shader == "emissive" ? 2 : 0; }
+
 float Hash01(uint32_t i, uint32_t salt) {
   uint32_t h = i * 2654435761u ^ (salt * 40503u + 0x9e3779b9u);
   h ^= h >> 15;
@@ -325,12 +328,7 @@ void SceneRenderer::Render(engine::Engine& engine, int width, int height, bool e
   glBindFramebuffer(GL_FRAMEBUFFER, GLuint(screenFbo));
   // The main camera as Camera::main() chooses it, from the cameras just collected (no second walk).
   engine::Camera* main = nullptr;
-  for (auto& [m, cam] : cameras_) {
-    if (!cam->targetTexture.empty()) continue;
-    bool tagged = cam->gameObject()->tag == "MainCamera";
-    bool mainTagged = main && main->gameObject()->tag == "MainCamera";
-    if (!main || (tagged && (!mainTagged || cam->depth > main->depth))) main = cam;
-  }
+  for (auto& [m, cam] : cameras_) main = engine::Camera::PreferMain(main, cam);
   DrawView(engine, main, width, height, true);
   ForgetUnused();
 }
@@ -417,8 +415,7 @@ void SceneRenderer::DrawMeshes(engine::Engine& engine, const Mat4& viewProj, Vec
       ++stats_.culled;
       continue;
     }
-    int mode = mat.shader == "unlit" ? 1 : (mat.shader == "emissive" ? 2 : 0);
-    draws_.push_back({g, mode, mat.mainTexture.empty() ? 0 : TextureFor(mat.mainTexture), &it});
+    draws_.push_back({g, ShadingMode(mat.shader), mat.mainTexture.empty() ? 0 : TextureFor(mat.mainTexture), &it});
   }
   if (draws_.empty()) return;
   // Opaque meshes go in any order, so equal ones are gathered; transparent ones keep theirs.
@@ -705,7 +702,7 @@ void SceneRenderer::DrawBatches() {
     const Look& look = b.key.look;
     glUniform4f(perDraw_.color, 1, 1, 1, 1);
     glUniform3f(perDraw_.emission, 0, 0, 0);
-    glUniform1i(perDraw_.mode, look.shader == "unlit" ? 1 : (look.shader == "emissive" ? 2 : 0));
+    glUniform1i(perDraw_.mode, ShadingMode(look.shader));
     GLuint tex = look.texture.empty() ? 0 : TextureFor(look.texture);
     glUniform1i(perDraw_.hasTex, tex ? 1 : 0);
     if (tex) glBindTexture(GL_TEXTURE_2D, tex);
