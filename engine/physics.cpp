@@ -266,15 +266,21 @@ struct RayGrid {
   // not move along gets a huge inverse (not infinity, so 0 * it stays 0): its slab is then all or
   // nothing, without a branch.
   struct Seg {
-    float a[3], inv[3];
+    float a[3], inv[3], lo[3], hi[3];
     explicit Seg(const btVector3& from, const btVector3& d) {
       for (int i = 0; i < 3; ++i) {
         a[i] = float(from[i]);
         inv[i] = std::abs(float(d[i])) < 1e-12f ? 1e18f : 1 / float(d[i]);
+        lo[i] = std::min(a[i], a[i] + float(d[i]));
+        hi[i] = std::max(a[i], a[i] + float(d[i]));
       }
     }
-    // Meets the box (slab test over the segment's own parameter, 0..1).
+    // Meets the box (slab test over the segment's own parameter, 0..1). Most boxes a ray's cells
+    // hold lie beside or below the segment's own box: comparing the two boxes first is cheaper.
     bool Meets(const Entry& e) const {
+      if ((e.hi[1] < lo[1]) | (e.lo[1] > hi[1]) | (e.hi[0] < lo[0]) | (e.lo[0] > hi[0]) | (e.hi[2] < lo[2]) |
+          (e.lo[2] > hi[2]))
+        return false;
       float t0 = 0, t1 = 1;
       for (int i = 0; i < 3; ++i) {
         float u = (e.lo[i] - a[i]) * inv[i], v = (e.hi[i] - a[i]) * inv[i];
@@ -293,18 +299,9 @@ struct RayGrid {
     }
     btVector3 d = to - from;
     if (!statics && entries.size() <= kScan) {
-      // A handful of bodies: a scan that drops boxes beside the segment's own box beats the cell walk.
-      float lo[3], hi[3];
-      for (int k = 0; k < 3; ++k) {
-        lo[k] = float(std::min(from[k], to[k]));
-        hi[k] = float(std::max(from[k], to[k]));
-      }
-      for (const Entry& e : entries) {
-        if (e.hi[0] < lo[0] || e.lo[0] > hi[0] || e.hi[2] < lo[2] || e.lo[2] > hi[2] || e.hi[1] < lo[1] ||
-            e.lo[1] > hi[1])
-          continue;
+      // A handful of bodies: a scan beats the cell walk.
+      for (const Entry& e : entries)
         if (seg.Meets(e)) out.push_back(e.obj);
-      }
       return;
     }
     for (uint32_t i : large)
@@ -362,6 +359,9 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     world.getPairCache()->setOverlapFilterCallback(this);
     dispatcher.setNearCallback(&Impl::NearCallback);
     world.getSolverInfo().m_splitImpulse = 1;
+    // A moving box's tree leaf reaches half its size ahead along its motion, so a body is re-filed
+    // (and tested against both trees for new pairs) every few steps instead of every step.
+    broadphase.m_prediction = 0.5f;
     world.setForceUpdateAllAabbs(false);
   }
 
@@ -1137,8 +1137,9 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   static bool RayBox(const btVector3& from, const btVector3& to, const btBoxShape* box, const btTransform& tf,
                      float& frac, btVector3& normal) {
     btVector3 h = box->getHalfExtentsWithMargin();
-    btTransform inv = tf.inverse();
-    btVector3 a = inv(from), d = inv(to) - a;
+    // Into the box's frame: the rotation's transpose is its inverse (v * B is B's transpose times v).
+    const btMatrix3x3& basis = tf.getBasis();
+    btVector3 a = (from - tf.getOrigin()) * basis, d = (to - from) * basis;
     float tmin = 0, tmax = 1;
     int axis = -1;
     for (int i = 0; i < 3; ++i) {

@@ -122,12 +122,30 @@ bool MovingAICar::Cast(GameObject* origin, Vec3 dir, float length) {
 }
 
 void MovingAICar::CheckRedSignal() {
+  // The centre obstacle ray, the signal ray and the queue ray leave Raycastobj along the same line,
+  // so one 50 m cast answers all three: the closest hit of a shorter ray on that line is this one when
+  // it lies within the shorter length, and there is none otherwise. Nothing the tests below change
+  // (drag, brake lights, the kinematic flag) moves a collider before the next physics step.
+  GameObject* ahead = nullptr;
+  float aheadDistance = 0;
+  if (Raycastobj && Cast(Raycastobj, Raycastobj->forward(), 50)) {
+    ahead = hit.object();
+    aheadDistance = hit.distance;
+  }
+
   // A. Obstacle: the first of the three front rays that hits decides.
   bool any = false;
   for (auto* o : {Raycastobj, RaycastobjLeft, RaycastobjRight}) {
-    if (!o || !Cast(o, o->forward(), 5)) continue;
+    if (!o) continue;
+    GameObject* obj = nullptr;
+    if (o == Raycastobj) {
+      if (!ahead || aheadDistance > 5) continue;
+      obj = ahead;
+    } else {
+      if (!Cast(o, o->forward(), 5)) continue;
+      obj = hit.object();
+    }
     any = true;
-    GameObject* obj = hit.object();
     if (obj && (obj->tag == "AI" || obj->tag == "Player")) {
       if (!Isslowdown) {
         Isslowdown = true;
@@ -142,11 +160,7 @@ void MovingAICar::CheckRedSignal() {
   if (!any) Isslowdown = false;
 
   if (!Raycastobj) return;
-  Vec3 fwd = Raycastobj->forward();
-  // B. Signal, and C. queue: one 50 m cast serves both, the queue taking its first 40 m (the closest
-  // hit within 40 m is the closest within 50 m when that one is nearer than 40 m).
-  GameObject* ahead = Cast(Raycastobj, fwd, 50) ? hit.object() : nullptr;
-  float aheadDistance = ahead ? hit.distance : 0;
+  // B. Signal, and C. queue (its first 40 m).
   if (!ahead) {
     if (IsRedSignal) Release();
   } else {
