@@ -71,7 +71,7 @@ float LoadCargo(game::TrailerTrigger* tt, GameObject* body, int level) {
         break;
       case Cargo::Container:
         g = CargoItem(n, cargo, Vec3(0, kDeckTop + 1.25f, kDeckFront - 0.1f - (i + 0.5f) * (kDeckLength / count)),
-                      Vec3(2.4f, 2.5f, kDeckLength / count - 0.15f), i % 2 ? m.hotelBlue : m.restaurantOrange,
+                      Vec3(2.2f, 2.5f, kDeckLength / count - 0.15f), i % 2 ? m.hotelBlue : m.restaurantOrange,
                       300, false);
         break;
     }
