@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 #include <string>
 #include <unordered_map>
 
@@ -142,8 +145,12 @@ namespace {
 // hashes its cells into a table of about two buckets per filed cell instead of spanning the bodies.
 struct RayGrid {
   explicit RayGrid(bool s) : statics(s) {}
+  // A box as the slab test reads it: the fourth lane is the segment's own 0..1 range (see Seg).
+  struct alignas(16) Box {
+    float lo[4], hi[4];
+  };
   struct Entry {
-    float lo[3], hi[3];
+    Box box;
     btCollisionObject* obj;
   };
   static constexpr float kCell = 12;
@@ -158,12 +165,13 @@ struct RayGrid {
   bool dirty = true;
   std::vector<Entry> entries;
   std::vector<uint32_t> large, items, cellStart, cursor, seen;
+  std::vector<Box> cellBoxes, largeBoxes;  // the boxes of items and of large, in their order: a cell is one run
   uint32_t rayNo = 0;
   float ox = 0, oz = 0, inv = 1 / kCell, cell = kCell;
   int nx = 1, nz = 1;
 
   static bool Large(const Entry& e) {
-    float w = e.hi[0] - e.lo[0], d = e.hi[2] - e.lo[2];
+    float w = e.box.hi[0] - e.box.lo[0], d = e.box.hi[2] - e.box.lo[2];
     if (!std::isfinite(w) || !std::isfinite(d)) return true;
     return (w / kCell + 1) * (d / kCell + 1) > kLargeCells;
   }
@@ -196,24 +204,26 @@ struct RayGrid {
       if (!h) return;
       Entry e;
       for (int k = 0; k < 3; ++k) {
-        e.lo[k] = float(h->m_aabbMin[k]) - kPad;
-        e.hi[k] = float(h->m_aabbMax[k]) + kPad;
+        e.box.lo[k] = float(h->m_aabbMin[k]) - kPad;
+        e.box.hi[k] = float(h->m_aabbMax[k]) + kPad;
       }
+      e.box.lo[3] = 0;
+      e.box.hi[3] = 1;
       e.obj = o;
       entries.push_back(e);
       if (Large(e)) {
         large.push_back(uint32_t(entries.size() - 1));
         return;
       }
-      x0 = std::min(x0, e.lo[0]);
-      x1 = std::max(x1, e.hi[0]);
-      z0 = std::min(z0, e.lo[2]);
-      z1 = std::max(z1, e.hi[2]);
+      x0 = std::min(x0, e.box.lo[0]);
+      x1 = std::max(x1, e.box.hi[0]);
+      z0 = std::min(z0, e.box.lo[2]);
+      z1 = std::max(z1, e.box.hi[2]);
     });
     size_t li = 0;
     auto eachCell = [&](const Entry& e, auto&& f) {
-      for (int iz = CellZ(e.lo[2]), ez = CellZ(e.hi[2]); iz <= ez; ++iz)
-        for (int ix = CellX(e.lo[0]), ex = CellX(e.hi[0]); ix <= ex; ++ix) f(Bucket(ix, iz));
+      for (int iz = CellZ(e.box.lo[2]), ez = CellZ(e.box.hi[2]); iz <= ez; ++iz)
+        for (int ix = CellX(e.box.lo[0]), ex = CellX(e.box.hi[0]); ix <= ex; ++ix) f(Bucket(ix, iz));
     };
     if (statics) {
       if (x0 > x1) x0 = x1 = z0 = z1 = 0;
@@ -231,8 +241,8 @@ struct RayGrid {
           ++li;
           continue;
         }
-        filed += size_t(CellX(entries[i].hi[0]) - CellX(entries[i].lo[0]) + 1) *
-                 size_t(CellZ(entries[i].hi[2]) - CellZ(entries[i].lo[2]) + 1);
+        filed += size_t(CellX(entries[i].box.hi[0]) - CellX(entries[i].box.lo[0]) + 1) *
+                 size_t(CellZ(entries[i].box.hi[2]) - CellZ(entries[i].box.lo[2]) + 1);
       }
       li = 0;
       size_t buckets = 64;
@@ -258,6 +268,10 @@ struct RayGrid {
       }
       eachCell(entries[i], [&](size_t c) { items[cursor[c]++] = i; });
     }
+    cellBoxes.resize(items.size());
+    for (size_t k = 0; k < items.size(); ++k) cellBoxes[k] = entries[items[k]].box;
+    largeBoxes.resize(large.size());
+    for (size_t k = 0; k < large.size(); ++k) largeBoxes[k] = entries[large[k]].box;
     seen.assign(entries.size(), 0);
     rayNo = 0;
   }
@@ -266,7 +280,9 @@ struct RayGrid {
   // not move along gets a huge inverse (not infinity, so 0 * it stays 0): its slab is then all or
   // nothing, without a branch.
   struct Seg {
-    float a[3], inv[3], lo[3], hi[3];
+    // Lane 3 is the segment's parameter itself (a = 0, inv = 1 against a box's 0..1), so the slab
+    // test's start at 0..1 needs no extra step; its own box spans 0..1 there too.
+    alignas(16) float a[4], inv[4], lo[4], hi[4];
     explicit Seg(const btVector3& from, const btVector3& d) {
       for (int i = 0; i < 3; ++i) {
         a[i] = float(from[i]);
@@ -274,20 +290,34 @@ struct RayGrid {
         lo[i] = std::min(a[i], a[i] + float(d[i]));
         hi[i] = std::max(a[i], a[i] + float(d[i]));
       }
+      a[3] = lo[3] = 0;
+      inv[3] = hi[3] = 1;
     }
     // Meets the box (slab test over the segment's own parameter, 0..1). Most boxes a ray's cells
     // hold lie beside or below the segment's own box: comparing the two boxes first is cheaper.
-    bool Meets(const Entry& e) const {
-      if ((e.hi[1] < lo[1]) | (e.lo[1] > hi[1]) | (e.hi[0] < lo[0]) | (e.lo[0] > hi[0]) | (e.hi[2] < lo[2]) |
-          (e.lo[2] > hi[2]))
-        return false;
+    bool Meets(const Box& b) const {
+#if defined(__SSE__)
+      __m128 bl = _mm_load_ps(b.lo), bh = _mm_load_ps(b.hi);
+      if (_mm_movemask_ps(_mm_or_ps(_mm_cmplt_ps(bh, _mm_load_ps(lo)), _mm_cmpgt_ps(bl, _mm_load_ps(hi))))) return false;
+      __m128 sa = _mm_load_ps(a), si = _mm_load_ps(inv);
+      __m128 u = _mm_mul_ps(_mm_sub_ps(bl, sa), si), v = _mm_mul_ps(_mm_sub_ps(bh, sa), si);
+      __m128 t0 = _mm_min_ps(u, v), t1 = _mm_max_ps(u, v);
+      t0 = _mm_max_ps(t0, _mm_shuffle_ps(t0, t0, _MM_SHUFFLE(1, 0, 3, 2)));
+      t0 = _mm_max_ss(t0, _mm_shuffle_ps(t0, t0, _MM_SHUFFLE(2, 3, 0, 1)));
+      t1 = _mm_min_ps(t1, _mm_shuffle_ps(t1, t1, _MM_SHUFFLE(1, 0, 3, 2)));
+      t1 = _mm_min_ss(t1, _mm_shuffle_ps(t1, t1, _MM_SHUFFLE(2, 3, 0, 1)));
+      return _mm_comile_ss(t0, t1);
+#else
+      for (int i = 0; i < 3; ++i)
+        if (b.hi[i] < lo[i] || b.lo[i] > hi[i]) return false;
       float t0 = 0, t1 = 1;
       for (int i = 0; i < 3; ++i) {
-        float u = (e.lo[i] - a[i]) * inv[i], v = (e.hi[i] - a[i]) * inv[i];
+        float u = (b.lo[i] - a[i]) * inv[i], v = (b.hi[i] - a[i]) * inv[i];
         t0 = std::max(t0, std::min(u, v));
         t1 = std::min(t1, std::max(u, v));
       }
       return t0 <= t1;
+#endif
     }
   };
 
@@ -301,19 +331,36 @@ struct RayGrid {
     if (!statics && entries.size() <= kScan) {
       // A handful of bodies: a scan beats the cell walk.
       for (const Entry& e : entries)
-        if (seg.Meets(e)) out.push_back(e.obj);
+        if (seg.Meets(e.box)) out.push_back(e.obj);
       return;
     }
-    for (uint32_t i : large)
-      if (seg.Meets(entries[i])) out.push_back(entries[i].obj);
+    for (size_t k = 0; k < largeBoxes.size(); ++k)
+      if (seg.Meets(largeBoxes[k])) out.push_back(entries[large[k]].obj);
+    // A box filed in several cells the segment visits is taken once.
     auto visit = [&](size_t c) {
       for (uint32_t k = cellStart[c], end = cellStart[c + 1]; k < end; ++k) {
+        if (!seg.Meets(cellBoxes[k])) continue;
         uint32_t i = items[k];
         if (seen[i] == rayNo) continue;
         seen[i] = rayNo;
-        if (seg.Meets(entries[i])) out.push_back(entries[i].obj);
+        out.push_back(entries[i].obj);
       }
     };
+    // Most rays are short (wheels, bumpers, the ground under the bumper): every cell of the segment's
+    // own box is then fewer than the column walk's sums, and within one static cell nothing is filed twice.
+    int ix0 = CellX(seg.lo[0] - kPad), ix1 = CellX(seg.hi[0] + kPad);
+    int iz0 = CellZ(seg.lo[2] - kPad), iz1 = CellZ(seg.hi[2] + kPad);
+    if (statics && ix0 == ix1 && iz0 == iz1) {
+      size_t c = Bucket(ix0, iz0);
+      for (uint32_t k = cellStart[c], end = cellStart[c + 1]; k < end; ++k)
+        if (seg.Meets(cellBoxes[k])) out.push_back(entries[items[k]].obj);
+      return;
+    }
+    if (ix1 - ix0 <= 1 && iz1 - iz0 <= 1) {
+      for (int iz = iz0; iz <= iz1; ++iz)
+        for (int ix = ix0; ix <= ix1; ++ix) visit(Bucket(ix, iz));
+      return;
+    }
     float fx = float(from.x()), fz = float(from.z()), dx = float(d.x()), dz = float(d.z());
     float xa = std::min(fx, fx + dx), xb = std::max(fx, fx + dx), slope = std::abs(dx) > 1e-6f ? dz / dx : 0;
     float za = std::min(fz, fz + dz), zb = std::max(fz, fz + dz);
@@ -1147,7 +1194,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         if (a[i] < -h[i] || a[i] > h[i]) return false;
         continue;
       }
-      float t1 = float((-h[i] - a[i]) / d[i]), t2 = float((h[i] - a[i]) / d[i]);
+      float inv = 1 / float(d[i]);
+      float t1 = float(-h[i] - a[i]) * inv, t2 = float(h[i] - a[i]) * inv;
       if (t1 > t2) std::swap(t1, t2);
       if (t1 > tmin) {
         tmin = t1;
