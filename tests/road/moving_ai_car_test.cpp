@@ -148,6 +148,27 @@ TEST_F(Traffic, PlayerAheadRaisesDragEveryFrameWithBrakeLights) {
   EXPECT_TRUE(BrakeLightsOn(car));
 }
 
+// The centre obstacle ray is read off the longer signal ray along the same line: only what lies
+// within the obstacle test's 5 m counts.
+TEST_F(Traffic, TheCentreObstacleRayReachesFiveMetres) {
+  const struct {
+    float distance;
+    bool slows;
+  } cases[] = {{4.8f, true}, {5.3f, false}, {30, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.distance);
+    auto* car = Spawn({0, 0.5f, 0}, 0);
+    Frames(1);
+    auto* player = Box("Truck", "Player", Ahead(car, c.distance) + Vec3(0, 0, 1.5f), 0, {1, 4, 3});
+    Frames(1);
+    EXPECT_EQ(car->Isslowdown, c.slows);
+    EXPECT_EQ(BrakeLightsOn(car), c.slows);
+    e.Destroy(car->gameObject()->parent());
+    e.Destroy(player);
+    Frames(1);
+  }
+}
+
 TEST_F(Traffic, ABuildingInFrontOfTheCentreRayHidesAVehicleOnTheLeft) {
   auto* car = Spawn({0, 0.5f, 0}, 0);
   Frames(1);
