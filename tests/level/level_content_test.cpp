@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/render.h"
+#include "game/level/trailer_trigger.h"
 #include "scenes/levels/level_data.h"
 #include "play_fixture.h"
 
@@ -96,4 +97,29 @@ TEST(LevelScene, OwnSceneryFromLevelElevenTheTrailerParkedStraightBehindTheTruck
   EXPECT_GT(glm::dot(glm::normalize(d), back), 0.999f);
   EXPECT_NEAR(glm::length(d), 11, 0.01);
   EXPECT_NEAR(engine::DeltaAngle(lm->truckSpawnPos->eulerAngles().y, lm->trailerSpawnPos->eulerAngles().y), 0, 0.01);
+}
+
+// Cargo that overlaps the trailer's side rails at spawn stays wedged in them once it is live.
+TEST(LevelScene, EveryKindOfCargoSitsBetweenTheTrailersRails) {
+  for (int level : {1, 2, 3, 4, 5, 15}) {
+    SCOPED_TRACE(level);
+    PlayScene s(level);
+    engine::GameObject* trailer = s.gm()->myTrailer;
+    ASSERT_NE(trailer, nullptr);
+    auto* body = trailer->Find("TrailerBody");
+    auto* tt = trailer->GetComponent<game::TrailerTrigger>();
+    ASSERT_TRUE(body && tt && !tt->goodsToTransport.empty());
+    float inner = 1e9f;
+    for (const char* rail : {"RailL", "RailR"}) {
+      auto* r = body->Find(rail);
+      ASSERT_NE(r, nullptr);
+      inner = std::min(inner, std::abs(r->localPosition().x) - r->GetComponent<engine::BoxCollider>()->size.x / 2);
+    }
+    for (auto* g : tt->goodsToTransport) {
+      // Cargo only ever turns about the trailer's length, which keeps its width across.
+      float x = body->InverseTransformPoint(g->position()).x;
+      float half = g->GetComponent<engine::BoxCollider>()->size.x / 2;
+      EXPECT_LT(std::abs(x) + half, inner) << g->name;
+    }
+  }
 }
