@@ -327,7 +327,6 @@ struct RayGrid {
       std::fill(seen.begin(), seen.end(), 0);
       rayNo = 1;
     }
-    btVector3 d = to - from;
     if (!statics && entries.size() <= kScan) {
       // A handful of bodies: a scan beats the cell walk.
       for (const Entry& e : entries)
@@ -361,9 +360,10 @@ struct RayGrid {
         for (int ix = ix0; ix <= ix1; ++ix) visit(Bucket(ix, iz));
       return;
     }
-    float fx = float(from.x()), fz = float(from.z()), dx = float(d.x()), dz = float(d.z());
-    float xa = std::min(fx, fx + dx), xb = std::max(fx, fx + dx), slope = std::abs(dx) > 1e-6f ? dz / dx : 0;
-    float za = std::min(fz, fz + dz), zb = std::max(fz, fz + dz);
+    btVector3 d = to - from;
+    float fx = seg.a[0], fz = seg.a[2], dx = float(d.x()), dz = float(d.z());
+    float xa = seg.lo[0], xb = seg.hi[0], za = seg.lo[2], zb = seg.hi[2];
+    float slope = std::abs(dx) > 1e-6f ? dz / dx : 0;
     // Column by column: the z span of the segment inside each column it crosses (the edge columns
     // reach to infinity, as boxes outside the grid are filed in them).
     for (int ix = CellX(xa - kPad), ex = CellX(xb + kPad); ix <= ex; ++ix) {

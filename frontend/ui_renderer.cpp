@@ -149,43 +149,44 @@ void UiRenderer::Render(engine::Engine& engine, const Letterbox& box, int ww, in
   text_.EndFrame();
 }
 
-void UiRenderer::RenderCursor(engine::Vec2 at, const Letterbox& box, int ww, int wh) {
+// Plain quads over the finished frame, in the canvas's letterbox.
+template <class DrawQuads>
+void UiRenderer::OverlayPass(const Letterbox& box, int ww, int wh, DrawQuads&& drawQuads) {
   glViewport(box.x, wh - box.y - box.height, box.width, box.height);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   program_.Use();
   current_ = &program_;
   glBindVertexArray(vao_);
-  Quad ring{at, Vec2(22), 0, Vec4(0, 0, 0, 0.6f), 0, 22};
-  Draw(ring, Tint{});
-  Quad dot{at, Vec2(16), 0, Vec4(1, 1, 1, 0.95f), 0, 16};
-  Draw(dot, Tint{});
+  drawQuads();
   glBindVertexArray(0);
   glDisable(GL_BLEND);
   glViewport(0, 0, ww, wh);
 }
 
+void UiRenderer::RenderCursor(engine::Vec2 at, const Letterbox& box, int ww, int wh) {
+  OverlayPass(box, ww, wh, [&] {
+    Quad ring{at, Vec2(22), 0, Vec4(0, 0, 0, 0.6f), 0, 22};
+    Draw(ring, Tint{});
+    Quad dot{at, Vec2(16), 0, Vec4(1, 1, 1, 0.95f), 0, 16};
+    Draw(dot, Tint{});
+  });
+}
+
 void UiRenderer::RenderFocus(engine::Vec2 centre, engine::Vec2 size, const Letterbox& box, int ww, int wh) {
-  glViewport(box.x, wh - box.y - box.height, box.width, box.height);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  program_.Use();
-  current_ = &program_;
-  glBindVertexArray(vao_);
-  // A dark frame under a yellow one reads on light and dark buttons alike.
-  auto frame = [&](Vec2 inner, float w, Vec4 color) {
-    Vec2 outer = inner + Vec2(w);
-    Draw(Quad{centre + Vec2(0, inner.y + w / 2), Vec2(outer.x, w / 2), 0, color}, Tint{});
-    Draw(Quad{centre - Vec2(0, inner.y + w / 2), Vec2(outer.x, w / 2), 0, color}, Tint{});
-    Draw(Quad{centre + Vec2(inner.x + w / 2, 0), Vec2(w / 2, inner.y), 0, color}, Tint{});
-    Draw(Quad{centre - Vec2(inner.x + w / 2, 0), Vec2(w / 2, inner.y), 0, color}, Tint{});
-  };
-  Vec2 half = glm::abs(size) * 0.5f + Vec2(6);
-  frame(half - Vec2(3), 13, Vec4(0, 0, 0, 0.75f));
-  frame(half, 7, Vec4(1, 0.84f, 0.1f, 1));
-  glBindVertexArray(0);
-  glDisable(GL_BLEND);
-  glViewport(0, 0, ww, wh);
+  OverlayPass(box, ww, wh, [&] {
+    // A dark frame under a yellow one reads on light and dark buttons alike.
+    auto frame = [&](Vec2 inner, float w, Vec4 color) {
+      Vec2 outer = inner + Vec2(w);
+      Draw(Quad{centre + Vec2(0, inner.y + w / 2), Vec2(outer.x, w / 2), 0, color}, Tint{});
+      Draw(Quad{centre - Vec2(0, inner.y + w / 2), Vec2(outer.x, w / 2), 0, color}, Tint{});
+      Draw(Quad{centre + Vec2(inner.x + w / 2, 0), Vec2(w / 2, inner.y), 0, color}, Tint{});
+      Draw(Quad{centre - Vec2(inner.x + w / 2, 0), Vec2(w / 2, inner.y), 0, color}, Tint{});
+    };
+    Vec2 half = glm::abs(size) * 0.5f + Vec2(6);
+    frame(half - Vec2(3), 13, Vec4(0, 0, 0, 0.75f));
+    frame(half, 7, Vec4(1, 0.84f, 0.1f, 1));
+  });
 }
 
 void UiRenderer::DrawTree(engine::GameObject* o, Tint tint, float angle) {

@@ -69,6 +69,8 @@ class UiRenderer {
   void DrawScrollbar(const engine::Scrollbar& s, const Tint& tint);
   void DrawPlainButton(const engine::Button& b, const Tint& tint);
   void Draw(Quad q, const Tint& tint);
+  template <class DrawQuads>
+  void OverlayPass(const Letterbox& box, int windowWidth, int windowHeight, DrawQuads&& drawQuads);
   GLuint Sprite(const std::string& name);
   // A picture made while the game runs (engine::Pictures); uploaded again when it is replaced.
   GLuint RuntimeSprite(const engine::Image& img);
