@@ -1,5 +1,13 @@
+#include <cstdlib>
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO
+// stb_image as Debian ships it (2.27) decodes a JPEG in state it takes from malloc without clearing,
+// Huffman tables and all: a damaged file that uses a table it never defined then decodes from
+// whatever the heap held before, a different picture each time and bit-buffer shifts by garbage
+// counts. Cleared memory makes every file decode the same way each time.
+#define STBI_MALLOC(size) calloc(1, size)
+#define STBI_REALLOC(p, size) realloc(p, size)
+#define STBI_FREE(p) free(p)
 #define STBI_FAILURE_USERMSG
 // The formats pictures are published in. The others stb reads have no signature (TGA) or are never
 // served (PSD, HDR, PIC, PNM); with TGA, a hundred stray bytes passed as a 15-megapixel picture and

@@ -1,6 +1,12 @@
 // XML documents, image decoding and the date forms of the push reminders.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
@@ -87,6 +93,35 @@ TEST(DecodeImage, PicturesDecodeAndEverythingElseGivesThePlaceholder) {
   EXPECT_EQ(s.width, 3);
   EXPECT_EQ(s.pivotX, 0);
   EXPECT_EQ(s.pivotY, 0);
+}
+
+// A damaged JPEG found by the fuzzer: it uses a Huffman table it never defines, so stb decoded it from
+// whatever its state's memory held before. Freed blocks of that state's size, full of ones, must not
+// change the picture (the sanitizer builds hold freed memory back for a while: enough is freed here
+// to get it reused).
+TEST(DecodeImage, ADamagedJpegDecodesTheSameWhateverTheHeapHeld) {
+  std::ifstream in(std::string(TRUCK_TEST_DATA) + "/../fuzz_corpus/image_decode/crash_jpeg_code_bits.jpg",
+                   std::ios::binary);
+  ASSERT_TRUE(in);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string err;
+  auto first = DecodeImage(bytes, &err);
+  ASSERT_TRUE(first);
+  for (int round = 0; round < 3; ++round) {
+    std::vector<char*> blocks;
+    for (int k = 0; k < 6000; ++k) {
+      size_t n = 18000 + size_t(k % 16) * 64;
+      blocks.push_back(static_cast<char*>(std::malloc(n)));
+      std::memset(blocks.back(), 0xff, n);
+    }
+    for (char* b : blocks) std::free(b);
+    auto again = DecodeImage(bytes, &err);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->placeholder, first->placeholder);
+    EXPECT_EQ(again->width, first->width);
+    EXPECT_EQ(again->height, first->height);
+    EXPECT_TRUE(again->rgba == first->rgba) << "round " << round;
+  }
 }
 
 TEST(WallTime, BothTextFormsRoundTrip) {
