@@ -124,6 +124,25 @@ TEST(DecodeImage, ADamagedJpegDecodesTheSameWhateverTheHeapHeld) {
   }
 }
 
+// Damaged JPEGs found by the fuzzer (one stopped the sanitizer builds inside stb): a picture of the
+// size the header gives, or the placeholder with a reason.
+TEST(DecodeImage, DamagedJpegsGiveAPictureOrThePlaceholder) {
+  for (const char* name : {"crash_jpeg_code_bits.jpg", "crash_jpeg_short_segment.jpg", "crash_jpeg_dht_1.jpg"}) {
+    std::ifstream in(std::string(TRUCK_TEST_DATA) + "/../fuzz_corpus/image_decode/" + name, std::ios::binary);
+    ASSERT_TRUE(in) << name;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string err;
+    auto img = DecodeImage(bytes, &err);
+    ASSERT_TRUE(img) << name;
+    if (img->placeholder) {
+      EXPECT_NE(err, "") << name;
+    } else {
+      EXPECT_GT(img->width, 0) << name;
+      EXPECT_EQ(img->rgba.size(), size_t(img->width) * size_t(img->height) * 4) << name;
+    }
+  }
+}
+
 TEST(WallTime, BothTextFormsRoundTrip) {
   auto t = ParseGeneral("03/01/2019 14:05:09");
   ASSERT_TRUE(t);
