@@ -95,15 +95,21 @@ TEST(DecodeImage, PicturesDecodeAndEverythingElseGivesThePlaceholder) {
   EXPECT_EQ(s.pivotY, 0);
 }
 
+namespace {
+// A file of the image fuzzer's corpus (tests/fuzz_corpus/image_decode/); "" when missing.
+std::string ImageCorpusFile(const std::string& name) {
+  std::ifstream in(std::string(TRUCK_TEST_DATA) + "/../fuzz_corpus/image_decode/" + name, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+}  // namespace
+
 // A damaged JPEG found by the fuzzer: it uses a Huffman table it never defines, so stb decoded it from
 // whatever its state's memory held before. Freed blocks of that state's size, full of ones, must not
 // change the picture (the sanitizer builds hold freed memory back for a while: enough is freed here
 // to get it reused).
 TEST(DecodeImage, ADamagedJpegDecodesTheSameWhateverTheHeapHeld) {
-  std::ifstream in(std::string(TRUCK_TEST_DATA) + "/../fuzz_corpus/image_decode/crash_jpeg_code_bits.jpg",
-                   std::ios::binary);
-  ASSERT_TRUE(in);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes = ImageCorpusFile("crash_jpeg_code_bits.jpg");
+  ASSERT_FALSE(bytes.empty());
   std::string err;
   auto first = DecodeImage(bytes, &err);
   ASSERT_TRUE(first);
@@ -128,9 +134,8 @@ TEST(DecodeImage, ADamagedJpegDecodesTheSameWhateverTheHeapHeld) {
 // size the header gives, or the placeholder with a reason.
 TEST(DecodeImage, DamagedJpegsGiveAPictureOrThePlaceholder) {
   for (const char* name : {"crash_jpeg_code_bits.jpg", "crash_jpeg_short_segment.jpg", "crash_jpeg_dht_1.jpg"}) {
-    std::ifstream in(std::string(TRUCK_TEST_DATA) + "/../fuzz_corpus/image_decode/" + name, std::ios::binary);
-    ASSERT_TRUE(in) << name;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes = ImageCorpusFile(name);
+    ASSERT_FALSE(bytes.empty()) << name;
     std::string err;
     auto img = DecodeImage(bytes, &err);
     ASSERT_TRUE(img) << name;
