@@ -17,7 +17,7 @@ engine::GameObject* MakeBackdrop(engine::GameObject* parent, float alpha) {
   auto* o = parent->engine().CreateObject("Backdrop", parent);
   auto* img = o->AddComponent<engine::Image>();
   img->size = {engine::kCanvasWidth, engine::kCanvasHeight};
-  img->color = engine::style::kShade;
+  img->color = engine::style::kCover;
   img->color.a = alpha;
   return o;
 }
