@@ -26,7 +26,8 @@ class TextCache {
 
   // False (with a log line) when the font cannot be opened: texts are then not drawn.
   bool Init();
-  // align: 0 left, 1 centre, 2 right; wrapWidth 0 = one line per '\n'.
+  // align: 0 left, 1 centre, 2 right; wrapWidth 0 = one line per '\n'. Lines break only between
+  // words: a label with a word wider than wrapWidth is drawn at the largest size at which it fits.
   TextTexture Get(const std::string& text, int pixelSize, int wrapWidth, int align);
   // Frees textures not asked for during the last few hundred frames.
   void EndFrame();
@@ -34,6 +35,8 @@ class TextCache {
 
  private:
   _TTF_Font* Font(int pixelSize);
+  // The largest size up to pixelSize at which no word of text is wider than wrapWidth.
+  int FitWords(const std::string& text, int pixelSize, int wrapWidth);
   using Key = std::tuple<std::string, int, int, int>;
   struct Entry {
     TextTexture tex;
