@@ -101,6 +101,12 @@ std::string ParseOptions(int argc, const char* const* argv, AppOptions& o) {
       if (!value(v) || !ParseDouble(v, d) || d < 0) return needs("a game time in seconds");
       o.screenshotAt = d;
       atGiven = true;
+    } else if (a == "--gallery") {
+      if (!value(v) || v.empty()) return needs("a folder for the pictures");
+      o.galleryDir = v;
+    } else if (a == "--only") {
+      if (!value(v) || v.empty()) return needs("a part of a gallery state's name");
+      o.galleryOnly.emplace_back(v);
     } else {
       return "unknown option " + std::string(a);
     }
@@ -110,6 +116,9 @@ std::string ParseOptions(int argc, const char* const* argv, AppOptions& o) {
   if (!o.screenshotPath.empty() && !atGiven) return "--screenshot needs --at SECONDS";
   if (atGiven && o.screenshotPath.empty()) return "--at needs --screenshot FILE.png";
   if (!o.screenshotPath.empty() && o.headless) return "--screenshot renders in a window; it cannot be used with --headless";
+  if (!o.galleryOnly.empty() && o.galleryDir.empty()) return "--only needs --gallery DIR";
+  if (!o.galleryDir.empty() && (o.headless || !o.scriptPath.empty() || o.autopilot || o.soak || !o.screenshotPath.empty()))
+    return "--gallery renders its own states in a window; give it alone (with --only)";
   if (!o.scriptPath.empty() && o.autopilot) return "--script and --autopilot both drive the game; give one of them";
   if (o.soak && (!o.scriptPath.empty() || o.autopilot)) return "--soak drives the game itself; give it without --script or --autopilot";
   return "";
@@ -144,6 +153,8 @@ throwaway progress store and offline, unless --store or --config-base say otherw
   --at SECONDS          with --screenshot (while the game is paused, frames count their real length)
   --fps-report          at the end of the run, log frames per second and the share of each frame in
                         logic, physics and rendering (in a window; headless: logic and physics)
+  --gallery DIR         render the gallery (a fixed set of the game's states) into DIR, one PNG a state
+  --only TEXT           with --gallery: only the states whose names contain TEXT (may be repeated)
   --soak                a seeded random player (--seed) presses, drives and backs out until --max-seconds,
                         logging the resident memory each game minute; exit 1 on a quit or bad progress
   --help, -h            show this text
