@@ -75,6 +75,7 @@ void BuildPlayScene(engine::Engine& e) {
                                                    (1u << kLayerIgnoreRaycast) | (1u << kLayerTraffic) |
                                                    (1u << kLayerTrafficWheels));
   camera->gameObject()->AddComponent<game::LevelStartView>()->camera = camera;
+  camera->pivot()->GetComponent<engine::Camera>()->cullingMask = ~(1u << kLayerMinimap);
   RegisterTrafficTemplates(e);
   auto* rain = Obj("RainEffect", camera->gameObject());
   auto* particles = rain->AddComponent<engine::ParticleSystem>();

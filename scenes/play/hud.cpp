@@ -234,10 +234,14 @@ void BuildHud(game::GameManager* gm) {
   gm->normalMinimap = minimap->gameObject();
   // The mirror cameras' pictures, left and right of the countdown, clear of the minimap and gauges.
   auto* mirrors = Obj("MirrorImage", canvas);
-  ImageEl("LeftMirrorImage", mirrors, Vec2(-350, 418), Vec2(260, 140), Color{1, 1, 1, 1}, "rt:mirror_left")
-      ->raycastTarget = false;
-  ImageEl("RightMirrorImage", mirrors, Vec2(310, 418), Vec2(260, 140), Color{1, 1, 1, 1}, "rt:mirror_right")
-      ->raycastTarget = false;
+  for (int side = 0; side < 2; ++side) {
+    Vec2 at(side == 0 ? -350.f : 310.f, 418);
+    ImageEl(side == 0 ? "LeftMirrorFrame" : "RightMirrorFrame", mirrors, at, Vec2(276, 156), Color{0.08f, 0.08f, 0.1f, 1})
+        ->raycastTarget = false;
+    ImageEl(side == 0 ? "LeftMirrorImage" : "RightMirrorImage", mirrors, at, Vec2(260, 140), Color{1, 1, 1, 1},
+            side == 0 ? "rt:mirror_left" : "rt:mirror_right")
+        ->raycastTarget = false;
+  }
   mirrors->SetActive(false);
   gm->mirrorImageobj = mirrors;
   // Under the countdown, clear of the rig in the middle of the orbit view.

@@ -16,6 +16,7 @@
 #include "game/road/player_manager.h"
 #include "picture.h"
 #include "scenes/scenes.h"
+#include "support/required_tool.h"
 
 namespace {
 using frontend_test::Picture;
@@ -82,15 +83,18 @@ std::pair<int, int> DifferingRows(const Picture& a, const Picture& b) {
   return {first, last};
 }
 
-bool SkipWithoutDisplay() {
-  if (!frontend::DisplayAvailable()) return true;
+bool HasPlayScene() {
   engine::Engine probe;
   scenes::RegisterGameScenes(probe);
-  return !probe.HasScene(scenes::kPlaySceneName);
+  return probe.HasScene(scenes::kPlaySceneName);
 }
 
+#define REQUIRE_PLAY_WINDOW()                                                   \
+  TRUCK_REQUIRE(frontend::DisplayAvailable(), testsupport::kDisplay);           \
+  if (!HasPlayScene()) GTEST_SKIP() << "no play scene in this build"
+
 TEST(ViewsRenderTest, TheCoupledRigFillsAboutAThirdOfTheScreenHeight) {
-  if (SkipWithoutDisplay()) GTEST_SKIP() << "no display (run under xvfb-run) or no play scene";
+  REQUIRE_PLAY_WINDOW();
   auto coupled = [](bool hideRig) {
     return [hideRig](engine::Engine& e, int64_t f) {
       if (f == 5) Couple(e);
@@ -132,7 +136,7 @@ Region Look(const Picture& p, engine::Vec2 centre, engine::Vec2 size) {
 }
 
 TEST(ViewsRenderTest, MirrorsAndMinimapShowTheirCamerasPictures) {
-  if (SkipWithoutDisplay()) GTEST_SKIP() << "no display (run under xvfb-run) or no play scene";
+  REQUIRE_PLAY_WINDOW();
   Picture p = ShootLevel1({"views-mirrors-minimap", 2.5, [](engine::Engine& e, int64_t f) {
                              if (f == 5) Couple(e);
                              if (f == 10) Press(e, "GameManager.MirrorBtnClicked");
@@ -147,13 +151,21 @@ TEST(ViewsRenderTest, MirrorsAndMinimapShowTheirCamerasPictures) {
     EXPECT_LT(r.white, 0.2) << "a blank picture";
     EXPECT_GT(r.detail, 0.1) << "nothing drawn in it";
   }
+  // The route to follow shows on the map: yellow along the road.
+  int route = 0, n = 0;
+  for (float y = 140; y <= 500; y += 4)
+    for (float x = -920; x <= -560; x += 4, ++n) {
+      engine::Vec3 c = p.At({x, y});
+      route += c.r > 190 && c.g > 150 && c.b < 90;
+    }
+  EXPECT_GT(double(route) / n, 0.01) << "no route on the minimap";
   // The countdown is not covered: its panel's dark middle stays dark.
   engine::Vec3 timer = p.At({-120, 480});
   EXPECT_LT(timer.r + timer.g + timer.b, 3 * 140);
 }
 
 TEST(ViewsRenderTest, TheDriverViewShowsTheCabAndTheRoadNotTheSky) {
-  if (SkipWithoutDisplay()) GTEST_SKIP() << "no display (run under xvfb-run) or no play scene";
+  REQUIRE_PLAY_WINDOW();
   Picture p = ShootLevel1({"views-driver", 3, [](engine::Engine& e, int64_t f) {
                              if (f == 5) Couple(e);
                              if (f == 90) e.input().TapKey(engine::Key::C);
