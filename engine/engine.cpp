@@ -96,6 +96,7 @@ void Engine::RunFrame(double frameTime) {
   time_.time += time_.deltaTime;
 
   if (inputHook_) inputHook_();                              // 1
+  heldControls_.Apply(controls_, frameTime);
   auto pumps = pumps_;                                       // 2
   for (auto& [_, p] : pumps) p();
   lap(P::kInput);
