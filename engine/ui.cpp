@@ -149,6 +149,9 @@ GameObject*& Pressed(int pointer) {
   g_pressed.emplace_back(pointer, nullptr);
   return g_pressed.back().second;
 }
+// The pointers down now (fingers on the screen, the mouse button).
+std::vector<int> g_down;
+bool IsDown(int pointer) { return std::find(g_down.begin(), g_down.end(), pointer) != g_down.end(); }
 GameObject* Target(UIElement* hit) {
   for (GameObject* o = hit ? hit->gameObject() : nullptr; o; o = o->parent())
     if (o->GetComponent<Button>()) return o;
@@ -197,6 +200,7 @@ ModalPage* TopModalPage(Engine& engine) {
 }
 
 void PointerDown(Engine& engine, Vec2 p, int pointer) {
+  if (!IsDown(pointer)) g_down.push_back(pointer);
   if (DriveButton* d = DriveAt(engine, p)) {
     d->Hold(pointer, p);
     Pressed(pointer) = nullptr;
@@ -209,17 +213,21 @@ void PointerDown(Engine& engine, Vec2 p, int pointer) {
 }
 
 void PointerMove(Engine& engine, Vec2 p, int pointer) {
+  if (!IsDown(pointer)) return;
   DriveButton* held = HeldBy(engine, pointer);
-  if (!held) return;
-  if (held->control == HeldDrive::Wheel) return held->Drag(pointer, p);
-  // Sliding between the pedals hands the hold over.
+  if (held && held->control == HeldDrive::Wheel) return held->Drag(pointer, p);
+  // Sliding onto a pedal takes hold of it (and lets go of a button pressed on the way).
   DriveButton* under = DriveAt(engine, p);
   if (under == held) return;
-  held->Release(pointer);
-  if (under && under->control != HeldDrive::Wheel) under->Hold(pointer, p);
+  if (held) held->Release(pointer);
+  if (under && under->control != HeldDrive::Wheel) {
+    under->Hold(pointer, p);
+    Pressed(pointer) = nullptr;
+  }
 }
 
 void PointerUp(Engine& engine, Vec2 p, int pointer) {
+  std::erase(g_down, pointer);
   if (DriveButton* held = HeldBy(engine, pointer)) {
     held->Release(pointer);
     return;

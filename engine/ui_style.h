@@ -72,6 +72,7 @@ inline constexpr const char* kEngine = "icon_engine";
 inline constexpr const char* kWheel = "icon_wheel";
 inline constexpr const char* kThrottle = "icon_throttle";
 inline constexpr const char* kBrake = "icon_brake_pedal";
+inline constexpr const char* kHandbrake = "icon_handbrake";
 inline constexpr const char* kGearUp = "icon_gear_up";
 inline constexpr const char* kGearDown = "icon_gear_down";
 inline constexpr const char* kSettings = "icon_settings";

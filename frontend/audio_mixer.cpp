@@ -104,6 +104,7 @@ void AudioMixer::Update(engine::Engine& engine) {
     right = cam->gameObject()->right();
   }
   const double now = engine.time().time;
+  const engine::AudioLevels levels = engine.audioLevels();
   ear_.Track(ear, now);
   wants_.clear();
   motionNext_.clear();
@@ -111,7 +112,8 @@ void AudioMixer::Update(engine::Engine& engine) {
     for (auto& c : o->components()) {
       auto* s = dynamic_cast<const engine::AudioSource*>(c.get());
       if (!s || !s->enabled() || !s->isPlaying()) continue;
-      float gain = engine::Clamp01(s->volume);
+      // The player's levels: music or effects, and the music switch.
+      float gain = engine::Clamp01(s->volume) * engine::Clamp01(levels.For(s->music));
       float pan = 0;
       float blend = engine::Clamp01(s->spatialBlend);
       if (blend > 0) {

@@ -183,6 +183,12 @@ bool PaintPlayIcon(Canvas& c, const std::string& what) {
       for (int i = -2; i <= 2; ++i) d = std::min(d, Box(p, {0.5f, 0.5f + float(i) * half.y * 0.36f}, {half.x * 0.7f, 0.018f}));
       return d;
     }, kDark);
+  } else if (what == "handbrake") {
+    // The parking brake's sign: a P in a ring.
+    c.Paint([&](Vec2 p) { return std::fabs(Circle(p, m, 0.38f)) - 0.05f; }, kWhite);
+    c.Paint([](Vec2 p) {
+      return std::min(Segment(p, {0.43f, 0.3f}, {0.43f, 0.7f}, 0.05f), Arc(p, {0.5f, 0.6f}, 0.1f, 0.05f, -1.5707963f, 1.5707963f));
+    }, kWhite);
   } else if (what == "restart") {
     c.Paint([&](Vec2 p) { return Arc(p, m, 0.28f, 0.05f, 1.2f, 6.9f); }, kWhite);
     Vec2 tip = m + 0.28f * Vec2(std::cos(1.2f), std::sin(1.2f));

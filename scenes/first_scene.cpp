@@ -39,7 +39,11 @@ void BuildSoundManager(engine::Engine& e) {
   };
   sm->Sound_menu = add("Sound_menu", "menu_music", true);
   sm->Sound_playarea = add("Sound_playarea", "play_music", true);
-  sm->Sound_menu->music = sm->Sound_playarea->music = true;
+  // The music sits under the truck, the horn and the indicators, which must be heard over it.
+  for (auto* music : {sm->Sound_menu, sm->Sound_playarea}) {
+    music->music = true;
+    music->volume = 0.4f;
+  }
   sm->Sound_Button = add("Sound_Button", "click", false);
   sm->Sound_Fail = add("Sound_Fail", "fail", false);
   sm->Sound_Win = add("Sound_Win", "win", false);

@@ -251,12 +251,14 @@ void BuildSpeedometer(GameObject* canvas) {
 // The on-screen pedals and steering wheel, for a mouse or a touch screen (shown by the setting).
 void BuildTouchControls(GameObject* controls) {
   auto* touch = Obj("TouchControls", controls);
-  auto* wheel = DriveEl("SteeringWheel", touch, Vec2(-700, -370), Vec2(250, 250), style::icon::kWheel, "",
+  auto* wheel = DriveEl("TouchWheel", touch, Vec2(-600, -395), Vec2(230, 230), style::icon::kWheel, "",
                         engine::HeldDrive::Wheel, style::kClear);
   wheel->gameObject()->GetComponent<engine::Image>()->cornerRadius = 0;
-  DriveEl("BrakePedal", touch, Vec2(660, -400), Vec2(170, 170), style::icon::kBrake, "BRAKE",
+  DriveEl("TouchBrake", touch, Vec2(660, -400), Vec2(170, 170), style::icon::kBrake, "BRAKE",
           engine::HeldDrive::Brake, Color{style::kBad.r, style::kBad.g, style::kBad.b, 0.85f});
-  DriveEl("ThrottlePedal", touch, Vec2(850, -380), Vec2(150, 220), style::icon::kThrottle, "GAS",
+  DriveEl("TouchHandbrake", touch, Vec2(660, -262), Vec2(150, 80), style::icon::kHandbrake, "",
+          engine::HeldDrive::Handbrake, style::kHudButton);
+  DriveEl("TouchThrottle", touch, Vec2(850, -380), Vec2(150, 220), style::icon::kThrottle, "GAS",
           engine::HeldDrive::Throttle, Color{style::kGood.r, style::kGood.g, style::kGood.b, 0.85f});
   // The component sits on a holder that stays active, so it can show the controls again.
   auto* holder = Obj("OnScreenControls", controls);
@@ -325,18 +327,18 @@ void BuildHud(game::GameManager* gm) {
 
   // The engine: START while it is off (pulsing for attention until it first runs), STOP while it runs.
   const Vec2 kEngine(260, 110);
-  auto* start = Dash(canvas, "StartEngineBtn", Vec2(-370, -400), kEngine, style::icon::kEngine, "START ENGINE",
+  auto* start = Dash(canvas, "StartEngineBtn", Vec2(-330, -400), kEngine, style::icon::kEngine, "START ENGINE",
                      kit::DashboardButtonType::Start, kGreen);
   start->gameObject()->AddComponent<game::ButtonHighLightScript>();
   gm->startEngineBtn = start->gameObject();
-  auto* stop = Dash(canvas, "StopEngineBtn", Vec2(-370, -400), kEngine, style::icon::kEngine, "STOP ENGINE",
+  auto* stop = Dash(canvas, "StopEngineBtn", Vec2(-330, -400), kEngine, style::icon::kEngine, "STOP ENGINE",
                     kit::DashboardButtonType::Stop, style::kHudButton);
   stop->gameObject()->SetActive(false);
   auto* engineSwitch = Obj("EngineSwitch", canvas)->AddComponent<game::EngineSwitch>();
   engineSwitch->startBtn = start->gameObject();
   engineSwitch->stopBtn = stop->gameObject();
   gm->startEngineHelpTxt =
-      TextEl("StartEngineHelp", canvas, Vec2(-370, -300), Vec2(700, 60), "Start the engine to begin", style::kFontBody)
+      TextEl("StartEngineHelp", canvas, Vec2(-330, -300), Vec2(700, 60), "Start the engine to begin", style::kFontBody)
           ->gameObject();
   BuildSpeedometer(canvas);
 
