@@ -75,8 +75,7 @@ int TextCache::FitWords(const std::string& text, int px, int wrap) {
 TextTexture TextCache::Get(const std::string& text, int px, int wrap, int align) {
   px = std::clamp(px, 4, 256);
   wrap = std::clamp(wrap, 0, 8192);
-  Key key{text, px, wrap, align};
-  auto it = entries_.find(key);
+  auto it = entries_.find(KeyView{text, px, wrap, align});
   if (it != entries_.end()) {
     it->second.lastUsed = frame_;
     return it->second.tex;
@@ -107,7 +106,7 @@ TextTexture TextCache::Get(const std::string& text, int px, int wrap, int align)
     if (rgba) SDL_FreeSurface(rgba);
     if (s) SDL_FreeSurface(s);
   }
-  entries_[key] = e;
+  entries_.emplace(Key{text, px, wrap, align}, e);
   return e.tex;
 }
 

@@ -187,11 +187,12 @@ void CabOver(const TruckLook& look, Parts& p) {
   Chassis(look, p, zf);
 }
 
-// The conventional cabs: a bonnet of `noseLength` ahead of a cab whose windscreen stands at z = 3.25.
+// The conventional cabs: a bonnet of `noseLength` ahead of a cab whose windscreen stands where the
+// cab-over's does (z = 3.68), so the driver's seat and the cockpit are the same in every truck.
 void Conventional(const TruckLook& look, Parts& p, TruckMeshes& out, bool heavy) {
   Mesh& body = p.body;
   const float w = heavy ? 2.45f : 2.3f, y0 = 0.35f, y1 = heavy ? 2.95f : 2.62f;
-  const float zf = 3.3f, zb = heavy ? 1.1f : 1.25f;
+  const float zf = 3.68f, zb = heavy ? 1.3f : 1.45f;
   const float noseLength = heavy ? 1.05f : 1.55f, noseTop = heavy ? 1.75f : 1.5f;
   const float nz0 = zf, nz1 = zf + noseLength;
   AddRoundedBox(body, At(0, (y0 + y1) / 2, (zb + zf) / 2), Vec3(w, y1 - y0, zf - zb), heavy ? 0.08f : 0.2f,
@@ -199,9 +200,9 @@ void Conventional(const TruckLook& look, Parts& p, TruckMeshes& out, bool heavy)
   // Windscreen split by a pillar, side windows.
   Pair([&](float s) {
     AddBox(body, Place(Vec3(s * 0.55f, 2.1f, zf + 0.02f), Vec3(0, s * 6, 0)), Vec3(1.0f, 0.75f, 0.02f), kGlass);
-    AddBox(body, At(s * (w / 2 + 0.004f), 2.05f, 2.45f), Vec3(0.02f, 0.72f, 1.1f), kGlass);
-    AddBox(body, At(s * (w / 2 + 0.005f), 1.3f, 1.82f), Vec3(0.012f, 1.7f, 0.02f), look.frame);
-    AddBox(body, At(s * (w / 2 + 0.02f), 1.55f, 2.0f), Vec3(0.03f, 0.05f, 0.22f), kChrome);
+    AddBox(body, At(s * (w / 2 + 0.004f), 2.05f, 2.85f), Vec3(0.02f, 0.72f, 1.1f), kGlass);
+    AddBox(body, At(s * (w / 2 + 0.005f), 1.3f, 2.2f), Vec3(0.012f, 1.7f, 0.02f), look.frame);
+    AddBox(body, At(s * (w / 2 + 0.02f), 1.55f, 2.4f), Vec3(0.03f, 0.05f, 0.22f), kChrome);
   });
   // The bonnet: a rounded block sloping to the grille, on the frame.
   const float nh = noseTop - 0.25f;
@@ -255,7 +256,7 @@ void Conventional(const TruckLook& look, Parts& p, TruckMeshes& out, bool heavy)
     Pair([&](float s) { AddBox(body, At(s * (w / 2 + 0.004f), 1.9f, zb - sl / 2), Vec3(0.02f, 0.35f, 0.5f), kGlass); });
     back = zb - sl;
   }
-  Steps(body, 1.05f, 1.95f, look.chrome ? kChrome : look.frame);
+  Steps(body, 1.05f, 2.35f, look.chrome ? kChrome : look.frame);
   Mirrors(body, w / 2, 2.35f, zf - 0.1f, look.chrome ? kChrome : look.frame);
   Livery(look, body, w / 2, back + 0.1f, zf, y0, y1, zf);
   if (look.stripes == Stripes::Band)  // carried on along the bonnet
