@@ -194,6 +194,7 @@ void Engine::RunLateUpdates() {
       Component* c = a->gameObject()->components()[k].get();
       if (c->isActiveAndEnabled()) c->OnAnimatorIK(0);
     }
+    a->ApplyPose();
   }
   RunHook(lateUpdaters_, &Component::noLateUpdateInternal, &Component::LateUpdate);
 }

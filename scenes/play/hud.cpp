@@ -20,6 +20,7 @@
 #include "game/menus/button_high_light_script.h"
 #include "game/results/pre_level_fail.h"
 #include "game/road/minimap_pointer.h"
+#include "kit/chase_camera.h"
 #include "kit/dashboard_button.h"
 #include "kit/gear_lever.h"
 #include "scenes/page_ui.h"
@@ -280,23 +281,32 @@ void BuildHud(game::GameManager* gm) {
   gm->timerText = TextEl("TimerText", timer, Vec2(0), Vec2(300, 80), " 00:00", 56);
   timer->SetActive(false);
   gm->RemainingtimeObj = timer;
-  auto* gauges = Obj("Gauges", canvas, Vec3(600, 470, 0));
-  TextEl("FuelLabel", gauges, Vec2(-210, 25), Vec2(80, 40), "FUEL", style::kFontSmall);
-  auto* fuelBar = SliderEl("FuelGauge", gauges, Vec2(0, 25), Vec2(320, 32), 0, 62, 62, style::kWarn);
-  TextEl("HealthLabel", gauges, Vec2(-210, -25), Vec2(80, 40), "HP", style::kFontSmall);
-  auto* health = SliderEl("HealthBar", gauges, Vec2(0, -25), Vec2(320, 32), 0, 10, 10, kGreen);
+  // Beside the pause button, clear of the right mirror's picture.
+  auto* gauges = Obj("Gauges", canvas, Vec3(670, 470, 0));
+  TextEl("FuelLabel", gauges, Vec2(-190, 25), Vec2(80, 40), "FUEL", style::kFontSmall);
+  auto* fuelBar = SliderEl("FuelGauge", gauges, Vec2(0, 25), Vec2(280, 32), 0, 62, 62, style::kWarn);
+  TextEl("HealthLabel", gauges, Vec2(-190, -25), Vec2(80, 40), "HP", style::kFontSmall);
+  auto* health = SliderEl("HealthBar", gauges, Vec2(0, -25), Vec2(280, 32), 0, 10, 10, kGreen);
 
   // Minimap, mirror, views.
-  auto* minimap = ImageEl("Minimap", canvas, Vec2(-745, 345), Vec2(340, 340), Color{1, 1, 1, 1}, "minimap");
+  // The minimap camera's picture; the pointer marks the truck on it.
+  auto* minimap = ImageEl("Minimap", canvas, Vec2(-745, 345), Vec2(340, 340), Color{1, 1, 1, 1}, "rt:minimap");
   // The pointer pulses up to five times its size, so it starts small.
-  auto* pointer = ImageEl("Pointer", minimap->gameObject(), Vec2(0), Vec2(12, 12), Color{1, 0.2f, 0.2f, 1}, "arrow");
+  // The map turns with the truck, so its pointer always points up the picture.
+  auto* pointer = ImageEl("Pointer", minimap->gameObject(), Vec2(0), Vec2(12, 12), Color{1, 0.2f, 0.2f, 1}, "icon_up");
+  pointer->raycastTarget = false;
   pointer->gameObject()->AddComponent<game::MinimapPointer>();
   gm->normalMinimap = minimap->gameObject();
-  gm->DriverViewImg = ImageEl("DriverViewImg", canvas, Vec2(0, -420), Vec2(1920, 240), Color{1, 1, 1, 1},
-                              "dashboard", false);
-  gm->mirrorImageobj =
-      ImageEl("MirrorImage", canvas, Vec2(0, 370), Vec2(560, 150), Color{1, 1, 1, 1}, "mirror", false)->gameObject();
-  auto* orbit = ImageEl("OrbitHint", canvas, Vec2(0, 120), Vec2(500, 250), Color{1, 1, 1, 0}, "orbit_hint", false);
+  // The mirror cameras' pictures, left and right of the countdown, clear of the minimap and gauges.
+  auto* mirrors = Obj("MirrorImage", canvas);
+  ImageEl("LeftMirrorImage", mirrors, Vec2(-350, 418), Vec2(260, 140), Color{1, 1, 1, 1}, "rt:mirror_left")
+      ->raycastTarget = false;
+  ImageEl("RightMirrorImage", mirrors, Vec2(310, 418), Vec2(260, 140), Color{1, 1, 1, 1}, "rt:mirror_right")
+      ->raycastTarget = false;
+  mirrors->SetActive(false);
+  gm->mirrorImageobj = mirrors;
+  // Under the countdown, clear of the rig in the middle of the orbit view.
+  auto* orbit = ImageEl("OrbitHint", canvas, Vec2(0, 320), Vec2(150, 150), Color{1, 1, 1, 0}, "icon_orbit", false);
   orbit->raycastTarget = false;
   gm->OrbitcameraImg = orbit;
   // The wiper blades sweep from the bottom of the screen while their animator runs.
@@ -321,9 +331,17 @@ void BuildHud(game::GameManager* gm) {
       ->Bind("GameManager.HornbtnClicked", [gm] { gm->HornbtnClicked(); });
   IconButtonEl("WipersBtn", canvas, Vec2(875, 90), kSide, style::icon::kWipers, "WIPERS")
       ->Bind("GameManager.WipersBtnClicked", [gm] { gm->WipersBtnClicked(); });
+  // The 360 button turns the orbit view on, with its hint, and off again.
+  auto* chase = engine::Engine::Current().FindObjectOfType<kit::ChaseCamera>();
   IconButtonEl("OrbitBtn", canvas, Vec2(875, -30), kSide, style::icon::kOrbit, "360")
-      ->Bind("GameManager.OrbitDegreesImageActive", [gm] { gm->OrbitDegreesImageActive(); });
+      ->Bind("GameManager.OrbitDegreesImageActive", [gm, chase] {
+        if (!chase || chase->ToggleOrbit()) gm->OrbitDegreesImageActive();
+      });
   Dash(canvas, "CameraBtn", Vec2(875, -150), kSide, style::icon::kCamera, "CAMERA", kit::DashboardButtonType::ChangeCamera);
+  // Lights up on the camera button's corner while the driver view is on (the cab is its own dashboard).
+  gm->DriverViewImg = ImageEl("DriverViewImg", canvas, Vec2(916, -113), Vec2(36, 36), Color{0.3f, 0.95f, 0.4f, 1},
+                              "icon_view", false);
+  gm->DriverViewImg->raycastTarget = false;
 
   // The engine: START while it is off (pulsing for attention until it first runs), STOP while it runs.
   const Vec2 kEngine(260, 110);
