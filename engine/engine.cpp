@@ -490,6 +490,11 @@ void Engine::DoLoad(int buildIndex) {
   for (auto& d : sceneDefs_)
     if (d.buildIndex == buildIndex) def = &d;
   if (!def) return;
+  // A scene never opens with the game's time stopped: nothing in the next scene would start it again.
+  if (time_.timeScale == 0) {
+    LogWarning("Scene '" + def->name + "' opens with the time scale at 0; setting it to 1");
+    time_.timeScale = 1;
+  }
   DestroySceneObjects(*active_);
   tweens_.Sweep();
   active_->name = def->name;

@@ -123,6 +123,7 @@ class Engine {
   // --- scenes ---
   void RegisterScene(std::string name, int buildIndex, SceneBuilder builder);
   // The load happens at the end of the frame; a second request in the same frame replaces the first.
+  // A time scale of 0 left from the old scene is set back to 1 (with a warning) as the new one opens.
   void LoadScene(const std::string& name);
   void LoadScene(int buildIndex);
   bool HasScene(const std::string& name) const;

@@ -125,13 +125,16 @@ void GameManager::EnableControls() { ControlsObj->SetActive(true); }
 void GameManager::PausebtnClicked() {
   PlayButtonSound();
   pausePage->SetActive(true);
-  StartCoroutine(StopTime());
+  // A second pause press restarts the wait rather than adding a second stop.
+  CancelInvoke("StopTime");
+  Invoke([this] { StopTime(); }, 2.0, "StopTime");
 }
 
-engine::Task GameManager::StopTime() {
-  co_await engine::WaitSeconds(2);
+void GameManager::StopTime() {
   if (pausePage->activeInHierarchy()) engine::Time::SetTimeScale(0);
 }
+
+void GameManager::CancelStopTime() { CancelInvoke("StopTime"); }
 
 void GameManager::MirrorBtnClicked() {
   PlayButtonSound();

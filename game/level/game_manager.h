@@ -83,7 +83,10 @@ class GameManager : public engine::Component {
   void RainEffectOff();
   void EnableControls();
   void WatchVideoToContinueSuccessEvent();
-  engine::Task StopTime();
+  void StopTime();
+  // Drops a time stop still pending from the pause button: the pause page calls it whenever it is
+  // left, so a stop due after a resume or a give-up cannot freeze the game.
+  void CancelStopTime();
 
   // The truck's engine hooks.
   void OnTruckEngineStart();
