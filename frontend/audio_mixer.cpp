@@ -110,12 +110,21 @@ void AudioMixer::Update(engine::Engine& engine) {
     float pitch, l, r;
   };
   std::vector<Want> wants;
+  // Under a full-screen advertisement only the advertisement is heard; the game's sounds hold where
+  // they are and go on when it closes.
+  const bool covered = engine.covered();
+  std::set<const engine::AudioSource*> held;
   const double now = engine.time().time;
   ear_.Track(ear, now);
   std::map<const engine::AudioSource*, Motion> motion;
   for (engine::GameObject* o : active_) {
+    const bool heldHere = covered && !engine.InCover(o);
     for (auto* s : o->GetComponents<engine::AudioSource>()) {
       if (!s->enabled() || !s->isPlaying()) continue;
+      if (heldHere) {
+        held.insert(s);
+        continue;
+      }
       float gain = engine::Clamp01(s->volume);
       float pan = 0;
       float blend = engine::Clamp01(s->spatialBlend);
@@ -147,6 +156,8 @@ void AudioMixer::Update(engine::Engine& engine) {
   for (auto& w : wants) Clip(w.kind);  // synthesize outside the lock
   std::lock_guard<std::mutex> lock(mu_);
   std::set<const engine::AudioSource*> seen;
+  for (auto& [src, pv] : voices_) pv.second.held = held.count(src) > 0;
+  for (auto* src : held) seen.insert(src);
   for (auto& w : wants) {
     seen.insert(w.src);
     auto it = voices_.find(w.src);
@@ -175,7 +186,7 @@ void AudioMixer::Mix(float* out, int frames) {
   const float ramp = 1.0f / 256;
   for (auto& [_, pv] : voices_) {
     Voice& v = pv.second;
-    if (!v.samples || v.samples->empty() || v.finished) continue;
+    if (!v.samples || v.samples->empty() || v.finished || v.held) continue;
     const auto& s = *v.samples;
     const double n = double(s.size());
     if (!v.started) {

@@ -56,6 +56,7 @@ class AudioMixer {
     float curL = 0, curR = 0;        // ramped towards the targets, so changes never click
     bool started = false;
     bool finished = false;
+    bool held = false;  // its source stands still under a cover: silent, its place kept
   };
   const std::vector<float>* Clip(ClipKind k);
 

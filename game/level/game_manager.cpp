@@ -124,6 +124,17 @@ void GameManager::EnableControls() { ControlsObj->SetActive(true); }
 
 void GameManager::PausebtnClicked() {
   PlayButtonSound();
+  ShowPausePage();
+}
+
+void GameManager::OnApplicationPause(bool paused) {
+  // Coming back leaves the page up, as on a phone: the player resumes when ready.
+  if (!paused || !pausePage || pausePage->activeSelf()) return;
+  engine::Log("----- the app is paused: the level pauses");
+  ShowPausePage();
+}
+
+void GameManager::ShowPausePage() {
   pausePage->SetActive(true);
   // A second pause press restarts the wait rather than adding a second stop.
   CancelInvoke("StopTime");

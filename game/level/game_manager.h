@@ -63,6 +63,8 @@ class GameManager : public engine::Component {
   void OnCreate() override;
   void OnDestroy() override;
   void Start() override;
+  // The app going to the background pauses the level as the pause button does (without its click).
+  void OnApplicationPause(bool paused) override;
 
   // The set-up chain; each ends by calling the next.
   void SetThemeActive();
@@ -72,6 +74,7 @@ class GameManager : public engine::Component {
 
   // HUD buttons.
   void PausebtnClicked();
+  void ShowPausePage();  // the pause button's page and its delayed time stop
   void MirrorBtnClicked();
   void HornbtnClicked();
   void WipersBtnClicked();
