@@ -104,8 +104,9 @@ void Engine::RunFrame(double frameTime) {
   }
 
   if (inputHook_) inputHook_();                              // 1
-  auto pumps = pumps_;                                       // 2
-  for (auto& [_, p] : pumps) p();
+  pumpsRunning_ = pumps_;                                    // 2
+  for (auto& [_, p] : pumpsRunning_) (*p)();
+  pumpsRunning_.clear();
   lap(P::kInput);
   if (!cover) {
     auto t0 = Clock::now();
@@ -250,7 +251,7 @@ void Engine::SetApplicationPaused(bool paused) {
 
 int Engine::AddPump(std::function<void()> fn) {
   int t = nextToken_++;
-  pumps_.emplace_back(t, std::move(fn));
+  pumps_.emplace_back(t, std::make_shared<const std::function<void()>>(std::move(fn)));
   return t;
 }
 void Engine::RemovePump(int token) {
@@ -491,7 +492,7 @@ void Engine::ForEachObject(const std::function<void(GameObject*)>& fn) const {
   }
 }
 
-std::vector<SceneData*> Engine::openScenes() const { return {persistent_.get(), active_.get()}; }
+std::array<SceneData*, 2> Engine::openScenes() const { return {persistent_.get(), active_.get()}; }
 
 // ---------------------------------------------------------------- scenes
 

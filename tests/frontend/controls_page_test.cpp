@@ -13,6 +13,7 @@
 #include "frontend/desktop.h"
 #include "picture.h"
 #include "scenes/scenes.h"
+#include "support/required_tool.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ engine::Button* ButtonAt(engine::Engine& e, const char* path) {
 }
 
 TEST(ControlsPageTest, OpenedFromSettingsRebindsAndSaves) {
-  if (!frontend::DisplayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
+  TRUCK_REQUIRE(frontend::DisplayAvailable(), testsupport::kDisplay);
   std::string file = frontend_test::ArtifactDir() + "/controls-page/controls.json";
   std::filesystem::remove_all(std::filesystem::path(file).parent_path());
   engine::Engine e;
@@ -63,6 +64,19 @@ TEST(ControlsPageTest, OpenedFromSettingsRebindsAndSaves) {
   auto* label = e.FindObject("DesktopControlsPage/Box/Key_horn/Text")->GetComponent<engine::Text>();
   EXPECT_EQ(label->text, "J  /  H");
   EXPECT_GT(frontend_test::LoadPicture(o.screenshotPath).Detail(), 0.05);
+  // Every button of the page lies inside its panel.
+  auto* box = e.FindObject("DesktopControlsPage/Box")->GetComponent<engine::Image>();
+  engine::Vec2 lo = box->CanvasPosition() - box->size / 2.f, hi = box->CanvasPosition() + box->size / 2.f;
+  int buttons = 0;
+  e.ForEachObject([&](engine::GameObject* obj) {
+    auto* b = obj->GetComponent<engine::Button>();
+    if (!b || obj->Path().rfind("DesktopControlsPage/", 0) != 0) return;
+    ++buttons;
+    engine::Vec2 c = b->CanvasPosition(), half = b->size / 2.f;
+    EXPECT_TRUE(c.x - half.x >= lo.x && c.y - half.y >= lo.y && c.x + half.x <= hi.x && c.y + half.y <= hi.y)
+        << obj->Path() << " sticks out of the panel";
+  });
+  EXPECT_GE(buttons, 15);
 }
 
 }  // namespace
