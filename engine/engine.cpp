@@ -208,6 +208,7 @@ void Engine::RunLateUpdates(bool coverOnly) {
       Component* c = a->gameObject()->components()[k].get();
       if (c->isActiveAndEnabled()) c->OnAnimatorIK(0);
     }
+    a->ApplyPose();
   }
   RunHook(lateUpdaters_, &Component::noLateUpdateInternal, &Component::LateUpdate, coverOnly);
 }
