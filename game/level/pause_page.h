@@ -23,6 +23,7 @@ class PausePage : public engine::Component {
   void SettingsBackBtnClicked();
 
  private:
+  void CancelPendingStop();
   // Where each element stands in the scene; the slide-in always ends there, even when a previous
   // slide-in was cut short by hiding the page.
   std::vector<float> homeX_;
