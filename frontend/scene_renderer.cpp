@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "frontend/render/mesh_shader.h"
 #include "frontend/render/view_math.h"
+#include "frontend/small_sort.h"
 
 namespace frontend {
 namespace {
@@ -48,6 +49,8 @@ bool SceneRenderer::Init() {
   perDraw_.hasTex = meshProgram_.Uniform("uHasTex");
   perDraw_.instanced = meshProgram_.Uniform("uInstanced");
   glGenBuffers(1, &instanceVbo_);
+  // Where a vertex array leaves the tint attribute off, it reads this constant.
+  glVertexAttrib4f(kTintAttribute, 1, 1, 1, 1);
   return true;
 }
 
@@ -109,7 +112,7 @@ void SceneRenderer::Render(engine::Engine& engine, int width, int height, bool e
   UpdateBatches();
   GLint screenFbo = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &screenFbo);
-  std::stable_sort(cameras_.begin(), cameras_.end(), [](auto& a, auto& b) { return a.second->depth < b.second->depth; });
+  StableSortInPlace(cameras_.begin(), cameras_.end(), [](auto& a, auto& b) { return a.second->depth < b.second->depth; });
   auto offscreenStart = std::chrono::steady_clock::now();
   for (auto& [m, cam] : cameras_) {
     if (cam->targetTexture.empty()) continue;
@@ -130,6 +133,7 @@ void SceneRenderer::Render(engine::Engine& engine, int width, int height, bool e
   for (auto& [m, cam] : cameras_) main = engine::Camera::PreferMain(main, cam);
   DrawView(engine, main, width, height, true);
   ForgetUnused();
+  stats_.textureBytes = textureBytes_;
 }
 
 void SceneRenderer::DrawView(engine::Engine& engine, engine::Camera* cam, int width, int height, bool toScreen) {

@@ -9,6 +9,7 @@
 #include "frontend/procedural_pictures.h"
 #include "engine/pictures.h"
 #include "frontend/scene_renderer.h"
+#include "frontend/small_sort.h"
 
 namespace frontend {
 namespace {
@@ -125,8 +126,8 @@ void UiRenderer::Render(engine::Engine& engine, const Letterbox& box, int ww, in
     });
   }
   auto& canvases = canvases_;
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](engine::Canvas* a, engine::Canvas* b) { return a->sortOrder < b->sortOrder; });
+  StableSortInPlace(canvases.begin(), canvases.end(),
+                    [](engine::Canvas* a, engine::Canvas* b) { return a->sortOrder < b->sortOrder; });
   // Interface space: the letterboxed canvas rectangle (window y runs down, GL's runs up).
   glViewport(box.x, wh - box.y - box.height, box.width, box.height);
   glDisable(GL_DEPTH_TEST);
@@ -200,6 +201,12 @@ void UiRenderer::DrawTree(engine::GameObject* o, Tint tint, float angle) {
       tint.pivot = button->CanvasPosition();
       tint.scale *= 0.95f;  // a held button sinks a little, as on the phone
     }
+  }
+  // A held pedal sinks as a held button does.
+  if (auto* d = o->GetComponent<engine::DriveButton>(); d && d->held() && d->control != engine::HeldDrive::Wheel) {
+    tint.mul *= Vec4(0.78f, 0.78f, 0.78f, 1);
+    tint.pivot = d->CanvasPosition();
+    tint.scale *= 0.95f;
   }
   bool hasImage = false;
   for (auto& comp : o->components()) {

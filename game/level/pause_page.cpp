@@ -2,6 +2,8 @@
 
 #include "engine/engine.h"
 #include "engine/tween.h"
+#include "game/core/sound_manager.h"
+#include "game/level/game_manager.h"
 
 namespace game {
 
@@ -24,18 +26,41 @@ void PausePage::OnEnable() {
 
 // The page's buttons make no click sound.
 void PausePage::resumeBtnClicked() {
+  CancelPendingStop();
   engine::Time::SetTimeScale(1);
   gameObject()->SetActive(false);
 }
 
 void PausePage::RetryBtnClicked() {
+  // The page stays shown during the 0.2 s wait: a stop still pending would fire under it.
+  CancelPendingStop();
   engine::Time::SetTimeScale(1);
   StartCoroutine(loadlf());
+}
+
+void PausePage::CancelPendingStop() {
+  if (GameManager::instance) GameManager::instance->CancelStopTime();
 }
 
 engine::Task PausePage::loadlf() {
   co_await engine::WaitSeconds(0.2);
   engine().LoadScene("0_LevelFail");
+}
+
+void PausePage::RestartBtnClicked() {
+  CancelPendingStop();
+  engine::Time::SetTimeScale(1);
+  Invoke([this] { engine().LoadScene("0_LevelSelection"); }, 0.2, "loadls");
+}
+
+void PausePage::SettingsBtnClicked() {
+  PlayButtonSound();
+  if (settingsPage) settingsPage->SetActive(true);
+}
+
+void PausePage::SettingsBackBtnClicked() {
+  PlayButtonSound();
+  if (settingsPage) settingsPage->SetActive(false);
 }
 
 }  // namespace game

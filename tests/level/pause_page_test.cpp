@@ -21,7 +21,7 @@ TEST(PausePage, ResumeWithinTwoSecondsLeavesTheGameRunning) {
 TEST(PausePage, TimeStopsAfterTwoSecondsUntilResume) {
   PlayScene s(1);
   auto* pause = s.gm()->pausePage;
-  auto* title = pause->Find("Title");
+  auto* title = pause->Find("Box");  // the page's panel, with its title and buttons
   float home = title->localPosition().x;
   ASSERT_TRUE(s.Press("GameManager.PausebtnClicked"));
   EXPECT_NEAR(title->localPosition().x, -1500, 1) << "the page slides in";
@@ -56,4 +56,57 @@ TEST(PausePage, RetryWhileStoppedStillReachesLevelFail) {
   EXPECT_EQ(s.e.activeSceneName(), scenes::kPlaySceneName);
   s.Seconds(0.1);
   EXPECT_EQ(s.e.activeSceneName(), "0_LevelFail");
+}
+
+// Restart plays the level again from the level selection, as every level is started; time runs
+// again first, also when the pause had stopped it. The settings open over the page and close back.
+TEST(PausePage, RestartGoesToTheLevelSelectionAndSettingsOpenOverThePage) {
+  PlayScene s(1);
+  ASSERT_TRUE(s.Press("GameManager.PausebtnClicked"));
+  s.Seconds(2.2);
+  ASSERT_TRUE(s.Press("PausePage.SettingsBtnClicked"));
+  auto* settings = s.gm()->pausePage->GetComponent<game::PausePage>()->settingsPage;
+  ASSERT_TRUE(settings && settings->activeInHierarchy());
+  ASSERT_TRUE(s.Press("PausePage.SettingsBackBtnClicked"));
+  EXPECT_FALSE(settings->activeInHierarchy());
+  EXPECT_TRUE(s.gm()->pausePage->activeSelf());
+  ASSERT_TRUE(s.Press("PausePage.RestartBtnClicked"));
+  EXPECT_EQ(s.e.time().timeScale, 1);
+  s.Seconds(0.3);
+  EXPECT_EQ(s.e.activeSceneName(), "0_LevelSelection");
+}
+
+// Leaving the pause page by either button drops the time stop the pause button left pending, at any
+// moment before and after it is due: the game never freezes on the page or opens the fail page stopped.
+TEST(PausePage, LeavingThePageAnyMomentNeverLeavesTheGameStopped) {
+  for (double at : {0.5, 1.783, 1.85, 1.9, 1.95, 2.05, 3.0}) {
+    SCOPED_TRACE(at);
+    {
+      PlayScene s(1);
+      ASSERT_TRUE(s.Press("GameManager.PausebtnClicked"));
+      s.Seconds(at);
+      ASSERT_TRUE(s.Press("PausePage.RetryBtnClicked"));
+      s.Seconds(0.5);
+      ASSERT_EQ(s.e.activeSceneName(), "0_LevelFail");
+      EXPECT_EQ(s.e.time().timeScale, 1);
+      ASSERT_TRUE(s.Press("LevelFail.RetryBtnClicked"));
+      s.Seconds(2.1);
+      EXPECT_EQ(s.e.activeSceneName(), "0_LevelSelection") << "the fail page's retry loads";
+    }
+    {
+      PlayScene s(1);
+      ASSERT_TRUE(s.Press("GameManager.PausebtnClicked"));
+      s.Seconds(at);
+      ASSERT_TRUE(s.Press("PausePage.resumeBtnClicked"));
+      // A second pause right after: its own stop comes 2 s after it, not the first one's.
+      ASSERT_TRUE(s.Press("GameManager.PausebtnClicked"));
+      s.Seconds(1.9);
+      EXPECT_EQ(s.e.time().timeScale, 1);
+      s.Seconds(0.2);
+      EXPECT_EQ(s.e.time().timeScale, 0);
+      ASSERT_TRUE(s.Press("PausePage.resumeBtnClicked"));
+      s.Seconds(3);
+      EXPECT_EQ(s.e.time().timeScale, 1);
+    }
+  }
 }
