@@ -300,10 +300,10 @@ void BuildHud(game::GameManager* gm) {
   // The mirror cameras' pictures, left and right of the countdown, clear of the minimap and gauges.
   auto* mirrors = Obj("MirrorImage", canvas);
   for (int side = 0; side < 2; ++side) {
-    Vec2 at(side == 0 ? -350.f : 310.f, 418);
-    ImageEl(side == 0 ? "LeftMirrorFrame" : "RightMirrorFrame", mirrors, at, Vec2(276, 156), Color{0.08f, 0.08f, 0.1f, 1})
+    Vec2 at(side == 0 ? -335.f : 295.f, 418);
+    ImageEl(side == 0 ? "LeftMirrorFrame" : "RightMirrorFrame", mirrors, at, Vec2(264, 154), Color{0.08f, 0.08f, 0.1f, 1})
         ->raycastTarget = false;
-    ImageEl(side == 0 ? "LeftMirrorImage" : "RightMirrorImage", mirrors, at, Vec2(260, 140), Color{1, 1, 1, 1},
+    ImageEl(side == 0 ? "LeftMirrorImage" : "RightMirrorImage", mirrors, at, Vec2(250, 140), Color{1, 1, 1, 1},
             side == 0 ? "rt:mirror_left" : "rt:mirror_right")
         ->raycastTarget = false;
   }

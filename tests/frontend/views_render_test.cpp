@@ -146,7 +146,7 @@ TEST(ViewsRenderTest, MirrorsAndMinimapShowTheirCamerasPictures) {
     SCOPED_TRACE(name);
     engine::Vec2 centre, size;
     if (std::string(name) == "Minimap") centre = {-740, 320}, size = {380, 380};
-    else centre = {std::string(name) == "LeftMirrorImage" ? -350.f : 310.f, 418}, size = {260, 140};
+    else centre = {std::string(name) == "LeftMirrorImage" ? -335.f : 295.f, 418}, size = {250, 140};
     Region r = Look(p, centre, size);
     EXPECT_LT(r.white, 0.2) << "a blank picture";
     EXPECT_GT(r.detail, 0.1) << "nothing drawn in it";
