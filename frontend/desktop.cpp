@@ -57,6 +57,7 @@ struct FrameTimes {
   // Inside rendering: the mirror and map images, the main view, the interface; then the swap.
   double offscreen = 0, mainView = 0, ui = 0, swap = 0, cpu = 0;
   long long quads = 0, drawCalls = 0, offscreenDrawCalls = 0, triangles = 0, culled = 0;
+  double textureKiB = 0;  // GPU memory of the scene's textures and targets at the last frame
   void Print(double wallSeconds) const {
     if (total.empty()) return;
     auto sum = [](const std::vector<double>& v) { double s = 0; for (double x : v) s += x; return s; };
@@ -76,9 +77,9 @@ struct FrameTimes {
     double n = double(total.size());
     std::snprintf(line, sizeof line,
                   "fps-report: per frame %.2f ms mirrors and map, %.2f ms main view, %.2f ms interface, %.2f ms "
-                  "swap; %.1f ms CPU of all threads; %.0f interface quads, %.0f draw calls (%.0f into mirrors and map), %.0f triangles, %.0f culled",
+                  "swap; %.1f ms CPU of all threads; %.0f interface quads, %.0f draw calls (%.0f into mirrors and map), %.0f triangles, %.0f culled, %.0f KiB textures",
                   1000 * offscreen / n, 1000 * mainView / n, 1000 * ui / n, 1000 * swap / n, 1000 * cpu / n, quads / n, drawCalls / n,
-                  offscreenDrawCalls / n, triangles / n, culled / n);
+                  offscreenDrawCalls / n, triangles / n, culled / n, textureKiB);
     engine::Log(line);
   }
 };
@@ -89,6 +90,17 @@ struct FrameTimes {
 bool InitSdl() {
   static bool ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) == 0;
   return ok;
+}
+
+// The desktop's app pause: the window loses the focus or is minimised; its resume: it gets it back.
+void NoteAppPause(engine::Engine& engine, const SDL_Event& e) {
+  if (e.type != SDL_WINDOWEVENT) return;
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_MINIMIZED: engine.SetApplicationPaused(true); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: engine.SetApplicationPaused(false); break;
+    default: break;
+  }
 }
 
 }  // namespace
@@ -193,6 +205,7 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
       times.drawCalls += st.drawCalls;
       times.offscreenDrawCalls += st.offscreenDrawCalls;
       times.triangles += st.triangles;
+      times.textureKiB = double(st.textureBytes) / 1024;
       times.culled += st.culled;
       renderSeconds += Since(t);
     });
@@ -217,8 +230,12 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
       SDL_GetWindowSize(window, &ww, &wh);
       Letterbox pointBox = Letterbox::Fit(ww, wh);
       while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_QUIT) engine.app().Quit();
-        else input.HandleEvent(e, pointBox);
+        if (e.type == SDL_QUIT) {
+          engine.app().Quit();
+          continue;
+        }
+        if (options.pauseOnFocusLoss && !shooting) NoteAppPause(engine, e);
+        input.HandleEvent(e, pointBox);
       }
       SDL_GL_GetDrawableSize(window, &frameW, &frameH);
       if (engine.app().quitRequested() || backend->quitAsked()) break;
