@@ -25,8 +25,9 @@ class DamageController : public engine::Component {
   void Start() override;
   void Update() override;
 
-  // Called by the truck's drive controller once per crash.
-  void TruckDamage();
+  // Called by the truck's drive controller once per crash; severity 1 costs damageRate (see the
+  // drive controller's onCrash), a harder crash more.
+  void TruckDamage(float severity = 1);
   engine::Task SetDamageObjActive();
   engine::Task ResetDamage();
   void Damage_ContinueBtnclicked();

@@ -55,24 +55,24 @@ float LoadCargo(game::TrailerTrigger* tt, GameObject* body, int level) {
     switch (kind) {
       case Cargo::Crates:
         g = CargoItem(n, cargo, Vec3(0, kDeckTop + 0.6f, z), Vec3(2.0f, 1.2f, std::fmin(1.6f, slot - 0.2f)),
-                      m.bark, 250, false);
+                      m.bark, 500, false);
         break;
       case Cargo::Logs:
         g = CargoItem(n, cargo, Vec3((i % 2 ? 0.5f : -0.5f), kDeckTop + 0.45f + 0.9f * (i / 2), kDeckMid),
-                      Vec3(0.9f, 0.9f, kDeckLength - 1.0f), m.bark, 350, true);
+                      Vec3(0.9f, 0.9f, kDeckLength - 1.0f), m.bark, 700, true);
         break;
       case Cargo::Barrels:
         g = CargoItem(n, cargo, Vec3((i % 2 ? 0.6f : -0.6f), kDeckTop + 0.6f, kDeckFront - 1.2f - 1.4f * (i / 2)),
-                      Vec3(1.0f, 1.2f, 1.0f), m.red, 150, false);
+                      Vec3(1.0f, 1.2f, 1.0f), m.red, 300, false);
         break;
       case Cargo::Pipes:
         g = CargoItem(n, cargo, Vec3(-0.8f + 0.53f * (i % 4), kDeckTop + 0.25f + 0.5f * (i / 4), kDeckMid),
-                      Vec3(0.5f, 0.5f, kDeckLength - 0.6f), m.metal, 200, true);
+                      Vec3(0.5f, 0.5f, kDeckLength - 0.6f), m.metal, 400, true);
         break;
       case Cargo::Container:
         g = CargoItem(n, cargo, Vec3(0, kDeckTop + 1.25f, kDeckFront - 0.1f - (i + 0.5f) * (kDeckLength / count)),
                       Vec3(2.2f, 2.5f, kDeckLength / count - 0.15f), i % 2 ? m.hotelBlue : m.restaurantOrange,
-                      300, false);
+                      600, false);
         break;
     }
     tt->goodsToTransport.push_back(g);
@@ -101,9 +101,9 @@ GameObject* BuildTrailer(engine::Engine& e, int level) {
   auto* body = Obj("TrailerBody", root);
   body->layer = kLayerTrailer;
   auto* rb = body->AddComponent<engine::Rigidbody>();
-  rb->mass = 2800;
-  rb->drag = 0.02f;
-  rb->angularDrag = 0.6f;
+  rb->mass = 3500;
+  rb->drag = 0.003f;
+  rb->angularDrag = 0.2f;
   body->AddComponent<kit::TrailerComponent>();
   auto* joint = body->AddComponent<engine::ConfigurableJoint>();
   joint->anchor = Vec3(0, 1.5f, 3.0f);  // the kingpin, over the truck's fifth wheel when coupled
@@ -135,6 +135,15 @@ GameObject* BuildTrailer(engine::Engine& e, int level) {
     w->suspensionSpring = load * 9.81f / (0.5f * w->suspensionDistance);
     w->suspensionDamper = 2 * 0.15f * std::sqrt(w->suspensionSpring * load);
     w->canBrake = true;
+    // Tyres as the truck's rear ones, rated for about the load of a truck wheel.
+    w->forwardGrip = 0.8f;
+    w->sidewaysGrip = 0.7f;
+    w->slidingGrip = 0.7f;
+    w->peakSlipAngle = 7;
+    w->gripLoad = 11000;
+    w->loadSensitivity = 0.4f;
+    w->forceHeight = 0.35f;
+    w->rollingDrag = 0.004f;
     auto* model = CylinderModel(side == 0 ? "WheelLModel" : "WheelRModel", wheelModels, Vec3(x, 0.45f, -6.8f), 0.55f,
                                 0.45f, m.black);
     w->wheelModel = model;
