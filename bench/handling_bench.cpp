@@ -54,7 +54,7 @@ float WrapDeg(float a) {
 
 struct Row {
   float mass = 0, zeroTo60 = NAN, stop60 = NAN, stop72 = NAN, stop72NoAbs = NAN, top = NAN, circle = NAN;
-  float latG = NAN, roll = NAN, articulation = NAN;
+  float latG = NAN, roll = NAN, wide = NAN, articulation = NAN;
 };
 
 class Rig {
@@ -83,6 +83,7 @@ class Rig {
       tt->Couple(truck_->Find("CouplingPoint"));
       Seconds(1.5);
       trailer_ = tt->truckTrailer;
+      attach_ = trailer_->localPosition();
     }
     dc_->StartEngine();
     Seconds(1.5);
@@ -104,6 +105,10 @@ class Rig {
   // Puts the rig at rest at `p`, heading `yawDeg` (0 = +z), with a full tank and level controls.
   void Place(Vec3 p, float yawDeg) {
     truck_->SetPositionAndRotation(p + Vec3(0, 1.4f, 0), glm::angleAxis(glm::radians(yawDeg), Vec3(0, 1, 0)));
+    if (trailer_) {  // straight behind the truck again, as coupled
+      trailer_->SetLocalPosition(attach_);
+      trailer_->SetLocalRotation(engine::kIdentity);
+    }
     Still(truck_);
     dc_->fuelTank = dc_->fuelTankCapacity;
     dc_->ShiftToFirstGear();
@@ -142,6 +147,23 @@ class Rig {
     return glm::degrees(std::asin(std::clamp(r.y, -1.f, 1.f)));
   }
 
+  // Angle from the truck's heading to the trailer's, degrees (positive: the trailer points right).
+  float Articulation() const {
+    return trailer_ ? WrapDeg(glm::degrees(Yaw(trailer_) - Yaw(truck_))) : 0;
+  }
+  float Heading() const { return glm::degrees(Yaw(truck_)); }
+  // The trailer's axle (behind its deck's middle), in the world.
+  Vec3 TrailerAxle() const { return trailer_ ? trailer_->TransformPoint(Vec3(0, 0, -6.8f)) : Vec3(0); }
+  // Cargo items still on the deck: above it and between its side rails, in the trailer's space.
+  int CargoOnDeck() const {
+    int n = 0;
+    for (auto* g : game::TrailerTrigger::_instance->goodsToTransport) {
+      Vec3 l = trailer_->InverseTransformPoint(g->position());
+      if (l.y > 1.5f && std::abs(l.x) < 1.3f) ++n;
+    }
+    return n;
+  }
+
   std::function<void()> onFrame;
 
  private:
@@ -157,6 +179,7 @@ class Rig {
   bool loaded_;
   engine::GameObject* truck_ = nullptr;
   engine::GameObject* trailer_ = nullptr;
+  Vec3 attach_{0};
   kit::DriveController* dc_ = nullptr;
   engine::Rigidbody* rb_ = nullptr;
 };
@@ -259,6 +282,8 @@ void GripLimit(Rig& r, Row& row) {
     target += float(kDt) * 1.0f;
   };
   r.Seconds(10);
+  auto radius = [&] { return std::abs(r.Speed() / 3.6f / std::max(1e-3f, std::abs(r.YawRate()))); };
+  float slowRadius = radius(), bestRadius = slowRadius;
   r.Until(120, [&] {
     float a = std::abs(r.Speed() / 3.6f * r.YawRate());
     window.push_back(a);
@@ -266,9 +291,13 @@ void GripLimit(Rig& r, Row& row) {
     float mean = 0;
     for (float v : window) mean += v;
     mean /= float(window.size());
+    static int k = 0;
+    if (std::getenv("HANDLING_TRACE") && ++k % 60 == 0)
+      std::fprintf(stderr, "grip: v=%.1f a=%.2f R=%.1f steer=%.2f art=%.1f\n", r.Speed(), mean / 9.81f, radius(), c.steer, r.Articulation());
     if (mean > best) {
       best = mean;
       bestRoll = std::abs(r.RollDeg());
+      bestRadius = radius();
     }
     return r.Speed() > dc->maxSpeed - 3 || target > r.Speed() + 15;  // flat out, or it will go no faster
   });
@@ -276,6 +305,106 @@ void GripLimit(Rig& r, Row& row) {
   c = engine::Controls{};
   row.latG = best / 9.81f;
   row.roll = bestRoll;
+  row.wide = bestRadius / slowRadius;
+}
+
+struct TrailerRow {
+  float swerveMax = NAN, swaySwings = NAN, jackknife = NAN, jackknifeAbs = NAN, reverseTrailer = NAN,
+        forwardTrailer = NAN;
+  int cargo = 0, cargoOf = 0;
+};
+
+// At 60 km/h a quick swerve left and back: the largest articulation once the wheel is straight again
+// and how many times the trailer swings through straight by more than a degree.
+void Swerve(Rig& r, TrailerRow& row) {
+  r.Place(kPadCentre + Vec3(0, 0, -2500), 0);
+  auto& c = r.engine().controls();
+  double t = -1;
+  r.onFrame = [&] {
+    if (t < 0) {
+      r.HoldHeading(0);
+      c.throttle = r.Speed() < 60 ? 1 : 0;
+      if (r.Speed() >= 60) t = 0;
+      return;
+    }
+    if (t < 1.4) t += kDt;
+    c.throttle = r.Speed() < 60 ? 0.5f : 0;
+    c.steer = t < 0.7 ? -0.7f : t < 1.4 ? 0.7f : 0;
+  };
+  bool trace = std::getenv("HANDLING_TRACE") != nullptr;
+  r.Until(120, [&] {
+    if (trace && t >= 0 && int(t * 60) % 6 == 0) std::fprintf(stderr, "swerve t=%.1f art=%.1f yaw=%.1f\n", t, r.Articulation(), r.Heading());
+    return t >= 1.4;
+  });
+  float best = 0, last = 0;
+  int swings = 0;
+  r.Until(8, [&] {
+    float a = r.Articulation();
+    if (trace && int(t * 60) % 6 == 0) std::fprintf(stderr, "after t=%.1f art=%.1f yaw=%.1f v=%.0f\n", t, a, r.Heading(), r.Speed());
+    t += kDt;
+    best = std::max(best, std::abs(a));
+    if (std::abs(a) > 1 && a * last < 0) ++swings;
+    if (std::abs(a) > 1) last = a;
+    return false;
+  });
+  row.swerveMax = best;
+  row.swaySwings = float(swings);
+  r.onFrame = nullptr;
+  c = engine::Controls{};
+}
+
+// Round a steady bend at 55 km/h, then the brake pedal stamped down: with ABS and ESP, or with the
+// handbrake pulled too (which locks the drive wheels). The largest articulation while the rig is still
+// above 20 km/h: a jackknife folds it towards the joint's limit within a second or two.
+float BrakeInBend(Rig& r, bool handbrake) {
+  r.Place(kPadCentre + Vec3(-1500, 0, -1500), 0);
+  auto& c = r.engine().controls();
+  double t = -1;
+  r.onFrame = [&] {
+    if (t < 0) {
+      r.HoldHeading(0);
+      c.throttle = r.Speed() < 55 ? 1 : 0;
+      if (r.Speed() >= 55) t = 0;
+      return;
+    }
+    if (t < 2.5) t += kDt;
+    c.steer = -0.25f;
+    c.throttle = t < 2.5 ? (r.Speed() < 55 ? 0.6f : 0) : 0;
+    c.brake = t < 2.5 ? 0 : 1;
+    c.handbrake = t >= 2.5 && handbrake;
+  };
+  r.Until(120, [&] { return t >= 2.5; });
+  float best = 0;
+  r.Until(15, [&] {
+    if (r.Speed() > 20) best = std::max(best, std::abs(r.Articulation()));
+    return r.Speed() < 0.5f;
+  });
+  r.onFrame = nullptr;
+  c = engine::Controls{};
+  return best;
+}
+
+// Steering held to the right for 10 s at walking pace, once forwards and once backwards (the gear
+// lever's reverse): how far the trailer's axle went sideways, metres (positive: to the right of the
+// rig's starting line). Forwards it follows the truck to the right; reversing, it heads off left.
+float SteeredCrawl(Rig& r, int direction) {
+  r.Place(kPadCentre + Vec3(1500, 0, -1500), 0);
+  auto* dc = r.dc();
+  dc->gearMode = kit::GearMode::SemiAutomatic;
+  if (direction < 0) dc->ShiftToReverse();
+  auto& c = r.engine().controls();
+  r.onFrame = [&] {
+    c.steer = 0.5f;
+    c.throttle = std::abs(r.Speed()) < 7 ? 0.5f : 0;
+  };
+  Vec3 axle0 = r.TrailerAxle();
+  r.Seconds(10);
+  float side = r.TrailerAxle().x - axle0.x;  // the rig started heading +z: +x is its right
+  r.onFrame = nullptr;
+  c = engine::Controls{};
+  dc->ShiftToFirstGear();
+  dc->gearMode = kit::GearMode::Automatic;
+  return side;
 }
 
 // The autopilot drives level 1: the largest angle between truck and trailer in the S-bend (route
@@ -328,9 +457,10 @@ int main(int argc, char** argv) {
   for (int t = 0; t < scenes::play::kTruckCount; ++t)
     if ((only < 0 || t == only) && (!quick || t <= 1)) trucks.push_back(t);
 
+  std::vector<std::string> trailerRows;
   std::printf("| truck | load | mass kg | 0-60 km/h s | 60-0 m | 72-0 m | 72-0 m ABS off | top km/h | "
-              "turning circle m | lateral g | roll deg | articulation deg |\n");
-  std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+              "turning circle m | lateral g | roll deg | radius at the limit / at 15 km/h | articulation deg |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
   for (int t : trucks) {
     float art = Articulation(t);
     for (bool loaded : {false, true}) {
@@ -343,14 +473,36 @@ int main(int argc, char** argv) {
       row.stop72NoAbs = Stop(rig, 72, false);
       row.circle = TurningCircle(rig);
       GripLimit(rig, row);
-      if (loaded) row.articulation = art;
-      std::printf("| %d %s | %s | %.0f | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", t,
+      if (loaded) {
+        row.articulation = art;
+        TrailerRow tr;
+        tr.cargoOf = int(game::TrailerTrigger::_instance->goodsToTransport.size());
+        Swerve(rig, tr);
+        tr.jackknifeAbs = BrakeInBend(rig, false);
+        tr.jackknife = BrakeInBend(rig, true);
+        tr.forwardTrailer = SteeredCrawl(rig, 1);
+        tr.reverseTrailer = SteeredCrawl(rig, -1);
+        tr.cargo = rig.CargoOnDeck();
+        char b[256];
+        std::snprintf(b, sizeof b, "| %d %s | %s | %s | %s | %s | %s | %s | %d of %d |\n", t, scenes::play::Truck(t).name,
+                      Cell(tr.swerveMax, "%.0f").c_str(), Cell(tr.swaySwings, "%.0f").c_str(),
+                      Cell(tr.jackknifeAbs, "%.0f").c_str(), Cell(tr.jackknife, "%.0f").c_str(),
+                      Cell(tr.forwardTrailer, "%+.1f").c_str(), Cell(tr.reverseTrailer, "%+.1f").c_str(), tr.cargo,
+                      tr.cargoOf);
+        trailerRows.push_back(b);
+      }
+      std::printf("| %d %s | %s | %.0f | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", t,
                   scenes::play::Truck(t).name, loaded ? "loaded" : "empty", row.mass, Cell(row.zeroTo60, "%.1f").c_str(),
                   Cell(row.stop60, "%.1f").c_str(), Cell(row.stop72, "%.1f").c_str(),
                   Cell(row.stop72NoAbs, "%.1f").c_str(), Cell(row.top, "%.0f").c_str(), Cell(row.circle, "%.1f").c_str(),
-                  Cell(row.latG, "%.2f").c_str(), Cell(row.roll, "%.1f").c_str(), Cell(row.articulation, "%.0f").c_str());
+                  Cell(row.latG, "%.2f").c_str(), Cell(row.roll, "%.1f").c_str(), Cell(row.wide, "%.2f").c_str(),
+                  Cell(row.articulation, "%.0f").c_str());
       std::fflush(stdout);
     }
   }
+  std::printf("\n| truck | swerve: articulation after, deg | sway swings | braking in a bend: articulation deg | "
+              "the same with the handbrake | steered right, trailer axle went m: forwards | reversing | cargo on the deck |\n");
+  std::printf("|---|---|---|---|---|---|---|---|\n");
+  for (auto& s : trailerRows) std::printf("%s", s.c_str());
   return 0;
 }

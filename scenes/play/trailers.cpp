@@ -103,7 +103,7 @@ GameObject* BuildTrailer(engine::Engine& e, int level) {
   auto* rb = body->AddComponent<engine::Rigidbody>();
   rb->mass = 3500;
   rb->drag = 0.003f;
-  rb->angularDrag = 0.2f;
+  rb->angularDrag = 0.02f;
   body->AddComponent<kit::TrailerComponent>();
   auto* joint = body->AddComponent<engine::ConfigurableJoint>();
   joint->anchor = Vec3(0, 1.5f, 3.0f);  // the kingpin, over the truck's fifth wheel when coupled
@@ -135,12 +135,14 @@ GameObject* BuildTrailer(engine::Engine& e, int level) {
     w->suspensionSpring = load * 9.81f / (0.5f * w->suspensionDistance);
     w->suspensionDamper = 2 * 0.15f * std::sqrt(w->suspensionSpring * load);
     w->canBrake = true;
-    // Tyres as the truck's rear ones, rated for about the load of a truck wheel.
+    // Tyres as the truck's rear ones, rated for the trailer's heavier load per wheel and gripping a
+    // little better across: at the limit the truck's front runs wide before the trailer swings out.
     w->forwardGrip = 0.8f;
-    w->sidewaysGrip = 0.7f;
+    w->sidewaysGrip = 0.8f;
     w->slidingGrip = 0.7f;
-    w->peakSlipAngle = 7;
-    w->gripLoad = 11000;
+    // Softer across than the truck's: a loaded trailer swings back past straight after a swerve.
+    w->peakSlipAngle = 14;
+    w->gripLoad = 15000;
     w->loadSensitivity = 0.4f;
     w->forceHeight = 0.35f;
     w->rollingDrag = 0.004f;

@@ -50,7 +50,7 @@ constexpr float kKingpinLoad = 3000;
 // heavier they are loaded (the empty truck's load is where the figures hold).
 constexpr float kForwardGrip = 0.8f;
 constexpr float kSidewaysGrip = 0.7f;
-constexpr float kFrontSidewaysGrip = 0.64f;
+constexpr float kFrontSidewaysGrip = 0.6f;
 
 void AddWheel(GameObject* wheels, GameObject* models, const std::string& name, Vec3 pos, bool steer, bool power,
               bool handbrake, float load, float emptyLoad) {
@@ -110,7 +110,7 @@ GameObject* BuildTruck(engine::Engine& e, int index) {
   // Brakes that would stop the empty truck at about three quarters of a g: loaded, the same brakes
   // (the trailer's wheels brake too) meet much more mass.
   dc->brakeTorque = 1.3f * spec.mass * kWheelRadius;
-  dc->brakeResponse = 0.4f;
+  dc->brakeResponse = 0.5f;
   dc->maxReverseSpeed = 12;
   dc->fuelTankCapacity = 62;
   dc->fuelTank = 48;  // trucks leave the depot with about three quarters of a tank
