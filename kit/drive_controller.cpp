@@ -199,12 +199,12 @@ void DriveController::UpdateBrakeAndTyreSounds() {
     if (airBrakeSource_) airBrakeSource_->Play();
   }
   if (!tyreSource_) return;
-  // The tyres squeal as they reach their grip and while they slide; louder the further past it.
+  // The tyres squeal as they slide, and in a bend or under the brakes as they reach their grip.
   float squeal = 0;
-  if (speed_ > 8)
+  if (speed_ > 15)
     for (auto* w : wheels_) {
       if (!w->isActiveAndEnabled() || !w->isGrounded()) continue;
-      float s = w->slide() != engine::TyreSlide::None ? 1.0f : std::clamp((w->gripUsed() - 0.85f) / 0.15f, 0.0f, 1.0f);
+      float s = w->slide() != engine::TyreSlide::None ? 1.0f : std::clamp((w->gripUsed() - 0.9f) / 0.1f, 0.0f, 1.0f);
       squeal = std::max(squeal, s);
     }
   float dt = engine::Time::deltaTime();
@@ -252,15 +252,19 @@ float DriveController::StabilityControl(std::vector<float>& extraBrake) {
   float v = fwdSpeed_ / 3.6f;
   if (!ESP || v < 6 || wheelBase_ <= 0 || !rb_) return 1;
   // The yaw rate the steering asks for at this speed (a truck's own understeer allowed for), and
-  // no more than the road can give.
+  // no more than the tyres can give across.
   const float kCharSpeed = 22;
   float want = v * std::tan(glm::radians(steerAngle_)) / (wheelBase_ * (1 + (v / kCharSpeed) * (v / kCharSpeed)));
-  float limit = 0.55f * 9.81f / v;
+  float grip = 0;
+  int n = 0;
+  for (auto* w : wheels_)
+    if (w->attachedRigidbody() == rb_) grip += w->sidewaysGrip, ++n;
+  float limit = 0.9f * 9.81f * (n ? grip / float(n) : 0.5f) / v;
   want = std::clamp(want, -limit, limit);
   float yaw = glm::dot(rb_->angularVelocity(), gameObject()->up());
   float over = std::abs(yaw) - std::abs(want) - 0.04f;  // turning more than asked (or against it)
   if (want * yaw < 0) over = std::abs(yaw) - 0.04f;
-  float under = std::abs(want) - std::abs(yaw) - 0.06f - 0.2f * std::abs(want);
+  float under = std::abs(want) - std::abs(yaw) - 0.03f - 0.1f * std::abs(want);
   float drive = 1;
   auto local = [&](VehicleWheel* w) { return gameObject()->InverseTransformPoint(w->gameObject()->position()); };
   if (over > 0) {
@@ -275,8 +279,8 @@ float DriveController::StabilityControl(std::vector<float>& extraBrake) {
     float side = want > 0 ? 1.0f : -1.0f;
     for (size_t i = 0; i < wheels_.size(); ++i)
       if (wheels_[i]->canPower && local(wheels_[i]).x * side > 0)
-        extraBrake[i] = brakeTorque * std::clamp(3 * under, 0.0f, 0.4f);
-    drive = std::clamp(1 - 4 * under, 0.3f, 1.0f);
+        extraBrake[i] = brakeTorque * std::clamp(6 * under, 0.0f, 0.6f);
+    drive = std::clamp(1 - 8 * under, 0.0f, 1.0f);
   }
   return drive;
 }
