@@ -11,6 +11,7 @@
 
 #include "app/demo_scene.h"
 #include "app/frame_driver.h"
+#include "app/gallery.h"
 #include "app/input_recorder.h"
 #include "app/journey.h"
 #include "app/log_printer.h"
@@ -121,6 +122,7 @@ int Main(int argc, const char* const* argv) {
     std::fputs(UsageText().c_str(), stdout);
     return 0;
   }
+  if (!o.galleryDir.empty()) return gallery::RunGallery(gallery::States(), o.galleryDir, o.galleryOnly, std::cout);
 
   // Scripts are read and checked whole before anything runs.
   Script script;

@@ -101,6 +101,12 @@ std::string ParseOptions(int argc, const char* const* argv, AppOptions& o) {
       if (!value(v) || !ParseDouble(v, d) || d < 0) return needs("a game time in seconds");
       o.screenshotAt = d;
       atGiven = true;
+    } else if (a == "--gallery") {
+      if (!value(v) || v.empty()) return needs("a folder for the pictures");
+      o.galleryDir = v;
+    } else if (a == "--only") {
+      if (!value(v) || v.empty()) return needs("a part of a gallery state's name");
+      o.galleryOnly.emplace_back(v);
     } else {
       return "unknown option " + std::string(a);
     }
@@ -108,6 +114,9 @@ std::string ParseOptions(int argc, const char* const* argv, AppOptions& o) {
   if (!o.screenshotPath.empty() && !atGiven) return "--screenshot needs --at SECONDS";
   if (atGiven && o.screenshotPath.empty()) return "--at needs --screenshot FILE.png";
   if (!o.screenshotPath.empty() && o.headless) return "--screenshot renders in a window; it cannot be used with --headless";
+  if (!o.galleryOnly.empty() && o.galleryDir.empty()) return "--only needs --gallery DIR";
+  if (!o.galleryDir.empty() && (o.headless || !o.scriptPath.empty() || o.autopilot || o.soak || !o.screenshotPath.empty()))
+    return "--gallery renders its own states in a window; give it alone (with --only)";
   if (!o.scriptPath.empty() && o.autopilot) return "--script and --autopilot both drive the game; give one of them";
   if (o.soak && (!o.scriptPath.empty() || o.autopilot)) return "--soak drives the game itself; give it without --script or --autopilot";
   return "";
@@ -138,6 +147,8 @@ Opens the game in a window when a display is available; otherwise runs the headl
   --screenshot FILE.png save the frame at game time --at SECONDS to FILE.png and exit (needs a display)
   --at SECONDS          with --screenshot (while the game is paused, frames count their real length)
   --fps-report          print frames per second and the share of logic, physics and rendering
+  --gallery DIR         render the gallery (a fixed set of the game's states) into DIR, one PNG a state
+  --only TEXT           with --gallery: only the states whose names contain TEXT (may be repeated)
   --soak                a seeded random player (--seed) presses, drives and backs out until --max-seconds,
                         logging the resident memory each game minute; exit 1 on a quit or bad progress
   --help                show this text

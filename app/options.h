@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -35,6 +36,8 @@ struct AppOptions {
   std::string screenshotPath;
   double screenshotAt = -1;
   bool fpsReport = false;
+  std::string galleryDir;                // render the gallery's states into this folder and exit
+  std::vector<std::string> galleryOnly;  // only the states whose names contain one of these
   bool help = false;
 };
 

@@ -13,6 +13,8 @@
 #include "platform/service_slots.h"
 #include "platform/web_client.h"
 #include "platform/xml_document.h"
+#include "support/fake_push_client.h"
+#include "support/fake_web_client.h"
 
 namespace {
 

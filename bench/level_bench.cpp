@@ -14,6 +14,8 @@
 //   allocs_per_frame     operator new calls per frame, all phases (budget: 0 outside physics)
 //   allocs_outside_physics  the same outside the fixed-step phase
 //   budget_1ms           1 when the median frame is under 1 ms (the 50-vehicle case is the budget)
+//   off_road, stopped    traffic more than 15 m off its loop (or fallen through the road) and traffic
+//                        slower than 1 m/s after the measured frames: the run fails unless both are 0
 // RawBullet/N: median_us (probes + wheels + step), step_us (wheels + step only);
 // Ratio/N: frame_ratio = our frame / raw frame, physics_ratio = our physics phase / raw wheels+step;
 // budget_1_3x is 1 when physics_ratio <= 1.3.
@@ -66,23 +68,46 @@ uint64_t AllocCount() { return bench::Allocs(); }
 // "Waypoint", as the levels build them), traffic spawn points spread evenly along the loop, and the
 // player's truck on the straight inside it, driving.
 struct BusyLevel {
+  static constexpr float kRoadMargin = 100;
   engine::Engine e;
   std::vector<game::MovingAICar*> cars;
   kit::DriveController* player = nullptr;
+  float perimeter = 0, w = 0, h = 0;  // the loop: its length and half sides on x and z
+
+  // Traffic that is no longer on its loop, or fell through the road. 15 m: after the second-last
+  // gate the traffic heads for the first one, cutting that corner by up to 12 m.
+  int OffTheLoop() const {
+    int n = 0;
+    for (auto* c : cars) {
+      Vec3 p = c->gameObject()->position();
+      float dx = std::abs(p.x) - w, dz = std::abs(p.z) - h;
+      // Distance to the rectangle's outline, inside or out.
+      float out = glm::length(glm::vec2(std::max(dx, 0.0f), std::max(dz, 0.0f)));
+      float in = std::min(-dx, -dz);
+      float off = dx > 0 || dz > 0 ? out : in;
+      n += off > 15 || p.y < -1;
+    }
+    return n;
+  }
+  int Stopped() const {
+    int n = 0;
+    for (auto* c : cars) n += glm::length(c->Myrigidbody->velocity()) <= 1;
+    return n;
+  }
 
   explicit BusyLevel(int vehicles) {
     engine::Random::Seed(7);
     scenes::RegisterTrafficTemplates(e);
+    // A loop long enough for 25 m between vehicles: 200 need 5 km.
+    const float spacing = 25;
+    perimeter = std::max(1000.0f, spacing * float(vehicles));
+    w = perimeter * 0.15f, h = perimeter * 0.1f;  // half sides: the long sides are 0.3 of the loop
+    Vec3 corners[4] = {{-w, 0, -h}, {w, 0, -h}, {w, 0, h}, {-w, 0, h}};
+    // The road reaches well past the loop on every side, so no vehicle drives along its edge.
     auto* road = e.CreateObject("Road");
     road->layer = scenes::kRoadLayer;
     road->SetPosition({0, -0.5f, 0});
-    road->AddComponent<engine::BoxCollider>()->size = {3000, 1, 3000};
-
-    // A loop long enough for 25 m between vehicles: 200 need 5 km.
-    const float spacing = 25;
-    float perimeter = std::max(1000.0f, spacing * float(vehicles));
-    float w = perimeter * 0.3f, h = perimeter * 0.2f;  // half sides, 0.6 + 0.4 of the perimeter
-    Vec3 corners[4] = {{-w, 0, -h}, {w, 0, -h}, {w, 0, h}, {-w, 0, h}};
+    road->AddComponent<engine::BoxCollider>()->size = {2 * (w + kRoadMargin), 1, 2 * (h + kRoadMargin)};
     auto along = [&](float d, Vec3& pos, float& yaw) {
       d = std::fmod(d, perimeter);
       for (int s = 0; s < 4; ++s) {
@@ -117,7 +142,9 @@ struct BusyLevel {
     for (int i = 0; i < vehicles; ++i) {
       Vec3 p;
       float yaw;
-      along(float(i) * perimeter / float(vehicles), p, yaw);
+      // 5 m past a gate's spacing, so no vehicle starts on a corner facing off the loop: each one's
+      // first ray meets the gate ahead of it, which is where it starts to drive to.
+      along(float(i) * perimeter / float(vehicles) + 5, p, yaw);
       auto* sp = e.CreateObject("Spawn" + std::to_string(i));
       sp->SetPositionAndRotation(p + Vec3(0, 0.3f, 0), engine::EulerDegrees(0, yaw, 0));
       spawner->Allvehicles.push_back(sp);
@@ -187,9 +214,12 @@ void BM_BusyLevelFrame(benchmark::State& state) {
   state.counters["allocs_per_frame"] = double(allocs) / frames;
   state.counters["allocs_outside_physics"] = double(allocs - phases.counted[P::kFixedSteps]) / frames;
   state.counters["budget_1ms"] = Median(total) < 1000;
-  int moving = 0;
-  for (auto* c : level.cars) moving += glm::length(c->Myrigidbody->velocity()) > 1;
-  state.counters["moving"] = moving;
+  // A frame of traffic that left its road or stands still is not the frame this measures.
+  int off = level.OffTheLoop(), stopped = level.Stopped();
+  state.counters["off_road"] = off;
+  state.counters["stopped"] = stopped;
+  if (off || stopped)
+    state.SkipWithError((std::to_string(off) + " vehicles left the road, " + std::to_string(stopped) + " stand still").c_str());
   g_ours[n] = {Median(total), Median(physics)};
 }
 

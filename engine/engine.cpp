@@ -96,8 +96,9 @@ void Engine::RunFrame(double frameTime) {
   time_.time += time_.deltaTime;
 
   if (inputHook_) inputHook_();                              // 1
-  auto pumps = pumps_;                                       // 2
-  for (auto& [_, p] : pumps) p();
+  pumpsRunning_ = pumps_;                                    // 2
+  for (auto& [_, p] : pumpsRunning_) (*p)();
+  pumpsRunning_.clear();
   lap(P::kInput);
   {
     auto t0 = Clock::now();
@@ -208,7 +209,7 @@ void Engine::EndOfFrame() {
 
 int Engine::AddPump(std::function<void()> fn) {
   int t = nextToken_++;
-  pumps_.emplace_back(t, std::move(fn));
+  pumps_.emplace_back(t, std::make_shared<const std::function<void()>>(std::move(fn)));
   return t;
 }
 void Engine::RemovePump(int token) {
@@ -447,7 +448,7 @@ void Engine::ForEachObject(const std::function<void(GameObject*)>& fn) const {
   }
 }
 
-std::vector<SceneData*> Engine::openScenes() const { return {persistent_.get(), active_.get()}; }
+std::array<SceneData*, 2> Engine::openScenes() const { return {persistent_.get(), active_.get()}; }
 
 // ---------------------------------------------------------------- scenes
 

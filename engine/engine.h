@@ -14,6 +14,7 @@
 //   8 animator inverse-kinematics pass, then late per-frame steps
 //   9 render (desktop; render hook)
 //  10 end of frame: destroyed objects freed, then a pending scene load
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -134,7 +135,7 @@ class Engine {
   int AddSceneLoadedListener(std::function<void(const std::string&)> fn);
   void RemoveSceneLoadedListener(int token);
   // The persistent set first, then the active scene.
-  std::vector<SceneData*> openScenes() const;
+  std::array<SceneData*, 2> openScenes() const;
   SceneData* activeScene() const { return active_.get(); }
   SceneData* persistentScene() const { return persistent_.get(); }
   int scenesLoaded() const { return scenesLoaded_; }
@@ -244,7 +245,10 @@ class Engine {
   AudioClips audioClips_;
   std::function<void()> inputHook_;
   std::function<void()> renderHook_;
-  std::vector<std::pair<int, std::function<void()>>> pumps_;
+  // Shared, so step 2 can run a copy of the list (a pump may add or remove pumps) without copying
+  // the functions themselves: the copy reuses pumpsRunning_'s storage and allocates nothing.
+  using PumpFn = std::shared_ptr<const std::function<void()>>;
+  std::vector<std::pair<int, PumpFn>> pumps_, pumpsRunning_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
 };
 

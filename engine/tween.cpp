@@ -48,7 +48,14 @@ Ease EaseByName(const std::string& n) {
 }
 
 Tween& TweenManager::Add(Tween::Kind kind, GameObject* o, float seconds) {
-  auto t = std::make_unique<Tween>();
+  std::unique_ptr<Tween> t;
+  if (spare_.empty()) {
+    t = std::make_unique<Tween>();
+  } else {
+    t = std::move(spare_.back());
+    spare_.pop_back();
+    *t = Tween{};
+  }
   t->id = nextId_++;
   t->kind = kind;
   t->target = o;
@@ -143,10 +150,23 @@ void TweenManager::Cancel(int id) {
 }
 void TweenManager::CancelAll() {
   for (auto& t : tweens_) t->finished = true;
-  tweens_.clear();
+  Sweep();
+}
+void TweenManager::Recycle(std::unique_ptr<Tween> t) {
+  constexpr size_t kMaxSpare = 256;
+  if (spare_.size() >= kMaxSpare) return;
+  // Callbacks may hold what their owner captured: let it go now, not at the next reuse.
+  t->onUpdate = nullptr;
+  t->onComplete = nullptr;
+  spare_.push_back(std::move(t));
 }
 void TweenManager::Sweep() {
-  std::erase_if(tweens_, [](auto& t) { return t->finished; });
+  size_t kept = 0;
+  for (size_t i = 0; i < tweens_.size(); ++i) {
+    if (tweens_[i]->finished) Recycle(std::move(tweens_[i]));
+    else if (kept++ != i) tweens_[kept - 1] = std::move(tweens_[i]);
+  }
+  tweens_.resize(kept);
 }
 
 void TweenManager::Apply(Tween& t, float e) {

@@ -94,8 +94,11 @@ class TweenManager {
  private:
   Tween& Add(Tween::Kind kind, GameObject* o, float seconds);
   void Apply(Tween& t, float frac);
+  // Takes a finished tween back for reuse, so a tween restarted every frame allocates nothing.
+  void Recycle(std::unique_ptr<Tween> t);
   TimeState& time_;
   std::vector<std::unique_ptr<Tween>> tweens_;
+  std::vector<std::unique_ptr<Tween>> spare_;
   int nextId_ = 1;
 };
 

@@ -38,6 +38,8 @@ class Image : public UIElement {
   FillMethod fillMethod = FillMethod::None;
   float fillAmount = 1;  // 0..1
   bool raycastTarget = true;
+  // Rounded corners in canvas units; 0 leaves the renderer's choice (square for plain colour).
+  float cornerRadius = 0;
   float alpha() const { return color.a; }
   void SetAlpha(float a) { color.a = a; }
   void SetFillAmount(float f) { fillAmount = Clamp01(f); }

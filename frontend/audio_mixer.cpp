@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include <SDL2/SDL.h>
 
@@ -86,13 +85,15 @@ const std::vector<float>* AudioMixer::Clip(ClipKind k) {
 }
 
 void AudioMixer::Update(engine::Engine& engine) {
-  // One walk over the active objects only: a level keeps most of its content switched off.
+  // One walk over the active objects only: a level keeps most of its content switched off. Every
+  // list here is kept from frame to frame, so a steady frame allocates nothing.
   active_.clear();
   engine::Camera* cam = nullptr;
   auto visit = [&](auto&& self, engine::GameObject* o) -> void {
     if (!o->activeSelf() || o->destroyed()) return;
     active_.push_back(o);
-    for (auto* c : o->GetComponents<engine::Camera>()) cam = engine::Camera::PreferMain(cam, c);
+    for (auto& c : o->components())
+      if (auto* k = dynamic_cast<engine::Camera*>(c.get())) cam = engine::Camera::PreferMain(cam, k);
     for (auto* k : o->children()) self(self, k);
   };
   for (auto* scene : engine.openScenes())
@@ -102,20 +103,14 @@ void AudioMixer::Update(engine::Engine& engine) {
     ear = cam->gameObject()->position();
     right = cam->gameObject()->right();
   }
-  struct Want {
-    const engine::AudioSource* src;
-    int plays;
-    ClipKind kind;
-    bool loop;
-    float pitch, l, r;
-  };
-  std::vector<Want> wants;
   const double now = engine.time().time;
   ear_.Track(ear, now);
-  std::map<const engine::AudioSource*, Motion> motion;
+  wants_.clear();
+  motionNext_.clear();
   for (engine::GameObject* o : active_) {
-    for (auto* s : o->GetComponents<engine::AudioSource>()) {
-      if (!s->enabled() || !s->isPlaying()) continue;
+    for (auto& c : o->components()) {
+      auto* s = dynamic_cast<const engine::AudioSource*>(c.get());
+      if (!s || !s->enabled() || !s->isPlaying()) continue;
       float gain = engine::Clamp01(s->volume);
       float pan = 0;
       float blend = engine::Clamp01(s->spatialBlend);
@@ -129,8 +124,10 @@ void AudioMixer::Update(engine::Engine& engine) {
       if (blend > 0) {
         // Traffic engines and sirens rise as they come and fall as they go.
         engine::Vec3 p = o->position();
-        auto last = motion_.find(s);
-        Motion& m = motion[s] = last != motion_.end() ? last->second : Motion{};
+        auto last = std::lower_bound(motion_.begin(), motion_.end(), s,
+                                     [](const auto& e, const engine::AudioSource* k) { return e.first < k; });
+        motionNext_.emplace_back(s, last != motion_.end() && last->first == s ? last->second : Motion{});
+        Motion& m = motionNext_.back().second;
         m.Track(p, now);
         engine::Vec3 toEar = ear - p;
         float dist = glm::length(toEar);
@@ -139,34 +136,33 @@ void AudioMixer::Update(engine::Engine& engine) {
           pitch *= DopplerFactor(glm::dot(m.velocity, u), -glm::dot(ear_.velocity, u), s->dopplerLevel * blend);
         }
       }
-      wants.push_back({s, s->playCount(), ClipSynth::KindFor(s->clip), s->loop, pitch, gain * (1 - std::max(pan, 0.f)),
-                       gain * (1 + std::min(pan, 0.f))});
+      wants_.push_back({s, s->playCount(), ClipSynth::KindFor(s->clip), s->loop, pitch,
+                        gain * (1 - std::max(pan, 0.f)), gain * (1 + std::min(pan, 0.f))});
     }
   }
-  motion_ = std::move(motion);
-  for (auto& w : wants) Clip(w.kind);  // synthesize outside the lock
+  // Sorted by source, so the next frame finds each one's motion by binary search.
+  std::sort(motionNext_.begin(), motionNext_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  motion_.swap(motionNext_);
+  for (auto& w : wants_) Clip(w.kind);  // synthesize outside the lock
   std::lock_guard<std::mutex> lock(mu_);
-  std::set<const engine::AudioSource*> seen;
-  for (auto& w : wants) {
-    seen.insert(w.src);
+  for (auto& [_, entry] : voices_) entry.seen = false;
+  for (auto& w : wants_) {
     auto it = voices_.find(w.src);
     // A new Play() restarts the sound; so does a new clip on the same source.
-    if (it == voices_.end() || it->second.first != w.plays || it->second.second.kind != w.kind) {
+    if (it == voices_.end() || it->second.plays != w.plays || it->second.voice.kind != w.kind) {
       Voice v;
       v.kind = w.kind;
       v.samples = clips_[size_t(w.kind)].get();
-      it = voices_.insert_or_assign(w.src, std::make_pair(w.plays, v)).first;
+      it = voices_.insert_or_assign(w.src, Playing{w.plays, v}).first;
     }
-    Voice& v = it->second.second;
+    it->second.seen = true;
+    Voice& v = it->second.voice;
     v.loop = w.loop;
     v.pitch = w.pitch;
     v.gainL = w.l;
     v.gainR = w.r;
   }
-  for (auto it = voices_.begin(); it != voices_.end();) {
-    if (!seen.count(it->first)) it = voices_.erase(it);
-    else ++it;
-  }
+  std::erase_if(voices_, [](const auto& e) { return !e.second.seen; });
 }
 
 void AudioMixer::Mix(float* out, int frames) {
@@ -174,7 +170,7 @@ void AudioMixer::Mix(float* out, int frames) {
   std::lock_guard<std::mutex> lock(mu_);
   const float ramp = 1.0f / 256;
   for (auto& [_, pv] : voices_) {
-    Voice& v = pv.second;
+    Voice& v = pv.voice;
     if (!v.samples || v.samples->empty() || v.finished) continue;
     const auto& s = *v.samples;
     const double n = double(s.size());

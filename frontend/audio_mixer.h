@@ -68,12 +68,26 @@ class AudioMixer {
     engine::Vec3 velocity{0};
     void Track(engine::Vec3 p, double now);
   };
-  std::map<const engine::AudioSource*, Motion> motion_;
+  // By source, sorted; motionNext_ is the next frame's, built beside it.
+  std::vector<std::pair<const engine::AudioSource*, Motion>> motion_, motionNext_;
   Motion ear_;
+  struct Want {
+    const engine::AudioSource* src;
+    int plays;
+    ClipKind kind;
+    bool loop;
+    float pitch, l, r;
+  };
+  std::vector<Want> wants_;  // this frame's playing sources
+  struct Playing {
+    int plays;  // the source's play count when the voice started
+    Voice voice;
+    bool seen = false;
+  };
 
   mutable std::mutex mu_;
   std::vector<engine::GameObject*> active_;  // scratch for Update's walk
-  std::map<const engine::AudioSource*, std::pair<int, Voice>> voices_;  // by source, with its play count
+  std::map<const engine::AudioSource*, Playing> voices_;  // by source
   std::array<std::unique_ptr<std::vector<float>>, size_t(ClipKind::Count)> clips_;
   uint32_t device_ = 0;
 };

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 namespace frontend {
 namespace {
@@ -76,9 +77,12 @@ void Seam(std::vector<float>& v, int rate) {
 }  // namespace
 
 ClipKind ClipSynth::KindFor(const std::string& clip) {
-  std::string n;
-  for (char c : clip) n.push_back(char(std::tolower(static_cast<unsigned char>(c))));
-  auto has = [&](const char* s) { return n.find(s) != std::string::npos; };
+  // Case-blind search in place: the mixer asks for every playing source each frame.
+  auto has = [&](std::string_view s) {
+    return std::search(clip.begin(), clip.end(), s.begin(), s.end(), [](char a, char b) {
+             return std::tolower(static_cast<unsigned char>(a)) == b;
+           }) != clip.end();
+  };
   if (has("wiper")) return ClipKind::Wipers;
   if (has("rain")) return ClipKind::Rain;
   if (has("horn")) return ClipKind::Horn;

@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/ui.h"
+#include "engine/ui_style.h"
 #include "frontend/desktop_input.h"
 
 namespace frontend {
@@ -23,6 +24,7 @@ engine::Image* Panel(engine::GameObject* parent, const std::string& name, Vec2 p
   img->size = size;
   img->color = c;
   img->sprite = std::move(sprite);
+  img->cornerRadius = img->sprite == "panel" ? engine::style::kRadiusPanel : 0;
   return img;
 }
 engine::Text* Label(engine::GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, std::string text,
@@ -37,9 +39,10 @@ engine::Text* Label(engine::GameObject* parent, const std::string& name, Vec2 po
 engine::Button* MakeButton(engine::GameObject* parent, const std::string& name, Vec2 pos, Vec2 size,
                            const std::string& caption, Color c) {
   auto* img = Panel(parent, name, pos, size, c, "button");
+  img->cornerRadius = engine::style::kRadiusButton;
   auto* b = img->gameObject()->AddComponent<engine::Button>();
   b->size = size;
-  Label(img->gameObject(), "Text", Vec2(0), size, caption, 30);
+  Label(img->gameObject(), "Text", Vec2(0), size, caption, engine::style::FitFont(caption, size.x, size.y, 30));
   return b;
 }
 std::string KeysText(const std::vector<std::string>& keys) {
@@ -66,25 +69,28 @@ void ControlsPage::Toggle(engine::Engine& engine, ControlBindings& bindings, Des
 
 void ControlsPage::Build() {
   engine::GameObject* root = gameObject();
-  auto* shade = Panel(root, "Shade", Vec2(0), Vec2(1920, 1080), Color{0, 0, 0, 0.7f}, "");
+  auto* shade = Panel(root, "Shade", Vec2(0), Vec2(1920, 1080), engine::style::kShade, "");
   shade->raycastTarget = true;  // the page takes every click while it is open
-  auto* box = Panel(root, "Box", Vec2(0), Vec2(1500, 960), Color{0.12f, 0.16f, 0.24f, 0.97f})->gameObject();
-  Label(box, "Title", Vec2(0, 420), Vec2(1400, 80), "Controls", 60);
-  Label(box, "Hint", Vec2(0, 360), Vec2(1400, 50), "Click a key to change it, then press the new key (Escape cancels).", 26);
+  // Everything below sits inside the box: its half height is kHalf.
+  constexpr float kHalf = 500;
+  auto* box = Panel(root, "Box", Vec2(0), Vec2(1500, 2 * kHalf), engine::style::kPanel)->gameObject();
+  Label(box, "Title", Vec2(0, 440), Vec2(1400, 80), "Controls", engine::style::kFontTitle)->color = engine::style::kAccent;
+  Label(box, "Hint", Vec2(0, 380), Vec2(1400, 50), "Click a key to change it, then press the new key (Escape cancels).",
+        engine::style::kFontSmall - 2);
   keyTexts_.clear();
   for (int i = 0; i < int(Action::Count); ++i) {
     Action a = Action(i);
     int col = i < 7 ? 0 : 1, row = i < 7 ? i : i - 7;
-    Vec2 at(col == 0 ? -370.f : 370.f, 270.f - float(row) * 86.f);
+    Vec2 at(col == 0 ? -370.f : 370.f, 300.f - float(row) * 80.f);
     Label(box, std::string("Label_") + ControlBindings::ActionId(a), at + Vec2(-170, 0), Vec2(320, 70),
           ControlBindings::ActionLabel(a), 28, engine::TextAlign::Left);
     auto* b = MakeButton(box, std::string("Key_") + ControlBindings::ActionId(a), at + Vec2(170, 0), Vec2(300, 70), "",
-                         Color{0.22f, 0.3f, 0.45f, 1});
+                         engine::style::kPanelRaised);
     b->Bind("ControlsPage.KeyBtnClicked", [this, a] { KeyBtnClicked(a); }, ControlBindings::ActionId(a));
     keyTexts_.push_back(b->gameObject()->Find("Text")->GetComponent<engine::Text>());
   }
-  sensitivityText_ = Label(box, "SensitivityLabel", Vec2(-370, -330), Vec2(600, 60), "", 30);
-  auto* so = Child(box, "Sensitivity", Vec2(300, -330));
+  sensitivityText_ = Label(box, "SensitivityLabel", Vec2(-370, -275), Vec2(600, 60), "", 30);
+  auto* so = Child(box, "Sensitivity", Vec2(300, -275));
   sensitivity_ = so->AddComponent<engine::Slider>();
   sensitivity_->size = Vec2(560, 44);
   sensitivity_->minValue = ControlBindings::kMinSensitivity;
@@ -95,15 +101,15 @@ void ControlsPage::Build() {
     Refresh();
     Save();
   };
-  Label(box, "Fixed", Vec2(0, -395), Vec2(1450, 60),
+  Label(box, "Fixed", Vec2(0, -345), Vec2(1450, 60),
         "Esc: pause / back   F11: full screen   F1: this page   Tab, Shift+Tab (arrows off the road): pick a "
         "button   Enter: press\n"
         "Gamepad: triggers drive, left stick steers, X engine, Y camera, d-pad picks a button (left / right in "
         "play), A presses it",
         20);
-  MakeButton(box, "ResetBtn", Vec2(-200, -460), Vec2(340, 80), "Reset defaults", Color{0.6f, 0.35f, 0.15f, 1})
+  MakeButton(box, "ResetBtn", Vec2(-200, -kHalf + 75), Vec2(340, 80), "Reset defaults", engine::style::kNeutral)
       ->Bind("ControlsPage.ResetBtnClicked", [this] { ResetBtnClicked(); });
-  MakeButton(box, "CloseBtn", Vec2(200, -460), Vec2(340, 80), "Close", Color{0.2f, 0.55f, 0.3f, 1})
+  MakeButton(box, "CloseBtn", Vec2(200, -kHalf + 75), Vec2(340, 80), "Close", engine::style::kGood)
       ->Bind("ControlsPage.CloseBtnClicked", [this] { CloseBtnClicked(); });
   Refresh();
 }

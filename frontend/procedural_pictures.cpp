@@ -93,7 +93,97 @@ void PaintTruck(Canvas& c, Vec3 body) {
   }
 }
 
+// A ring arc from angle a0 to a1 (radians, counter-clockwise from +x) as a distance.
+float Arc(Vec2 p, Vec2 c, float r, float width, float a0, float a1) {
+  Vec2 d = p - c;
+  float a = std::atan2(d.y, d.x);
+  while (a < a0) a += 6.2831853f;
+  if (a <= a1) return std::fabs(glm::length(d) - r) - width;
+  Vec2 e0 = c + r * Vec2(std::cos(a0), std::sin(a0)), e1 = c + r * Vec2(std::cos(a1), std::sin(a1));
+  return std::min(glm::length(p - e0), glm::length(p - e1)) - width;
+}
+
+// The play buttons' icons, by exact name: white shapes the button's colour shows behind.
+bool PaintPlayIcon(Canvas& c, const std::string& what) {
+  const Vec2 m(0.5f, 0.5f);
+  const Vec3 glass(0.55f, 0.78f, 1);
+  if (what == "mirror") {
+    c.Paint([](Vec2 p) { return Segment(p, {0.16f, 0.3f}, {0.36f, 0.44f}, 0.045f); }, kWhite);
+    c.Paint([](Vec2 p) { return Box(p, {0.58f, 0.54f}, {0.28f, 0.2f}, 0.08f); }, kWhite);
+    c.Paint([](Vec2 p) { return Box(p, {0.58f, 0.54f}, {0.21f, 0.13f}, 0.05f); }, glass);
+  } else if (what == "horn") {
+    c.Paint([](Vec2 p) {
+      return std::min(Box(p, {0.22f, 0.5f}, {0.07f, 0.06f}, 0.02f),
+                      Polygon(p, {{0.27f, 0.46f}, {0.62f, 0.3f}, {0.62f, 0.7f}, {0.27f, 0.54f}}));
+    }, kWhite);
+    c.Paint([](Vec2 p) { return std::min(Arc(p, {0.6f, 0.5f}, 0.14f, 0.03f, -0.8f, 0.8f), Arc(p, {0.6f, 0.5f}, 0.27f, 0.03f, -0.8f, 0.8f)); }, kWhite);
+  } else if (what == "wipers") {
+    c.Paint([](Vec2 p) { return std::max(Arc(p, {0.5f, 0.18f}, 0.52f, 0.035f, 0.45f, 2.69f), 0.2f - p.y); }, kWhite);
+    c.Paint([](Vec2 p) { return std::min(Segment(p, {0.5f, 0.18f}, {0.24f, 0.62f}, 0.045f), Circle(p, {0.5f, 0.18f}, 0.07f)); }, kWhite);
+  } else if (what == "orbit") {
+    c.Paint([](Vec2 p) { return Box(p, {0.5f, 0.5f}, {0.12f, 0.08f}, 0.03f); }, kWhite);
+    c.Paint([&](Vec2 p) { return Arc(p, m, 0.32f, 0.04f, 0.5f, 5.6f); }, kWhite);
+    Vec2 tip = m + 0.32f * Vec2(std::cos(0.5f), std::sin(0.5f));
+    c.Paint([tip](Vec2 p) { return Polygon(p, {tip + Vec2(-0.12f, 0.02f), tip + Vec2(0.07f, 0.1f), tip + Vec2(0.05f, -0.11f)}); }, kWhite);
+  } else if (what == "camera") {
+    c.Paint([](Vec2 p) { return std::min(Box(p, {0.5f, 0.46f}, {0.32f, 0.2f}, 0.05f), Box(p, {0.36f, 0.7f}, {0.09f, 0.05f}, 0.02f)); }, kWhite);
+    c.Paint([](Vec2 p) { return Circle(p, {0.52f, 0.46f}, 0.13f); }, kDark);
+    c.Paint([](Vec2 p) { return Circle(p, {0.52f, 0.46f}, 0.08f); }, glass);
+  } else if (what == "lights") {
+    c.Paint([](Vec2 p) { return std::max(Circle(p, {0.62f, 0.5f}, 0.22f), 0.56f - p.x); }, kWhite);
+    c.Paint([](Vec2 p) { return Box(p, {0.575f, 0.5f}, {0.02f, 0.21f}); }, kWhite);
+    c.Paint([](Vec2 p) {
+      float d = 1;
+      for (float y : {0.32f, 0.44f, 0.56f, 0.68f}) d = std::min(d, Segment(p, {0.14f, y - 0.06f}, {0.44f, y}, 0.028f));
+      return d;
+    }, kWhite);
+  } else if (what == "hazard") {
+    std::vector<Vec2> outer = {{0.5f, 0.86f}, {0.88f, 0.2f}, {0.12f, 0.2f}};
+    std::vector<Vec2> inner = {{0.5f, 0.7f}, {0.75f, 0.28f}, {0.25f, 0.28f}};
+    c.Paint([outer, inner](Vec2 p) { return std::max(Polygon(p, outer), -Polygon(p, inner)); }, kWhite);
+  } else if (what == "indicator_left" || what == "indicator_right") {
+    bool left = what == "indicator_left";
+    c.Paint([left](Vec2 p) {
+      if (!left) p.x = 1 - p.x;
+      return std::min(Polygon(p, {{0.14f, 0.5f}, {0.46f, 0.8f}, {0.46f, 0.2f}}), Box(p, {0.62f, 0.5f}, {0.2f, 0.12f}, 0.02f));
+    }, kWhite);
+  } else if (what == "cruise") {
+    c.Paint([&](Vec2 p) { return Arc(p, {0.5f, 0.42f}, 0.32f, 0.05f, -0.5f, 3.64f); }, kWhite);
+    c.Paint([](Vec2 p) { return std::min(Segment(p, {0.5f, 0.42f}, {0.68f, 0.62f}, 0.04f), Circle(p, {0.5f, 0.42f}, 0.07f)); }, kWhite);
+  } else if (what == "engine") {
+    c.Paint([&](Vec2 p) { return Arc(p, m, 0.3f, 0.05f, 2.1f, 7.3f); }, kWhite);
+    c.Paint([](Vec2 p) { return Segment(p, {0.5f, 0.5f}, {0.5f, 0.86f}, 0.05f); }, kWhite);
+  } else if (what == "steer_left" || what == "steer_right" || what == "gear_up" || what == "gear_down") {
+    // A bold chevron, turned to point where it steers or shifts.
+    float turn = what == "steer_left" ? 0 : what == "steer_right" ? 3.14159265f : what == "gear_up" ? -1.5707963f : 1.5707963f;
+    c.Paint([&, turn](Vec2 p) {
+      Vec2 d = p - m;
+      float cs = std::cos(turn), sn = std::sin(turn);
+      Vec2 q = m + Vec2(cs * d.x - sn * d.y, sn * d.x + cs * d.y);
+      return std::min(Segment(q, {0.36f, 0.5f}, {0.62f, 0.78f}, 0.075f), Segment(q, {0.36f, 0.5f}, {0.62f, 0.22f}, 0.075f));
+    }, kWhite);
+  } else if (what == "throttle" || what == "brake_pedal") {
+    // A pedal: a rounded plate with grip ribs; the brake's is wider and lower.
+    bool brake = what == "brake_pedal";
+    Vec2 half = brake ? Vec2(0.3f, 0.26f) : Vec2(0.2f, 0.36f);
+    c.Paint([half](Vec2 p) { return Box(p, {0.5f, 0.5f}, half, 0.07f); }, kWhite);
+    c.Paint([half](Vec2 p) {
+      float d = 1;
+      for (int i = -2; i <= 2; ++i) d = std::min(d, Box(p, {0.5f, 0.5f + float(i) * half.y * 0.36f}, {half.x * 0.7f, 0.018f}));
+      return d;
+    }, kDark);
+  } else if (what == "restart") {
+    c.Paint([&](Vec2 p) { return Arc(p, m, 0.28f, 0.05f, 1.2f, 6.9f); }, kWhite);
+    Vec2 tip = m + 0.28f * Vec2(std::cos(1.2f), std::sin(1.2f));
+    c.Paint([tip](Vec2 p) { return Polygon(p, {tip + Vec2(0.14f, 0.02f), tip + Vec2(-0.06f, 0.13f), tip + Vec2(-0.06f, -0.11f)}); }, kWhite);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 void PaintIcon(Canvas& c, const std::string& what) {
+  if (PaintPlayIcon(c, what)) return;
   auto has = [&](const char* s) { return what.find(s) != std::string::npos; };
   const Vec2 m(0.5f, 0.5f);
   if (has("pause")) {
@@ -190,7 +280,7 @@ float Noise(float x, float y, int period, uint32_t seed) {
 }  // namespace
 
 bool ProceduralPictures::KnowsSprite(const std::string& n) {
-  return n == "lock" || n == "star" || n == "coin" || n == "truck" || n == "spinner" || n.rfind("icon_", 0) == 0 ||
+  return n == "lock" || n == "star" || n == "star_empty" || n == "coin" || n == "truck" || n == "spinner" || n.rfind("icon_", 0) == 0 ||
          n.rfind("tutorial_", 0) == 0 || n.rfind("truck_", 0) == 0;
 }
 
@@ -216,6 +306,9 @@ PixelImage ProceduralPictures::Sprite(const std::string& n) {
   if (n == "star") {
     c.Paint([](Vec2 p) { return Polygon(p, StarPoints({0.5f, 0.48f}, 0.46f, 0.2f)); }, kGoldDark);
     c.Paint([](Vec2 p) { return Polygon(p, StarPoints({0.5f, 0.48f}, 0.38f, 0.16f)); }, kGold);
+  } else if (n == "star_empty") {
+    // The outline of the filled star, drawn in the image's colour.
+    c.Paint([](Vec2 p) { return std::fabs(Polygon(p, StarPoints({0.5f, 0.48f}, 0.44f, 0.19f))) - 0.03f; }, kWhite);
   } else if (n == "coin") {
     c.Paint([&](Vec2 p) { return Circle(p, m, 0.46f); }, kGoldDark);
     c.Paint([&](Vec2 p) { return Circle(p, m, 0.38f); }, kGold);

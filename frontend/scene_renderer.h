@@ -14,6 +14,8 @@
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "frontend/gl_program.h"
+#include "frontend/render/rain_pass.h"
+#include "frontend/render/sky_pass.h"
 
 namespace engine {
 class Engine;
@@ -123,33 +125,35 @@ class SceneRenderer {
     Track* track;
   };
 
+  // The frame (scene_renderer.cpp): one walk of the scenes, the views, culling.
   void Collect(engine::Engine& engine);
+  void DrawView(engine::Engine& engine, engine::Camera* camera, int width, int height, bool toScreen);
+  void DrawOpaque(engine::Engine& engine, const engine::Mat4& viewProj, engine::Vec3 eye);
+  // Whether a mesh's bounding sphere, placed by the model matrix, touches the view.
+  bool Visible(const Shape& g, const engine::Mat4& model) const;
+  bool VisibleSphere(engine::Vec3 centre, float radius) const;
+  void ForgetUnused();
+  // Meshes drawn one by one, as instances (render/mesh_draws.cpp).
+  void DrawMeshes(engine::Engine& engine, const engine::Mat4& viewProj, engine::Vec3 eye, bool transparent);
+  Shape* Upload(const std::shared_ptr<engine::Mesh>& mesh);
+  void Release(uint64_t shape);
+  // Still meshes merged per area and look (render/still_batches.cpp).
   void TrackStill(DrawItem& item);
   void UpdateBatches();
   void BuildBatch(int index);
   void FreeBatch(Batch& b);
   void DrawBatches();
-  void DrawOpaque(engine::Engine& engine, const engine::Mat4& viewProj, engine::Vec3 eye);
-  std::vector<std::pair<float, Batch*>> batchOrder_;
-  bool VisibleSphere(engine::Vec3 centre, float radius) const;
-  void DrawView(engine::Engine& engine, engine::Camera* camera, int width, int height, bool toScreen);
-  void DrawSky(engine::Engine& engine, const engine::Mat4& viewProj, const engine::Camera* camera);
-  void DrawMeshes(engine::Engine& engine, const engine::Mat4& viewProj, engine::Vec3 eye, bool transparent);
-  // Whether a mesh's bounding sphere, placed by the model matrix, touches the view.
-  bool Visible(const Shape& g, const engine::Mat4& model) const;
-  void DrawRain(engine::Engine& engine, const engine::Mat4& viewProj, engine::Vec3 eye);
-  Shape* Upload(const std::shared_ptr<engine::Mesh>& mesh);
-  void Release(uint64_t shape);
+  // Textures and offscreen targets (render/images.cpp).
   GLuint TextureFor(const std::string& name);
   Target& TargetFor(const std::string& name);
-  void ForgetUnused();
 
-  GlProgram meshProgram_, skyProgram_, lineProgram_;
+  GlProgram meshProgram_;
+  SkyPass sky_;
+  RainPass rain_;
   // Locations of the per-draw uniforms, looked up once.
   struct {
     GLint model = -1, normalMat = -1, color = -1, emission = -1, mode = -1, hasTex = -1, instanced = -1;
   } perDraw_;
-  GLuint skyVao_ = 0, lineVao_ = 0, lineVbo_ = 0;
   std::unordered_map<const engine::Mesh*, GpuMesh> meshes_;
   std::unordered_map<uint64_t, Shape> shapes_;
   std::vector<InstanceDraw> draws_;
@@ -165,6 +169,7 @@ class SceneRenderer {
   std::vector<Batch> batches_;
   std::vector<int> freeBatches_;
   std::map<BatchKey, int> batchIndex_;
+  std::vector<std::pair<float, Batch*>> batchOrder_;
   std::vector<float> batchVerts_;
   std::vector<uint32_t> batchIdx_;
   std::vector<std::pair<engine::Mat4, const engine::ParticleSystem*>> particles_;
@@ -177,7 +182,6 @@ class SceneRenderer {
   engine::Vec3 eye_{0};
   float cullDistance_ = 1e30f, pixelsPerUnit_ = 600;
   RenderStats stats_;
-  std::vector<float> lineScratch_;
 };
 
 }  // namespace frontend

@@ -40,18 +40,50 @@ _TTF_Font* TextCache::Font(int px) {
   return f;
 }
 
+// The widest single word of text at the font's size, in pixels.
+static int WidestWord(TTF_Font* font, const std::string& text) {
+  int widest = 0;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find_first_of(" \n", start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) {
+      int w = 0, h = 0;
+      if (TTF_SizeUTF8(font, text.substr(start, end - start).c_str(), &w, &h) == 0) widest = std::max(widest, w);
+    }
+    start = end + 1;
+  }
+  return widest;
+}
+
+int TextCache::FitWords(const std::string& text, int px, int wrap) {
+  if (wrap <= 0) return px;
+  TTF_Font* font = Font(px);
+  if (!font) return px;
+  int widest = WidestWord(font, text);
+  if (widest <= wrap) return px;
+  // Glyph widths scale nearly with the size: jump close, then step down until every word fits.
+  int fit = std::max(4, px * wrap / std::max(widest, 1));
+  while (fit > 4) {
+    TTF_Font* f = Font(fit);
+    if (f && WidestWord(f, text) <= wrap) break;
+    --fit;
+  }
+  return fit;
+}
+
 TextTexture TextCache::Get(const std::string& text, int px, int wrap, int align) {
   px = std::clamp(px, 4, 256);
   wrap = std::clamp(wrap, 0, 8192);
-  Key key{text, px, wrap, align};
-  auto it = entries_.find(key);
+  auto it = entries_.find(KeyView{text, px, wrap, align});
   if (it != entries_.end()) {
     it->second.lastUsed = frame_;
     return it->second.tex;
   }
   Entry e;
   e.lastUsed = frame_;
-  TTF_Font* font = Font(px);
+  // A word wider than the line would be broken inside it: the whole label gets smaller instead.
+  TTF_Font* font = Font(FitWords(text, px, wrap));
   if (font && !text.empty()) {
     TTF_SetFontWrappedAlign(font, align == 0 ? TTF_WRAPPED_ALIGN_LEFT : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER);
     SDL_Color white{255, 255, 255, 255};
@@ -74,7 +106,7 @@ TextTexture TextCache::Get(const std::string& text, int px, int wrap, int align)
     if (rgba) SDL_FreeSurface(rgba);
     if (s) SDL_FreeSurface(s);
   }
-  entries_[key] = e;
+  entries_.emplace(Key{text, px, wrap, align}, e);
   return e.tex;
 }
 

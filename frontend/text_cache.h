@@ -2,8 +2,10 @@
 // Text labels rendered by SDL2_ttf into textures, kept while they are in use: a label that does not
 // change costs one texture lookup a frame.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include <epoxy/gl.h>
@@ -26,7 +28,8 @@ class TextCache {
 
   // False (with a log line) when the font cannot be opened: texts are then not drawn.
   bool Init();
-  // align: 0 left, 1 centre, 2 right; wrapWidth 0 = one line per '\n'.
+  // align: 0 left, 1 centre, 2 right; wrapWidth 0 = one line per '\n'. Lines break only between
+  // words: a label with a word wider than wrapWidth is drawn at the largest size at which it fits.
   TextTexture Get(const std::string& text, int pixelSize, int wrapWidth, int align);
   // Frees textures not asked for during the last few hundred frames.
   void EndFrame();
@@ -34,7 +37,11 @@ class TextCache {
 
  private:
   _TTF_Font* Font(int pixelSize);
+  // The largest size up to pixelSize at which no word of text is wider than wrapWidth.
+  int FitWords(const std::string& text, int pixelSize, int wrapWidth);
   using Key = std::tuple<std::string, int, int, int>;
+  // Looked up by a view of the text: a label asked for each frame copies nothing.
+  using KeyView = std::tuple<std::string_view, int, int, int>;
   struct Entry {
     TextTexture tex;
     int64_t lastUsed = 0;
@@ -42,7 +49,7 @@ class TextCache {
   std::string fontPath_;
   bool ok_ = false;
   std::map<int, _TTF_Font*> fonts_;
-  std::map<Key, Entry> entries_;
+  std::map<Key, Entry, std::less<>> entries_;
   int64_t frame_ = 0;
 };
 

@@ -316,8 +316,11 @@ void UiRenderer::DrawImage(const engine::Image& img, const Tint& tint, float ang
     if (!q.texture) q.color = Vec4(0.1f, 0.1f, 0.12f, q.color.a);
   } else if (!sp.empty()) {
     q.texture = ProceduralPictures::KnowsSprite(sp) ? Sprite(sp) : RuntimeSprite(img);
-    if (!q.texture) q.radius = std::min(24.f, std::min(q.half.x, q.half.y) * 0.25f);
+    // Rounded, unless it covers the whole canvas (a page's background).
+    bool fullCanvas = q.half.x >= engine::kCanvasWidth / 2 && q.half.y >= engine::kCanvasHeight / 2;
+    if (!q.texture && !fullCanvas) q.radius = std::min(24.f, std::min(q.half.x, q.half.y) * 0.25f);
   }
+  if (img.cornerRadius > 0) q.radius = img.cornerRadius * std::min(std::fabs(img.CanvasScale().x), std::fabs(img.CanvasScale().y));
   Draw(q, tint);
 }
 

@@ -17,6 +17,8 @@
 #include "platform/push_client.h"
 #include "platform/service_slots.h"
 #include "platform/web_client.h"
+#include "support/fake_push_client.h"
+#include "support/fake_web_client.h"
 
 namespace {
 

@@ -11,6 +11,7 @@ class EventQueue {
   void Post(std::function<void()> fn) { queue_.push_back(std::move(fn)); }
   // Runs what was queued before this call; events posted while running wait for the next pump.
   void Pump() {
+    if (queue_.empty()) return;  // most frames: a deque allocates even when empty
     std::deque<std::function<void()>> now;
     now.swap(queue_);
     for (auto& fn : now)

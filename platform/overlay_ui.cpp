@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/ui.h"
+#include "engine/ui_style.h"
 
 namespace platform::overlay {
 
@@ -16,7 +17,8 @@ engine::GameObject* MakeBackdrop(engine::GameObject* parent, float alpha) {
   auto* o = parent->engine().CreateObject("Backdrop", parent);
   auto* img = o->AddComponent<engine::Image>();
   img->size = {engine::kCanvasWidth, engine::kCanvasHeight};
-  img->color = engine::Color{0.05f, 0.05f, 0.08f, alpha};
+  img->color = engine::style::kCover;
+  img->color.a = alpha;
   return o;
 }
 
@@ -37,11 +39,12 @@ engine::Button* MakeButton(engine::GameObject* parent, const std::string& name, 
   o->SetLocalPosition({pos.x, pos.y, 0});
   auto* img = o->AddComponent<engine::Image>();
   img->size = {420, 110};
-  img->color = engine::Color{0.2f, 0.45f, 0.85f, 1};
+  img->color = engine::style::kAction;
+  img->cornerRadius = engine::style::kRadiusButton;
   auto* b = o->AddComponent<engine::Button>();
   b->size = img->size;
   b->Bind(handler, std::move(fn));
-  MakeText(o, "Label", caption, {0, 0}, 40)->size = {400, 64};
+  MakeText(o, "Label", caption, {0, 0}, engine::style::FitFont(caption, 400, 64))->size = {400, 64};
   return b;
 }
 

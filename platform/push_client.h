@@ -106,23 +106,6 @@ class PushClientBase : public PushClient {
   std::vector<std::function<void()>> queue_;
 };
 
-// A scripted client for tests.
-class FakePushClient : public PushClientBase {
- public:
-  PushIds ids{"player-1", "token-1"};
-  bool postSucceeds = true;
-  PushState state{true, true, "player-1"};
-  std::vector<std::string> posted;  // every request, as posted
-  int idsRequests = 0;
-  int clears = 0;
-
-  PushState GetPermissionSubscriptionState() override { return state; }
-  void IdsAvailable(std::function<void(const PushIds&)> done) override;
-  void PostNotification(const std::string& json, std::function<void(const std::string&)> success,
-                        std::function<void(const std::string&)> failure) override;
-  void ClearNotifications() override { ++clears; }
-};
-
 struct HttpPushSettings {
   std::string serviceUrl;  // where notification requests are posted
   std::string restKey;     // the service's REST key; sent as authorisation, never logged

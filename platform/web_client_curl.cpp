@@ -88,7 +88,7 @@ class CurlWebClient : public WebClient {
     t->req->url = url;
     t->cap = cap;
     t->done = std::move(done);
-    if (engine::Launch().offline) {
+    if (settings_.offline || engine::Launch().offline) {
       // Offline runs never connect; the answer still comes from the next poll, like any other.
       t->req->response.error = "offline";
       offline_.push_back(std::move(t));

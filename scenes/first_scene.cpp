@@ -94,7 +94,7 @@ game::AdManager* BuildFramework(engine::Engine& e) {
 
 void BuildWelcomeGift(engine::GameObject* canvas) {
   auto* page = MakeGroup(canvas, "WelcomeGiftPage");
-  MakeImage(page, "Shade", {0, 0}, {engine::kCanvasWidth, engine::kCanvasHeight}, {0, 0, 0, 0.7f});
+  MakeShade(page);
   auto* gift = page->AddComponent<game::WelcomeGiftPage>();
   auto* popup = MakeImage(page, "PopUp", {0, 0}, {1000, 640}, kPanel, "panel")->gameObject();
   MakeText(popup, "Title", "Welcome Gift", {0, 220}, 72, {900, 100}, kAccent);
@@ -109,7 +109,7 @@ void BuildWelcomeGift(engine::GameObject* canvas) {
 
 void BuildCoinsAdded(engine::GameObject* canvas) {
   auto* page = MakeGroup(canvas, "CoinsAddedPopUp");
-  MakeImage(page, "Shade", {0, 0}, {engine::kCanvasWidth, engine::kCanvasHeight}, {0, 0, 0, 0.7f});
+  MakeShade(page);
   auto* pop = page->AddComponent<game::CoinsAddedPopUp>();
   auto* panel = MakeImage(page, "PopUp", {0, 0}, {1000, 640}, kPanel, "panel")->gameObject();
   pop->Desc = MakeText(panel, "Desc", "Congratulations!", {0, 200}, 60, {900, 100}, kAccent);
@@ -137,7 +137,7 @@ void BuildMenuAd(engine::GameObject* canvas) {
 
 void BuildRate(engine::GameObject* canvas) {
   auto* page = MakeGroup(canvas, "RatePage");
-  MakeImage(page, "Shade", {0, 0}, {engine::kCanvasWidth, engine::kCanvasHeight}, {0, 0, 0, 0.7f});
+  MakeShade(page);
   auto* rate = page->AddComponent<game::RatePage>();
   auto* panel = MakeImage(page, "PopUp", {0, 0}, {1100, 700}, kPanel, "panel")->gameObject();
   MakeText(panel, "Title", "Enjoying the game?", {0, 250}, 64, {1000, 100}, kAccent);
@@ -145,8 +145,12 @@ void BuildRate(engine::GameObject* canvas) {
   for (int i = 0; i < 5; ++i) {
     const float x = -360.0f + 180.0f * i;
     const std::string n = std::to_string(i + 1);
-    MakeButton(panel, "Star" + n, "", {x, -10}, {150, 150}, kGrey, "RatePage.StarClick",
-               [rate, i] { rate->StarClick(i + 1); }, n);
+    // Each star is a button shaped as a star: an outline until it is filled.
+    auto* star = MakeButton(panel, "Star" + n, "", {x, -10}, {150, 150}, engine::style::kTextDim, "RatePage.StarClick",
+                            [rate, i] { rate->StarClick(i + 1); }, n);
+    auto* outline = star->gameObject()->GetComponent<engine::Image>();
+    outline->sprite = engine::style::icon::kStarEmpty;
+    outline->cornerRadius = 0;
     auto* fill = MakeImage(panel, "FillStar" + n, {x, -10}, {150, 150}, kAccent, "star");
     fill->raycastTarget = false;
     rate->FillStars.push_back(fill->gameObject());
@@ -161,7 +165,7 @@ void BuildRate(engine::GameObject* canvas) {
 
 void BuildShare(engine::GameObject* canvas) {
   auto* page = MakeGroup(canvas, "SharePage");
-  MakeImage(page, "Shade", {0, 0}, {engine::kCanvasWidth, engine::kCanvasHeight}, {0, 0, 0, 0.7f});
+  MakeShade(page);
   auto* share = page->AddComponent<game::SharePage>();
   auto* panel = MakeImage(page, "PopUp", {0, 0}, {1000, 600}, kPanel, "panel")->gameObject();
   MakeText(panel, "Title", "Share with friends", {0, 200}, 64, {900, 100}, kAccent);
@@ -178,7 +182,7 @@ void BuildExitPopUp(engine::GameObject* canvas) {
   auto* holder = MakeGroup(canvas, "ExitPopUp");
   auto* exit = holder->AddComponent<game::ExitPopUp>();
   auto* root = MakeGroup(holder, "ExitInNoNet");
-  MakeImage(root, "Shade", {0, 0}, {engine::kCanvasWidth, engine::kCanvasHeight}, {0, 0, 0, 0.7f});
+  MakeShade(root);
   auto* panel = MakeImage(root, "PopUp", {0, 0}, {1000, 560}, kPanel, "panel")->gameObject();
   MakeText(panel, "Title", "Do you really want to exit?", {0, 150}, 56, {900, 100}, kAccent);
   auto* yes = MakeButton(panel, "YesBtn", "Exit", {-220, -120}, {320, 120}, kRed, "ExitPopUp.YesClick",

@@ -25,6 +25,7 @@ engine::Image* MakeImage(engine::GameObject* parent, const std::string& name, Ve
   img->size = size;
   img->color = color;
   img->sprite = sprite;
+  if (sprite == "panel") img->cornerRadius = engine::style::kRadiusPanel;
   return img;
 }
 
@@ -55,24 +56,27 @@ engine::Button* MakeButton(engine::GameObject* parent, const std::string& name, 
   b->size = size;
   b->Bind(handler, std::move(fn), arg);
   o->AddComponent<game::ButtonClickEffect>();
+  img->cornerRadius = engine::style::kRadiusButton;
   if (!caption.empty()) {
-    // Fit the caption on one line: about 0.6 of the font size per character, with a margin.
-    float fit = 0.85f * size.x / (0.6f * float(caption.size()));
-    int font = int(std::min({size.y * 0.45f, 56.0f, fit}));
+    int font = engine::style::FitFont(caption, size.x, size.y, std::min(56, int(size.y * 0.45f)));
     auto* t = MakeText(o, "Text", caption, {0, 0}, font, size);
     t->color = kWhite;
   }
   return b;
 }
 
+engine::Image* MakeShade(engine::GameObject* parent) {
+  return MakeImage(parent, "Shade", {0, 0}, {engine::kCanvasWidth, engine::kCanvasHeight}, kShade);
+}
+
 engine::GameObject* MakeLoadingPanel(engine::GameObject* canvas, const std::string& name) {
   auto* cover = MakeImage(canvas, name, {0, 0}, {engine::kCanvasWidth, engine::kCanvasHeight},
-                          {0.02f, 0.03f, 0.05f, 0.96f}, "loading_background");
+                          engine::style::kCover, "loading_background");
   auto* o = cover->gameObject();
   auto* spinner = MakeImage(o, "Spinner", {0, 40}, {140, 140}, kAccent, "spinner");
   spinner->raycastTarget = false;
   spinner->gameObject()->AddComponent<game::rotateImg>();
-  MakeText(o, "Caption", "Loading...", {0, -110}, 48);
+  MakeText(o, "Caption", "Loading...", {0, -110}, engine::style::kFontHeading);
   o->SetActive(false);
   return o;
 }

@@ -15,9 +15,9 @@
 #include "game/promotion/callbacks_controller.h"
 #include "game/promotion/xml_reader.h"
 #include "platform/ad_services.h"
-#include "platform/fake_ad_network1.h"
-#include "platform/fake_ad_network2.h"
-#include "platform/fake_ad_network3.h"
+#include "platform/ad_network1.h"
+#include "platform/ad_network2.h"
+#include "platform/ad_network3.h"
 #include "platform/push_client.h"
 #include "platform/service_slots.h"
 #include "platform/web_client.h"
@@ -29,52 +29,123 @@ namespace {
 using Json = nlohmann::ordered_json;
 using game::AdManager;
 
-// Networks that always have an advertisement and whose viewer always watches it to the end.
-class Net1 : public platform::FakeAdNetwork1 {
+// Networks that always have an advertisement and whose viewer always watches it to the end; every
+// event arrives at the network's next pump, as a real network's would.
+class Net1 : public platform::AdNetwork1 {
  public:
-  Net1() {
-    videoAvailable = true;
-    interstitialScript = {&Listener::onInterstitialOpened, &Listener::onInterstitialShowSucceeded,
-                          &Listener::onInterstitialClosed};
-    videoScript = {&Listener::onVideoOpened, &Listener::onVideoStarted, &Listener::onVideoEnded,
-                   &Listener::onVideoRewarded, &Listener::onVideoClosed};
-  }
+  void Init(const std::string&, Unit) override {}
+  void ShouldTrackNetworkState(bool) override {}
+  void OnApplicationPause(bool) override {}
   void LoadInterstitial() override {
-    FakeAdNetwork1::LoadInterstitial();
-    interstitialReady = true;
+    ++loadInterstitialCalls;
+    ready_ = true;
     Emit(&Listener::onInterstitialReady);
   }
+  bool IsInterstitialReady() override { return ready_; }
+  void ShowInterstitial() override {
+    ++showInterstitialCalls;
+    ready_ = false;
+    for (auto e : {&Listener::onInterstitialOpened, &Listener::onInterstitialShowSucceeded,
+                   &Listener::onInterstitialClosed})
+      Emit(e);
+  }
+  bool IsRewardedVideoAvailable() override { return true; }
+  void ShowRewardedVideo() override {
+    for (auto e : {&Listener::onVideoOpened, &Listener::onVideoStarted, &Listener::onVideoEnded,
+                   &Listener::onVideoRewarded, &Listener::onVideoClosed})
+      Emit(e);
+  }
+  void ValidateIntegration() override {}
+  int loadInterstitialCalls = 0, showInterstitialCalls = 0;
+
+ private:
+  bool ready_ = false;
 };
 
-class Net2 : public platform::FakeAdNetwork2 {
+class Net2 : public platform::AdNetwork2 {
  public:
-  class Interstitial : public FakeAdNetwork2::Interstitial {
+  using Events = platform::EventQueue;
+  class Interstitial : public platform::Net2Interstitial, public std::enable_shared_from_this<Interstitial> {
    public:
-    using FakeAdNetwork2::Interstitial::Interstitial;
+    Interstitial(Events& events, std::string unit) : events_(events) { unitId_ = std::move(unit); }
+    void LoadAd(const platform::Net2AdRequest&) override {
+      ++loadCalls;
+      std::weak_ptr<Interstitial> self = shared_from_this();
+      events_.Post([self] {
+        if (auto s = self.lock(); s && !s->destroyed_) s->loaded_ = true;
+      });
+      Send(&Listener::onLoaded);
+    }
+    bool IsLoaded() override { return loaded_ && !destroyed_; }
     void Show() override {
-      FakeAdNetwork2::Interstitial::Show();
+      ++showCalls;
+      loaded_ = false;
       Send(&Listener::onOpening);
       Send(&Listener::onClosed);
     }
+    void Destroy() override { destroyed_ = true; }
+    int loadCalls = 0, showCalls = 0;
+
+   private:
+    void Send(std::function<void()> Listener::*field) {
+      std::weak_ptr<Interstitial> self = shared_from_this();
+      events_.Post([self, field] {
+        auto s = self.lock();
+        if (s && !s->destroyed_ && s->listener.*field) (s->listener.*field)();
+      });
+    }
+    Events& events_;
+    bool loaded_ = false, destroyed_ = false;
   };
-  Net2() {
-    using L = platform::Net2RewardVideo::Listener;
-    videoScript = {&L::onOpening, &L::onStarted, &L::onRewarded, &L::onClosed};
-  }
+
+  class Video : public platform::Net2RewardVideo {
+   public:
+    explicit Video(Events& events) : events_(events) {}
+    void LoadAd(const platform::Net2AdRequest&, const std::string&) override {
+      events_.Post([this] { loaded_ = true; });
+      Send(&Listener::onLoaded);
+    }
+    bool IsLoaded() override { return loaded_; }
+    void Show() override {
+      loaded_ = false;
+      for (auto e : {&Listener::onOpening, &Listener::onStarted, &Listener::onRewarded, &Listener::onClosed}) Send(e);
+    }
+
+   private:
+    void Send(std::function<void()> Listener::*field) {
+      events_.Post([this, field] {
+        if (listener.*field) (listener.*field)();
+      });
+    }
+    Events& events_;
+    bool loaded_ = false;
+  };
+
+  void Initialize(const std::string&) override {}
   std::shared_ptr<platform::Net2Interstitial> CreateInterstitial(const std::string& unitId) override {
-    auto i = std::make_shared<Interstitial>(*this, unitId);
+    auto i = std::make_shared<Interstitial>(events(), unitId);
     interstitials.push_back(i);
     return i;
   }
+  platform::Net2RewardVideo& RewardVideo() override { return video_; }
+  std::vector<std::shared_ptr<Interstitial>> interstitials;  // every object created, in order
+
+ private:
+  Video video_{events()};
 };
 
-class Net3 : public platform::FakeAdNetwork3 {
+class Net3 : public platform::AdNetwork3 {
  public:
-  Net3() { ready = true; }
+  bool isSupported() override { return true; }
+  void Initialize(const std::string&) override {}
+  bool IsReady(const std::string&) override { return true; }
   void Show(const std::string& placementId, ResultCallback onResult) override {
-    FakeAdNetwork3::Show(placementId, std::move(onResult));
-    Finish(ShowResult::Finished);
+    shownPlacements.push_back(placementId);
+    events_.Post([cb = std::move(onResult)] {
+      if (cb) cb(ShowResult::Finished);
+    });
   }
+  std::vector<std::string> shownPlacements;
 };
 
 struct Event {
@@ -118,8 +189,8 @@ int Simulate(const std::string& text, const std::string& source, int firstLevel,
   auto net2 = std::make_shared<Net2>();
   auto net3 = std::make_shared<Net3>();
   platform::InstallAdServices(e, {net1, net2, net3, nullptr});
-  platform::InstallWebClient(e, std::make_shared<platform::FakeWebClient>());  // nothing is fetched
-  platform::InstallPushClient(e, std::make_shared<platform::FakePushClient>());
+  platform::InstallWebClient(e, platform::MakeCurlWebClient({.offline = true}));  // nothing is fetched
+  platform::InstallPushClient(e, platform::MakeLocalPushClient(e));
 
   auto* root = e.CreateObject("AdManager");
   root->SetActive(false);

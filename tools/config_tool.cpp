@@ -110,8 +110,8 @@ bool IsWebLink(const std::string& s) {
 // The first scene's framework objects in an engine of their own; nothing is fetched or shown.
 struct Sandbox {
   engine::Engine e;
-  std::shared_ptr<platform::FakeWebClient> web = std::make_shared<platform::FakeWebClient>();
-  std::shared_ptr<platform::FakePushClient> push = std::make_shared<platform::FakePushClient>();
+  std::shared_ptr<platform::WebClient> web = platform::MakeCurlWebClient({.offline = true});
+  std::shared_ptr<platform::PushClientBase> push = platform::MakeLocalPushClient(e);
   AdManager* ad = nullptr;
   game::NotificationController* nc = nullptr;
   game::XMLReader* reader = nullptr;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/ui_style.h"
+
 namespace scenes::play {
 
 GameObject* Obj(const std::string& name, GameObject* parent, Vec3 localPos, Vec3 eulerDeg) {
@@ -88,9 +90,11 @@ engine::Button* ButtonEl(const std::string& name, GameObject* parent, Vec2 pos, 
   auto* img = o->AddComponent<engine::Image>();
   img->size = size;
   img->color = c;
+  img->cornerRadius = engine::style::kRadiusHud;
   auto* b = o->AddComponent<engine::Button>();
   b->size = size;
-  if (!label.empty()) TextEl("Label", o, Vec2(0), size, label, int(std::fmin(40.f, size.y * 0.45f)));
+  if (!label.empty())
+    TextEl("Label", o, Vec2(0), size, label, engine::style::FitFont(label, size.x, size.y, int(std::fmin(40.f, size.y * 0.45f))));
   return b;
 }
 
@@ -99,7 +103,8 @@ engine::Slider* SliderEl(const std::string& name, GameObject* parent, Vec2 pos, 
   auto* o = Obj(name, parent, Vec3(pos, 0));
   auto* bg = o->AddComponent<engine::Image>();
   bg->size = size;
-  bg->color = Color{0.1f, 0.1f, 0.1f, 0.7f};
+  bg->color = engine::style::kTrack;
+  bg->cornerRadius = std::fmin(size.x, size.y) * 0.5f;
   bg->raycastTarget = false;
   auto* s = o->AddComponent<engine::Slider>();
   s->size = size;
@@ -110,6 +115,7 @@ engine::Slider* SliderEl(const std::string& name, GameObject* parent, Vec2 pos, 
   f->fillMethod = engine::FillMethod::Horizontal;
   f->raycastTarget = false;
   f->fillAmount = s->normalizedValue();
+  f->cornerRadius = std::fmin(size.x, size.y) * 0.5f;
   s->onValueChanged = [f, s](float) { f->SetFillAmount(s->normalizedValue()); };
   return s;
 }

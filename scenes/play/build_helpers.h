@@ -7,6 +7,7 @@
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/ui.h"
+#include "engine/ui_style.h"
 
 namespace scenes::play {
 

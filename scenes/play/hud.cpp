@@ -24,11 +24,17 @@
 namespace scenes::play {
 namespace {
 
-const Color kPageBg{0.05f, 0.08f, 0.12f, 0.92f};
-const Color kGreen{0.15f, 0.65f, 0.25f, 1};
-const Color kRed{0.80f, 0.20f, 0.15f, 1};
-const Color kGrey{0.35f, 0.35f, 0.40f, 1};
-const Color kClear{0, 0, 0, 0};
+namespace style = engine::style;
+constexpr Color kGreen = style::kGood;
+constexpr Color kRed = style::kBad;
+constexpr Color kGrey = style::kNeutral;
+
+// An opaque panel with the style's corners.
+GameObject* Box(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size) {
+  auto* img = ImageEl(name, parent, pos, size, style::kPanel);
+  img->cornerRadius = style::kRadiusPanel;
+  return img->gameObject();
+}
 
 engine::Button* Dash(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& label,
                      kit::DashboardButtonType kind) {
@@ -42,9 +48,9 @@ engine::Button* Dash(GameObject* parent, const std::string& name, Vec2 pos, Vec2
 
 // A page: full-screen dimmer with a centred panel.
 GameObject* Page(const std::string& name, GameObject* canvas, const std::string& title) {
-  auto* page = Panel(name, canvas, Vec2(0), Vec2(1920, 1080), Color{0, 0, 0, 0.5f});
-  auto* box = Panel("Box", page, Vec2(0), Vec2(1000, 680), kPageBg);
-  TextEl("Title", box, Vec2(0, 270), Vec2(900, 80), title, 56);
+  auto* page = Panel(name, canvas, Vec2(0), Vec2(1920, 1080), style::kShade);
+  auto* box = Box("Box", page, Vec2(0), Vec2(1000, 680));
+  TextEl("Title", box, Vec2(0, 270), Vec2(900, 80), title, style::kFontTitle, style::kAccent);
   return page;
 }
 
@@ -163,7 +169,7 @@ void BuildDamagePage(GameObject* canvas, GameObject* controllers, engine::Slider
 }
 
 GameObject* PauseScreen(GameObject* canvas) {
-  auto* page = Panel("PausePage", canvas, Vec2(0), Vec2(1920, 1080), Color{0, 0, 0, 0.6f});
+  auto* page = Panel("PausePage", canvas, Vec2(0), Vec2(1920, 1080), style::kShade);
   auto* pp = page->AddComponent<game::PausePage>();
   auto* title = TextEl("Title", page, Vec2(0, 250), Vec2(800, 100), "PAUSED", 80);
   auto* resume = ButtonEl("ResumeBtn", page, Vec2(0, 40), Vec2(420, 120), "RESUME", kGreen);
@@ -176,11 +182,11 @@ GameObject* PauseScreen(GameObject* canvas) {
 }
 
 GameObject* PreFailPage(game::GameManager* gm, GameObject* canvas) {
-  auto* page = Panel("PreLevelFail", canvas, Vec2(0), Vec2(1920, 1080), Color{0, 0, 0, 0.6f});
-  auto* panel = Panel("PreLFPanel", page, Vec2(0), Vec2(900, 640), kPageBg);
-  TextEl("Title", panel, Vec2(0, 240), Vec2(800, 80), "TIME IS UP!", 60);
+  auto* page = Panel("PreLevelFail", canvas, Vec2(0), Vec2(1920, 1080), style::kShade);
+  auto* panel = Box("PreLFPanel", page, Vec2(0), Vec2(900, 640));
+  TextEl("Title", panel, Vec2(0, 240), Vec2(800, 80), "TIME IS UP!", style::kFontTitle, style::kAccent);
   TextEl("Offer", panel, Vec2(0, 150), Vec2(800, 60), "Watch a video for 60 more seconds", 36);
-  auto* ring = ImageEl("Ring", panel, Vec2(0, -20), Vec2(220, 220), Color{0.95f, 0.75f, 0.1f, 1}, "ring");
+  auto* ring = ImageEl("Ring", panel, Vec2(0, -20), Vec2(220, 220), style::kWarn, "ring");
   ring->fillMethod = engine::FillMethod::Radial360;
   ring->fillAmount = 0;
   auto* watch = ButtonEl("WatchVideoBtn", panel, Vec2(0, -230), Vec2(420, 110), "WATCH VIDEO", kGreen);
@@ -205,13 +211,14 @@ void BuildHud(game::GameManager* gm) {
   auto* controllers = Obj("LevelControllers", nullptr);
 
   // Countdown, gauges.
-  auto* timer = Panel("RemainingTime", canvas, Vec2(0, 480), Vec2(320, 90), Color{0, 0, 0, 0.5f}, true);
+  auto* timer = Panel("RemainingTime", canvas, Vec2(0, 480), Vec2(320, 90), style::kHudPlate, true);
+  timer->GetComponent<engine::Image>()->cornerRadius = style::kRadiusHud;
   gm->timerText = TextEl("TimerText", timer, Vec2(0), Vec2(300, 80), " 00:00", 56);
   timer->SetActive(false);
   gm->RemainingtimeObj = timer;
   auto* gauges = Obj("Gauges", canvas, Vec3(700, 470, 0));
   TextEl("FuelLabel", gauges, Vec2(-210, 25), Vec2(80, 40), "FUEL", 28);
-  auto* fuelBar = SliderEl("FuelGauge", gauges, Vec2(0, 25), Vec2(320, 32), 0, 62, 62, Color{0.95f, 0.7f, 0.1f, 1});
+  auto* fuelBar = SliderEl("FuelGauge", gauges, Vec2(0, 25), Vec2(320, 32), 0, 62, 62, style::kWarn);
   TextEl("HealthLabel", gauges, Vec2(-210, -25), Vec2(80, 40), "HP", 28);
   auto* health = SliderEl("HealthBar", gauges, Vec2(0, -25), Vec2(320, 32), 0, 10, 10, kGreen);
 
@@ -271,7 +278,7 @@ void BuildHud(game::GameManager* gm) {
   sb->onValueChanged = [gl](float v) { gl->OnValueChanged(v); };
   controls->SetActive(false);
   gm->ControlsObj = controls;
-  auto* footer = Panel("Footer", canvas, Vec2(0, -500), Vec2(1920, 80), Color{0, 0, 0, 0.45f}, false);
+  auto* footer = Panel("Footer", canvas, Vec2(0, -500), Vec2(1920, 80), style::kHudPlate, false);
   TextEl("Keys", footer, Vec2(0), Vec2(1800, 60),
          "W/S throttle and brake  A/D steer  Space handbrake  C camera  Tab/Enter buttons  F1 controls", 30);
   gm->footerObj = footer;
@@ -309,7 +316,7 @@ void BuildHud(game::GameManager* gm) {
   gm->policeCheckingObj = PolicePage(canvas);
   BuildDamagePage(canvas, controllers, health);
   gm->prelFObj = PreFailPage(gm, canvas);
-  auto* loadingMap = Panel("LoadingMap", canvas, Vec2(0), Vec2(1920, 1080), Color{0, 0, 0, 0.95f}, true);
+  auto* loadingMap = Panel("LoadingMap", canvas, Vec2(0), Vec2(1920, 1080), style::kCover, true);
   TextEl("Text", loadingMap, Vec2(0), Vec2(900, 80), "Loading the next map...", 56);
   loadingMap->SetActive(false);
   gm->loadingMapObj = loadingMap;

@@ -9,6 +9,7 @@
 #include "scenes/levels/level_data.h"
 #include "scenes/play/build_helpers.h"
 #include "scenes/play/play_parts.h"
+#include "scenes/play/road_builder.h"
 #include "scenes/play/scenery.h"
 #include "scenes/play/traffic_map.h"
 
@@ -20,64 +21,17 @@ namespace {
 constexpr float kTrailerBehind = 11.0f;
 constexpr float kRoadTop = 0.02f;
 
-Vec3 RightOf(Vec3 h) { return Vec3(h.z, 0, -h.x); }
+// The route's road runs from behind the start (the parked trailer stands there) to past the end.
+constexpr float kLeadIn = 40, kRunOut = 30;
 
-// Straight runs of the driven line, merged so a straight is one road piece.
-struct Piece {
-  Vec3 a, b;
-};
-std::vector<Piece> Pieces(const Route& r) {
-  std::vector<Piece> out;
-  if (r.points.size() < 2) return out;
-  // Lead-in behind the start (the parked trailer stands there) and run-out after the end.
-  Vec3 h0 = r.HeadingAt(0), h1 = r.HeadingAt(r.length());
-  out.push_back({r.points.front() - h0 * 40.f, r.points.front()});
-  Vec3 start = r.points[0];
-  Vec3 dir = glm::normalize(r.points[1] - r.points[0]);
-  for (size_t i = 1; i < r.points.size(); ++i) {
-    Vec3 d = r.points[i] - r.points[i - 1];
-    float len = glm::length(d);
-    if (len < 1e-3f) continue;
-    d /= len;
-    if (glm::dot(d, dir) < 0.99995f) {
-      out.push_back({start, r.points[i - 1]});
-      start = r.points[i - 1];
-      dir = d;
-    }
-  }
-  out.push_back({start, r.points.back()});
-  out.push_back({r.points.back(), r.points.back() + h1 * 30.f});
-  return out;
-}
-
-void BuildRoad(GameObject* map, const Route& r) {
-  auto& m = Materials();
-  auto* road = Obj("Road", map);
-  int i = 0;
-  for (auto& p : Pieces(r)) {
-    Vec3 d = p.b - p.a;
-    float len = glm::length(d);
-    if (len < 0.05f) continue;
-    Vec3 mid = (p.a + p.b) * 0.5f;
-    float yaw = YawOf(d / len);
-    // Pieces overlap a little so corners have no gaps.
-    SolidBox("RoadPiece" + std::to_string(++i), road, Vec3(mid.x, kRoadTop - 0.1f, mid.z),
-             Vec3(2 * kRoadHalfWidth, 0.2f, len + 1.2f), m.road, kLayerRoad, Vec3(0, yaw, 0));
-    if (len > 8) {
-      BoxModel("EdgeL" + std::to_string(i), road, Vec3(mid.x, kRoadTop + 0.005f, mid.z) - RightOf(d / len) * 5.6f,
-               Vec3(0.2f, 0.01f, len), m.roadLine, Vec3(0, yaw, 0));
-      BoxModel("EdgeR" + std::to_string(i), road, Vec3(mid.x, kRoadTop + 0.005f, mid.z) + RightOf(d / len) * 5.6f,
-               Vec3(0.2f, 0.01f, len), m.roadLine, Vec3(0, yaw, 0));
-    }
-  }
-}
+std::vector<RoadRun> RouteRuns(const Route& r) { return StraightRuns(r, kLeadIn, kRunOut); }
 
 GameObject* BuildRouteMap(const std::string& name, GameObject* level, const Route& r, bool content) {
   auto& m = Materials();
   auto* map = Obj(name, level);
   if (!content) return map;
   int i = 0;
-  for (auto& p : Pieces(r)) {
+  for (auto& p : RouteRuns(r)) {
     Vec3 d = p.b - p.a;
     float len = glm::length(d);
     if (len < 0.05f) continue;
@@ -179,7 +133,7 @@ Built BuildMap(GameObject* level, const std::string& name, const MapSpec& spec, 
   b.map = Obj(name, level);
   if (!content) return b;
   BuildGround(b.map, b.route, GroundMaterial(scenery));
-  BuildRoad(b.map, b.route);
+  BuildRoad(b.map, "Road", RouteRuns(b.route), {.pieceName = "RoadPiece", .top = kRoadTop, .edgeLines = true});
   auto* zones = Obj("Zones", b.map);
   int i = 0;
   for (auto& z : spec.zones) BuildZone(zones, b.route, z.tag, z.at, ++i);

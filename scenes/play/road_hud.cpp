@@ -26,7 +26,8 @@ void CruisePanel(GameObject* canvas, engine::Button* dashboardBtn) {
   ac->SetEnabled(false);
   ac->minimumSpeed = 60;
   ac->autoPilot = false;
-  auto* panel = Panel("CruisePanel", host, Vec2(-700, -80), Vec2(300, 330), Color{0, 0, 0, 0.5f});
+  auto* panel = Panel("CruisePanel", host, Vec2(-700, -80), Vec2(300, 330), engine::style::kHudPlate);
+  panel->GetComponent<engine::Image>()->cornerRadius = engine::style::kRadiusHud;
   ac->autoPilotBtnsObj = panel;
   ac->speedtext = TextEl("SpeedText", panel, Vec2(0, 100), Vec2(260, 100), "60\n KM/H", 36);
   ac->AutoPilotBtn = ButtonEl("AutoPilotBtn", panel, Vec2(0, -10), Vec2(240, 90), "CRUISE ON/OFF", Color{1, 1, 1, 1});

@@ -10,6 +10,7 @@
 #include "game/road/traffic_signal_junction.h"
 #include "scenes/play/build_helpers.h"
 #include "scenes/play/play_parts.h"
+#include "scenes/play/road_builder.h"
 #include "scenes/traffic_vehicles.h"
 
 namespace scenes::play {
@@ -22,8 +23,6 @@ constexpr float kMarkerBefore = 12.0f;    // marker distance from the crossing's
 constexpr float kCoastBefore = 40.0f;     // coasting trigger distance from the crossing's centre
 constexpr int kSignalDelay = 6;           // seconds of green per approach
 
-Vec3 RightOf(Vec3 h) { return Vec3(h.z, 0, -h.x); }
-
 // Length of the route's first straight.
 float FirstStraight(const Route& r) {
   Vec3 h0 = r.HeadingAt(0);
@@ -35,32 +34,6 @@ float FirstStraight(const Route& r) {
 int VehicleCount(int level) {
   if (level < 7) return 8 + 2 * (level - 3);
   return std::min(20 + (level - 7), 24);
-}
-
-void RingRoad(GameObject* parent, const Route& ring) {
-  auto& m = Materials();
-  auto* road = Obj("RingRoad", parent);
-  // One box per straight run of the line, as the route's road is laid.
-  size_t start = 0;
-  int n = 0;
-  auto lay = [&](Vec3 a, Vec3 b) {
-    Vec3 d = b - a;
-    float len = glm::length(d);
-    if (len < 0.05f) return;
-    Vec3 mid = (a + b) * 0.5f;
-    SolidBox("RingPiece" + std::to_string(++n), road, Vec3(mid.x, kRingTop - 0.1f, mid.z),
-             Vec3(2 * kRingHalfWidth, 0.2f, len + 1.2f), m.road, kLayerRoad, Vec3(0, YawOf(d / len), 0));
-  };
-  for (size_t i = 2; i < ring.points.size(); ++i) {
-    Vec3 d0 = glm::normalize(ring.points[start + 1] - ring.points[start]);
-    Vec3 d1 = ring.points[i] - ring.points[i - 1];
-    if (glm::length(d1) < 1e-3f) continue;
-    if (glm::dot(glm::normalize(d1), d0) < 0.9995f) {
-      lay(ring.points[start], ring.points[i - 1]);
-      start = i - 1;
-    }
-  }
-  lay(ring.points[start], ring.points.back());
 }
 
 game::TrafficSignalJunction* Junction(GameObject* parent, const std::string& name, Vec3 centre, Vec3 d, Vec3 n) {
@@ -141,7 +114,8 @@ void BuildTraffic(GameObject* map, const Route& route, int level) {
   if (!plan.active) return;
   auto& m = Materials();
   auto* root = Obj("Traffic", map);
-  RingRoad(root, plan.ring);
+  BuildRoad(root, "RingRoad", StraightRuns(plan.ring),
+            {.pieceName = "RingPiece", .halfWidth = kRingHalfWidth, .top = kRingTop});
 
   // The chain the vehicles follow, named as the waypoint recorder names them. Its last point closes
   // the ring onto the first, so driving 0 .. N-2 and back to 0 goes round.

@@ -344,4 +344,19 @@ TEST_F(LifecycleTest, FrameRunsItsStepsInOrder) {
   EXPECT_EQ(log, (std::vector<std::string>{"fixed", "update", "step", "tween", "late"}));
 }
 
+// A service pump may remove itself and add another while step 2 runs: both take effect next frame.
+TEST_F(LifecycleTest, PumpsAddedOrRemovedWhilePumpingChangeTheNextFrame) {
+  std::vector<std::string> log;
+  int self = 0;
+  self = e.AddPump([&] {
+    log.push_back("a");
+    e.RemovePump(self);
+    e.AddPump([&] { log.push_back("b"); });
+  });
+  e.Frame(kDt);
+  EXPECT_EQ(log, (std::vector<std::string>{"a"}));
+  e.Frame(kDt);
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
+}
+
 }  // namespace

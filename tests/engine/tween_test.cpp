@@ -121,6 +121,32 @@ TEST_F(TweenTest, RotationTakesTheShortWayAndEndsInRange) {
   EXPECT_NEAR(o->localEulerAngles().y, 10, 1e-3);
 }
 
+// Finished tweens are kept for reuse: a new one must not inherit anything of the one before it.
+TEST_F(TweenTest, ATweenStartedAfterAFinishedOneStartsFresh) {
+  int oldCalls = 0;
+  e.tweens()
+      .MoveLocal(o, Vec3(9, 9, 9), 0.2f)
+      .SetAxes(false, true, false)
+      .SetDelay(5)
+      .SetIgnoreTimeScale()
+      .SetEase(Ease::Punch)
+      .SetLoop(LoopType::PingPong)
+      .OnUpdate([&](float) { ++oldCalls; })
+      .OnComplete([&] { ++oldCalls; });
+  e.tweens().Cancel(o);
+  Run(1);
+  int done = 0;
+  e.tweens().MoveLocal(o, Vec3(6, 3, 0), 0.5f).SetEase(Ease::Linear).OnComplete([&] { ++done; });
+  Run(15);
+  EXPECT_NEAR(o->localPosition().x, 3, 1e-3);
+  EXPECT_NEAR(o->localPosition().y, 1.5f, 1e-3);
+  Run(30);
+  EXPECT_EQ(o->localPosition(), Vec3(6, 3, 0));
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(oldCalls, 0);
+  EXPECT_FALSE(e.tweens().IsTweening(o));
+}
+
 TEST(TweenScenes, TweensOfPersistentObjectsSurviveALoad) {
   Engine e;
   GameObject *kept = nullptr, *local = nullptr;

@@ -63,6 +63,19 @@ TEST(ControlsPageTest, OpenedFromSettingsRebindsAndSaves) {
   auto* label = e.FindObject("DesktopControlsPage/Box/Key_horn/Text")->GetComponent<engine::Text>();
   EXPECT_EQ(label->text, "J  /  H");
   EXPECT_GT(frontend_test::LoadPicture(o.screenshotPath).Detail(), 0.05);
+  // Every button of the page lies inside its panel.
+  auto* box = e.FindObject("DesktopControlsPage/Box")->GetComponent<engine::Image>();
+  engine::Vec2 lo = box->CanvasPosition() - box->size / 2.f, hi = box->CanvasPosition() + box->size / 2.f;
+  int buttons = 0;
+  e.ForEachObject([&](engine::GameObject* obj) {
+    auto* b = obj->GetComponent<engine::Button>();
+    if (!b || obj->Path().rfind("DesktopControlsPage/", 0) != 0) return;
+    ++buttons;
+    engine::Vec2 c = b->CanvasPosition(), half = b->size / 2.f;
+    EXPECT_TRUE(c.x - half.x >= lo.x && c.y - half.y >= lo.y && c.x + half.x <= hi.x && c.y + half.y <= hi.y)
+        << obj->Path() << " sticks out of the panel";
+  });
+  EXPECT_GE(buttons, 15);
 }
 
 }  // namespace

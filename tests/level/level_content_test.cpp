@@ -2,12 +2,15 @@
 // nothing in the scene left unset.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
 #include "engine/render.h"
 #include "game/level/trailer_trigger.h"
 #include "scenes/levels/level_data.h"
+#include "scenes/play/build_helpers.h"
+#include "scenes/play/traffic_map.h"
 #include "play_fixture.h"
 
 using leveltest::PlayScene;
@@ -121,5 +124,49 @@ TEST(LevelScene, EveryKindOfCargoSitsBetweenTheTrailersRails) {
       float half = g->GetComponent<engine::BoxCollider>()->size.x / 2;
       EXPECT_LT(std::abs(x) + half, inner) << g->name;
     }
+  }
+}
+
+// The road is solid under every wheel the line can carry: along the driven route of each map (with the
+// lead-in behind the start and the run-out past the end) and round the traffic's ring, at the centre
+// and near both edges, the surface stands where its road puts it. A gap at a corner or a piece turned
+// the wrong way drops a wheel through.
+TEST(LevelScene, EveryRoadIsSolidAlongItsLineAndAcrossItsWidth) {
+  struct Line {
+    const char* what;
+    scenes::Route route;
+    float halfWidth, top, before, after;
+  };
+  auto missing = [](const Line& l) {
+    int misses = 0;
+    for (float s = -l.before; s <= l.route.length() + l.after; s += 2) {
+      float along = std::clamp(s, 0.f, l.route.length());
+      engine::Vec3 h = l.route.HeadingAt(along), p = l.route.PointAt(along) + h * (s - along);
+      engine::Vec3 right(h.z, 0, -h.x);
+      for (float across : {-l.halfWidth + 0.3f, 0.f, l.halfWidth - 0.3f}) {
+        // Where the ring crosses the route both are hit; one of them must be this road's surface.
+        auto hits = engine::Engine::Current().physics().RaycastAll(p + right * across + engine::Vec3(0, 5, 0),
+                                                                    {0, -1, 0}, 10, 1u << scenes::play::kLayerRoad);
+        misses += std::none_of(hits.begin(), hits.end(), [&](auto& h) { return std::abs(h.point.y - l.top) < 0.002f; });
+      }
+    }
+    return misses;
+  };
+  for (int level = 1; level <= scenes::kLevelCount; ++level) {
+    SCOPED_TRACE(level);
+    PlayScene s(level);
+    const auto& spec = scenes::Level(level);
+    auto route = scenes::BuildRoute(spec.map1, scenes::MapOrigin(1));
+    std::vector<Line> lines = {{"route", route, scenes::kRoadHalfWidth, 0.02f, 38, 28}};
+    auto traffic = scenes::play::PlanTraffic(level, route);
+    if (traffic.active) lines.push_back({"ring", traffic.ring, 4, 0.015f, 0, 0});
+    for (auto& l : lines) EXPECT_EQ(missing(l), 0) << l.what;
+    if (spec.map2.corners.empty()) continue;
+    s.lm()->themeToDisable->SetActive(false);
+    s.lm()->themeToEnable->SetActive(true);
+    s.Frames(1);
+    EXPECT_EQ(missing({"second map", scenes::BuildRoute(spec.map2, scenes::MapOrigin(2)), scenes::kRoadHalfWidth,
+                       0.02f, 38, 28}),
+              0);
   }
 }

@@ -100,14 +100,19 @@ TEST(CurlWebClient, CallbacksRunFromPollAndPostsCarryBodyAndHeaders) {
 }
 
 TEST(CurlWebClient, OfflineRunsAnswerWithoutConnecting) {
-  LocalHttpServer server;
-  server.Set("/doc.xml", "<GameData/>");
-  engine::Launch().offline = true;
-  auto web = MakeCurlWebClient();
-  auto r = Wait(*web, web->Get(server.Url("/doc.xml"), FetchKind::Document));
-  engine::Launch().offline = false;
-  EXPECT_EQ(r.error, "offline");
-  EXPECT_EQ(server.Count("/doc.xml"), 0);
+  // The whole run offline (--offline), or one client that must never connect (the checker's sandbox).
+  for (bool wholeRun : {true, false}) {
+    LocalHttpServer server;
+    server.Set("/doc.xml", "<GameData/>");
+    engine::Launch().offline = wholeRun;
+    WebSettings settings;
+    settings.offline = !wholeRun;
+    auto web = MakeCurlWebClient(settings);
+    auto r = Wait(*web, web->Get(server.Url("/doc.xml"), FetchKind::Document));
+    engine::Launch().offline = false;
+    EXPECT_EQ(r.error, "offline") << "whole run " << wholeRun;
+    EXPECT_EQ(server.Count("/doc.xml"), 0) << "whole run " << wholeRun;
+  }
 }
 
 TEST(CurlWebClient, RefusesAServerWhoseCertificateIsNotTrusted) {

@@ -14,9 +14,6 @@
 #include "game/promotion/ad_controller.h"
 #include "game/promotion/ad_manager.h"
 #include "platform/ad_services.h"
-#include "platform/fake_ad_network1.h"
-#include "platform/fake_ad_network2.h"
-#include "platform/fake_ad_network3.h"
 #include "platform/game_services.h"
 #include "platform/native_bridge_host.h"
 #include "platform/push_client.h"
@@ -26,6 +23,12 @@
 #include "platform/web_client.h"
 #include "scenes/promo_scenes.h"
 #include "scenes/scenes.h"
+#include "support/fake_ad_network1.h"
+#include "support/fake_ad_network2.h"
+#include "support/fake_ad_network3.h"
+#include "support/fake_game_services.h"
+#include "support/fake_push_client.h"
+#include "support/fake_web_client.h"
 
 namespace promo_test {
 

@@ -25,6 +25,7 @@
 #include "platform/web_client.h"
 #include "promotion/promo_fixture.h"
 #include "support/local_http_server.h"
+#include "support/fake_web_client.h"
 
 using Clock = std::chrono::steady_clock;
 using testsupport::LocalHttpServer;

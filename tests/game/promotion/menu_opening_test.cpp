@@ -12,9 +12,6 @@
 #include "game/promotion/ad_manager.h"
 #include "game/promotion/welcome_gift_page.h"
 #include "platform/ad_services.h"
-#include "platform/fake_ad_network1.h"
-#include "platform/fake_ad_network2.h"
-#include "platform/fake_ad_network3.h"
 #include "platform/native_bridge_host.h"
 #include "platform/push_client.h"
 #include "platform/service_slots.h"
@@ -22,6 +19,10 @@
 #include "scenes/publisher_settings.h"
 #include "scenes/scenes.h"
 #include "support/local_http_server.h"
+#include "support/fake_ad_network1.h"
+#include "support/fake_ad_network2.h"
+#include "support/fake_ad_network3.h"
+#include "support/fake_push_client.h"
 
 namespace {
 

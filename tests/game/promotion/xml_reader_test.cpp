@@ -22,6 +22,7 @@
 #include "platform/service_slots.h"
 #include "platform/web_client.h"
 #include "support/local_http_server.h"
+#include "support/fake_push_client.h"
 
 using game::AdManager;
 using game::NotificationController;

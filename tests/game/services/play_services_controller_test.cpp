@@ -9,6 +9,7 @@
 #include "game/services/show_lb_handler.h"
 #include "platform/game_services.h"
 #include "platform/service_slots.h"
+#include "support/fake_game_services.h"
 
 using game::PlayServicesController;
 

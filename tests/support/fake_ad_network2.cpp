@@ -1,4 +1,4 @@
-#include "platform/fake_ad_network2.h"
+#include "support/fake_ad_network2.h"
 
 namespace platform {
 

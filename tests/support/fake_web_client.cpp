@@ -1,4 +1,4 @@
-#include "platform/web_client.h"
+#include "support/fake_web_client.h"
 
 #include <algorithm>
 

@@ -1,0 +1,69 @@
+// The GPU images of the scene: textures made from the game's procedural pictures, and the offscreen
+// targets that mirror and map cameras draw into.
+#include <algorithm>
+
+#include "engine/log.h"
+#include "frontend/procedural_pictures.h"
+#include "frontend/scene_renderer.h"
+
+namespace frontend {
+
+GLuint SceneRenderer::TextureFor(const std::string& name) {
+  auto it = textures_.find(name);
+  if (it != textures_.end()) return it->second;
+  PixelImage img = ProceduralPictures::Texture(name);
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  // Nearest mip level, filtered within it: a third of trilinear's cost in software.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  textures_[name] = t;
+  return t;
+}
+
+SceneRenderer::Target& SceneRenderer::TargetFor(const std::string& name) {
+  float aspect = 1;
+  if (auto it = targetAspect_.find(name); it != targetAspect_.end()) aspect = std::clamp(it->second, 0.25f, 4.f);
+  int w = aspect >= 1 ? 512 : int(512 * aspect), h = aspect >= 1 ? int(512 / aspect) : 512;
+  if (auto it = targetPixels_.find(name); it != targetPixels_.end()) {
+    // Rounded up, so a window resized by a few pixels keeps its targets.
+    auto fit = [](int px) { return std::clamp((px + 63) / 64 * 64, 64, 1024); };
+    w = fit(it->second.first);
+    h = fit(it->second.second);
+  }
+  Target& t = targets_[name];
+  if (t.fbo && t.width == w && t.height == h) return t;
+  if (!t.fbo) {
+    glGenFramebuffers(1, &t.fbo);
+    glGenTextures(1, &t.color);
+    glGenRenderbuffers(1, &t.depth);
+  }
+  t.width = w;
+  t.height = h;
+  glBindTexture(GL_TEXTURE_2D, t.color);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    engine::LogWarning("Render target \"" + name + "\" is incomplete; its image stays blank");
+  return t;
+}
+
+GLuint SceneRenderer::TargetTexture(const std::string& name) const {
+  auto it = targets_.find(name);
+  return it == targets_.end() ? 0 : it->second.color;
+}
+
+}  // namespace frontend

@@ -1,0 +1,15 @@
+#pragma once
+// The one shader of the scene's meshes: lit, unlit or emissive, with per-vertex sun light, an
+// optional texture projected in object space, and fog. Moving meshes feed it per-instance matrices
+// and colours; merged still meshes carry world positions and colours in their vertices.
+#include <string>
+
+namespace frontend {
+
+extern const char* const kMeshVertexShader;
+extern const char* const kMeshFragmentShader;
+
+// The mesh shader's uMode for a material's shader name.
+inline int ShadingMode(const std::string& shader) { return shader == "unlit" ? 1 : shader == "emissive" ? 2 : 0; }
+
+}  // namespace frontend

@@ -1,0 +1,243 @@
+// Software rendering pays for every draw call on the main thread, and most of a level (road,
+// scenery, buildings, zones) never moves: meshes that have kept their place and look for a while are
+// merged, per material look and area, into one mesh in world space. A renderer that moves, changes
+// its mesh or material, or goes away leaves its merged mesh, which is rebuilt without it.
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include <glm/gtc/matrix_inverse.hpp>
+
+#include "frontend/render/mesh_shader.h"
+#include "frontend/scene_renderer.h"
+
+namespace frontend {
+namespace {
+
+using engine::Mat4;
+using engine::Vec3;
+using engine::Vec4;
+
+// Still meshes are merged per area of this size, so the view can still skip areas it does not see.
+constexpr float kBatchCell = 96;
+// Frames a renderer must keep its place and look before it is merged, and how often it may leave a
+// merged mesh again before it is drawn on its own for good (blinking lamps, doors).
+constexpr int kStillFrames = 30;
+constexpr int kMaxLeaves = 3;
+constexpr int kBatchFloats = 16;  // position, normal, mesh coordinates, colour, emission
+
+bool ColorLess(const engine::Color& a, const engine::Color& b) {
+  return std::tie(a.r, a.g, a.b, a.a) < std::tie(b.r, b.g, b.b, b.a);
+}
+
+}  // namespace
+
+bool SceneRenderer::Look::operator<(const Look& o) const {
+  if (ColorLess(color, o.color)) return true;
+  if (ColorLess(o.color, color)) return false;
+  if (ColorLess(emission, o.emission)) return true;
+  if (ColorLess(o.emission, emission)) return false;
+  return std::tie(shader, texture) < std::tie(o.shader, o.texture);
+}
+
+bool SceneRenderer::BatchKey::operator<(const BatchKey& o) const {
+  if (std::tie(cellX, cellZ) != std::tie(o.cellX, o.cellZ)) return std::tie(cellX, cellZ) < std::tie(o.cellX, o.cellZ);
+  return look < o.look;
+}
+
+void SceneRenderer::TrackStill(DrawItem& it) {
+  const engine::Material& mat = *it.renderer->material;
+  // Transparent meshes are drawn after the rest, one by one; very large ones gain nothing.
+  if (mat.color.a < 0.999f || mat.shader == "sky" || it.mesh->vertices.size() > 8192) return;
+  Track& t = tracks_[it.renderer];
+  it.track = &t;
+  bool sameLook = t.look.color == mat.color && t.look.emission == mat.emission && t.look.shader == mat.shader &&
+                  t.look.texture == mat.mainTexture;
+  bool same = t.seen == frame_ - 1 && t.mesh == it.mesh && t.version == it.mesh->version && sameLook &&
+              t.model == it.model;
+  t.seen = frame_;
+  if (same) {
+    ++t.stillFrames;
+  } else {
+    if (t.batch >= 0) {
+      batches_[size_t(t.batch)].dirty = true;
+      t.batch = -1;
+      ++t.leaves;
+    }
+    t.stillFrames = 0;
+    t.mesh = it.mesh;
+    t.version = it.mesh->version;
+    t.model = it.model;
+    if (!sameLook) t.look = Look{mat.color, mat.emission, mat.shader, mat.mainTexture};
+  }
+  if (t.batch >= 0 || t.stillFrames < kStillFrames || t.leaves >= kMaxLeaves) return;
+  Vec3 at(it.model[3]);
+  // Colours travel in the vertices, so only the shading and the texture split an area's mesh.
+  Look shading{{1, 1, 1, 1}, {0, 0, 0, 1}, t.look.shader, t.look.texture};
+  BatchKey key{int(std::floor(at.x / kBatchCell)), int(std::floor(at.z / kBatchCell)), std::move(shading)};
+  auto [pos, inserted] = batchIndex_.try_emplace(key, -1);
+  if (inserted) {
+    if (!freeBatches_.empty()) {
+      pos->second = freeBatches_.back();
+      freeBatches_.pop_back();
+    } else {
+      pos->second = int(batches_.size());
+      batches_.emplace_back();
+    }
+    Batch& fresh = batches_[size_t(pos->second)];
+    fresh = Batch{};
+    fresh.key = key;
+    fresh.used = true;
+  }
+  Batch& b = batches_[size_t(pos->second)];
+  b.members.push_back({it.renderer, &t});
+  b.dirty = true;
+  t.batch = pos->second;
+}
+
+void SceneRenderer::UpdateBatches() {
+  for (size_t i = 0; i < batches_.size(); ++i) {
+    Batch& b = batches_[i];
+    if (!b.used) continue;
+    if (!b.dirty)
+      for (auto& [r, t] : b.members)
+        if (t->seen != frame_ || t->batch != int(i)) {
+          b.dirty = true;  // gone inactive or destroyed since the last frame
+          break;
+        }
+    if (b.dirty) BuildBatch(int(i));
+  }
+}
+
+void SceneRenderer::BuildBatch(int index) {
+  Batch& b = batches_[size_t(index)];
+  b.dirty = false;
+  std::erase_if(b.members, [&](auto& m) {
+    Track* t = m.second;
+    if (t->batch != index) return true;
+    if (t->seen == frame_) return false;
+    t->batch = -1;
+    ++t->leaves;
+    return true;
+  });
+  if (b.members.empty()) {
+    FreeBatch(b);
+    batchIndex_.erase(b.key);
+    b = Batch{};
+    freeBatches_.push_back(index);
+    return;
+  }
+  batchVerts_.clear();
+  batchIdx_.clear();
+  Vec3 lo(1e30f), hi(-1e30f);
+  for (auto& [renderer, t] : b.members) {
+    const engine::Mesh& mesh = *renderer->mesh;  // seen this frame, so still alive
+    const auto& v = mesh.vertices;
+    const auto& n = mesh.normals;
+    glm::mat3 normalMat = glm::inverseTranspose(glm::mat3(t->model));
+    uint32_t base = uint32_t(batchVerts_.size() / kBatchFloats);
+    const engine::Color& col = t->look.color;
+    const engine::Color& em = t->look.emission;
+    for (size_t i = 0; i < v.size(); ++i) {
+      Vec3 w(t->model * Vec4(v[i], 1));
+      Vec3 nn = normalMat * (i < n.size() ? n[i] : Vec3(0, 1, 0));
+      lo = glm::min(lo, w);
+      hi = glm::max(hi, w);
+      batchVerts_.insert(batchVerts_.end(), {w.x, w.y, w.z, nn.x, nn.y, nn.z, v[i].x, v[i].y, v[i].z, col.r, col.g,
+                                             col.b, col.a, em.r, em.g, em.b});
+    }
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+      uint32_t a = mesh.indices[i], c = mesh.indices[i + 1], d = mesh.indices[i + 2];
+      if (!(a < v.size() && c < v.size() && d < v.size())) continue;
+      // Wind every triangle to face the way its normals point, so the merged mesh can skip back faces
+      // (the meshes are built in either winding).
+      auto at = [&](uint32_t k, int field) {
+        const float* f = &batchVerts_[size_t(base + k) * kBatchFloats + size_t(field)];
+        return Vec3(f[0], f[1], f[2]);
+      };
+      Vec3 face = glm::cross(at(c, 0) - at(a, 0), at(d, 0) - at(a, 0));
+      if (glm::dot(face, at(a, 3) + at(c, 3) + at(d, 3)) < 0) std::swap(c, d);
+      batchIdx_.insert(batchIdx_.end(), {base + a, base + c, base + d});
+    }
+  }
+  b.centre = (lo + hi) * 0.5f;
+  b.radius = glm::length(hi - lo) * 0.5f;
+  if (!b.vao) {
+    glGenVertexArrays(1, &b.vao);
+    glGenBuffers(1, &b.vbo);
+    glGenBuffers(1, &b.ibo);
+  }
+  glBindVertexArray(b.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batchVerts_.size() * sizeof(float)), batchVerts_.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(batchIdx_.size() * sizeof(uint32_t)), batchIdx_.data(),
+               GL_STATIC_DRAW);
+  const GLsizei stride = kBatchFloats * sizeof(float);
+  const GLint sizes[5] = {3, 3, 3, 4, 3};
+  size_t offset = 0;
+  for (GLuint a = 0; a < 5; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
+    offset += size_t(sizes[a]);
+  }
+  glBindVertexArray(0);
+  b.count = GLsizei(batchIdx_.size());
+  ++stats_.batchRebuilds;
+}
+
+void SceneRenderer::FreeBatch(Batch& b) {
+  if (!b.vao) return;
+  glDeleteVertexArrays(1, &b.vao);
+  glDeleteBuffers(1, &b.vbo);
+  glDeleteBuffers(1, &b.ibo);
+  b.vao = b.vbo = b.ibo = 0;
+}
+
+void SceneRenderer::DrawBatches() {
+  const Mat4 identity(1);
+  meshProgram_.Use();
+  glUniformMatrix4fv(perDraw_.model, 1, GL_FALSE, &identity[0][0]);
+  glUniformMatrix4fv(perDraw_.normalMat, 1, GL_FALSE, &identity[0][0]);
+  batchOrder_.clear();
+  for (auto& b : batches_) {
+    if (!b.used || !b.count) continue;
+    if (!VisibleSphere(b.centre, b.radius)) {
+      ++stats_.culled;
+      continue;
+    }
+    batchOrder_.push_back({glm::length(b.centre - eye_) - b.radius, &b});
+  }
+  std::sort(batchOrder_.begin(), batchOrder_.end(), [](auto& x, auto& y) { return x.first < y.first; });
+  // The still world is wound to its normals (see BuildBatch); the view's flip of z turns the
+  // outside's counter-clockwise turn clockwise on screen.
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+  for (auto& [distance, bp] : batchOrder_) {
+    Batch& b = *bp;
+    const Look& look = b.key.look;
+    glUniform4f(perDraw_.color, 1, 1, 1, 1);
+    glUniform3f(perDraw_.emission, 0, 0, 0);
+    glUniform1i(perDraw_.mode, ShadingMode(look.shader));
+    GLuint tex = look.texture.empty() ? 0 : TextureFor(look.texture);
+    glUniform1i(perDraw_.hasTex, tex ? 1 : 0);
+    if (tex) glBindTexture(GL_TEXTURE_2D, tex);
+    glBindVertexArray(b.vao);
+    glDrawElements(GL_TRIANGLES, b.count, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    ++stats_.batches;
+    stats_.triangles += b.count / 3;
+  }
+  glDisable(GL_CULL_FACE);
+}
+
+void SceneRenderer::ResetBatches() {
+  for (auto& b : batches_) FreeBatch(b);
+  batches_.clear();
+  freeBatches_.clear();
+  batchIndex_.clear();
+  tracks_.clear();
+}
+
+}  // namespace frontend
