@@ -18,7 +18,7 @@ struct TyreInput {
 struct TyreForce {
   float fx = 0, fy = 0;  // N along and across the wheel
   TyreSlide slide = TyreSlide::None;
-  float gripUsed = 0;     // 1 at the friction ellipse
+  float gripUsed = 0;     // share of the grip asked for: 1 at the friction ellipse, more past it
   float peakForward = 0;  // N: the grip along the wheel on this load
   float rpm = 0;          // the wheel's spin, revolutions per minute
 };

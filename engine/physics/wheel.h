@@ -71,8 +71,9 @@ class WheelCollider : public Component {
   float rpm() const { return rpm_; }           // wheel revolutions per minute, signed
   float compression() const { return compression_; }  // 0 (extended) .. 1 (fully compressed)
   TyreSlide slide() const { return slide_; }
-  // At the last step: the share of the tyre's grip in use (1 at the limit), and the most it could
-  // have pushed or braked along the road (N; 0 off the ground). Brake and traction assists read these.
+  // At the last step: the share of its grip the tyre was asked for (over 1: past the limit, the forces
+  // held to it), and the most it could have pushed or braked along the road (N; 0 off the ground).
+  // Brake and traction assists read these.
   float gripUsed() const { return gripUsed_; }
   float peakForwardForce() const { return peakForward_; }
   // Where the wheel's centre is now and its rotation (steer and spin), for the wheel model.

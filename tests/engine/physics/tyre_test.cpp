@@ -14,16 +14,17 @@ namespace {
 constexpr float kLoad = 10000;  // N on the wheel
 constexpr float kShare = 1000;  // kg of the body it carries
 
-engine::WheelCollider Tyre() {
-  engine::WheelCollider w;
-  w.radius = 0.5f;
-  w.forwardGrip = 0.8f;
-  w.sidewaysGrip = 0.7f;
-  w.slidingGrip = 0.7f;
-  w.peakSlipAngle = 8;
-  w.rollingDrag = 0;
-  return w;
-}
+// A truck tyre, outside any world: the model reads only its settings.
+struct Tyre : engine::WheelCollider {
+  Tyre() {
+    radius = 0.5f;
+    forwardGrip = 0.8f;
+    sidewaysGrip = 0.7f;
+    slidingGrip = 0.7f;
+    peakSlipAngle = 8;
+    rollingDrag = 0;
+  }
+};
 
 TyreInput Contact(float vf, float vs, float drive, float brake, TyreSlide slide = TyreSlide::None) {
   TyreInput in;
@@ -38,7 +39,7 @@ TyreInput Contact(float vf, float vs, float drive, float brake, TyreSlide slide 
 }
 
 TEST(Tyre, PedalsBeyondTheGripLockOrSpinTheWheelAndItKeepsOnlyItsSlidingGrip) {
-  const auto w = Tyre();
+  const Tyre w;
   const float peak = 0.8f * kLoad;  // 8000 N along the wheel
   struct Case {
     const char* what;
@@ -68,7 +69,7 @@ TEST(Tyre, PedalsBeyondTheGripLockOrSpinTheWheelAndItKeepsOnlyItsSlidingGrip) {
 }
 
 TEST(Tyre, ALockedWheelSlidesAlongItsMotionAndNoLongerSteers) {
-  const auto w = Tyre();
+  const Tyre w;
   // Moving forwards and a little sideways: a rolling tyre pushes back across, a locked one only
   // against the motion, in proportion.
   auto rolling = TyreForces(w, Contact(20, 2, 0, 0));
@@ -81,7 +82,7 @@ TEST(Tyre, ALockedWheelSlidesAlongItsMotionAndNoLongerSteers) {
 }
 
 TEST(Tyre, SidewaysGripGrowsWithTheSlipAngleThenSkidsAndSharesTheEllipseWithBraking) {
-  const auto w = Tyre();
+  const Tyre w;
   const float v = 20, peakSide = 0.7f * kLoad;
   auto slip = [&](float deg) { return v * std::tan(deg * 0.0174533f); };
   float small = std::abs(TyreForces(w, Contact(v, slip(2), 0, 0)).fy);
@@ -97,11 +98,11 @@ TEST(Tyre, SidewaysGripGrowsWithTheSlipAngleThenSkidsAndSharesTheEllipseWithBrak
   auto both = TyreForces(w, Contact(v, slip(8), 0, 7000));
   float e = (both.fx / (0.8f * kLoad)) * (both.fx / (0.8f * kLoad)) + (both.fy / peakSide) * (both.fy / peakSide);
   EXPECT_NEAR(e, 1, 0.01f);
-  EXPECT_NEAR(both.gripUsed, 1, 0.01f);
+  EXPECT_GT(both.gripUsed, 1.1f);  // it was asked for more than it had
 }
 
 TEST(Tyre, AHeavierLoadGripsLessPerNewton) {
-  auto w = Tyre();
+  Tyre w;
   w.gripLoad = kLoad;
   w.loadSensitivity = 0.4f;
   auto rated = TyreForces(w, Contact(20, 0, 0, 0));
