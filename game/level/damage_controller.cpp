@@ -36,6 +36,7 @@ void DamageController::TruckDamage(float severity) {
   // was; a bad reading counts as one crash.
   if (!std::isfinite(severity) || severity < 0) severity = 1;
   totalDamage -= damageRate * severity;
+  damageTaken += damageRate * severity;
   damageSlider->SetValue(totalDamage);
   if (totalDamage <= 0) {
     engine::Log("truck is damaged..repair the truck immediately");

@@ -18,6 +18,7 @@ class DamageController : public engine::Component {
   engine::GameObject* damage_PromptObj = nullptr;
   engine::Slider* repairSlider = nullptr;  // done at 10
   bool repairVehicleNow = false;
+  float damageTaken = 0;  // run time: health lost to crashes this run, repairs not taken off
   engine::GameObject* OkayBtn = nullptr;
 
   void OnCreate() override;
