@@ -121,7 +121,10 @@ void Autopilot::Hold() {
 void Autopilot::Step() {
   if (done_) return;
   const std::string& scene = engine_.activeSceneName();
-  if (scene == "0_LevelComplete") {
+  // Until it has opened its level, the scene on screen is not this run's own (the level before it may
+  // have just completed).
+  const bool ownScene = phase_ != Phase::Load;
+  if (ownScene && scene == "0_LevelComplete") {
     if (result_.finished) {
       result_.levelComplete = true;
       Event("level " + std::to_string(result_.level) + " complete");
@@ -132,7 +135,7 @@ void Autopilot::Step() {
     }
     return;
   }
-  if (scene == "0_LevelFail") return Fail("the level failed");
+  if (ownScene && scene == "0_LevelFail") return Fail("the level failed");
 
   if (phase_ == Phase::Load) {
     // Open the level unless the play scene already holds it (the journey gets here through the garage).
@@ -447,11 +450,6 @@ int RunAutopilotLevel(engine::Engine& engine, int level, int truck, AutopilotRes
   if (result) *result = pilot->result();
   engine::Log(pilot->Summary());
   return pilot->ExitStatus();
-}
-
-std::unique_ptr<FrameDriver> RunAutopilot(engine::Engine& engine, const AppOptions& options) {
-  int level = options.level > 0 ? options.level : 1;
-  return std::make_unique<Autopilot>(engine, level, options.truck);
 }
 
 }  // namespace app

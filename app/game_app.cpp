@@ -1,13 +1,17 @@
 #include "app/game_app.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "app/demo_scene.h"
 #include "app/frame_driver.h"
@@ -68,6 +72,34 @@ bool ReadFile(const std::string& path, std::string& out, std::string& error) {
   return true;
 }
 
+// --fps-report without a window: how fast the game's own steps run (nothing is drawn).
+struct HeadlessFrameTimes {
+  std::vector<double> total;
+  double physics = 0;
+  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+  void Add(std::chrono::steady_clock::time_point frameStart, double physicsSeconds) {
+    total.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count());
+    physics += physicsSeconds;
+  }
+  void Report() const {
+    if (total.empty()) return;
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double all = 0;
+    for (double x : total) all += x;
+    std::vector<double> sorted = total;
+    std::sort(sorted.begin(), sorted.end());
+    double median = sorted[sorted.size() / 2];
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "fps-report: %zu frames, %.1f fps (median frame %.3f ms, %.1f fps); game logic %.0f%%, physics %.0f%% "
+                  "(headless: nothing is drawn)",
+                  total.size(), double(total.size()) / std::max(wall, 1e-9), median * 1000,
+                  1.0 / std::max(median, 1e-9), 100 * std::max(0.0, all - physics) / std::max(all, 1e-12),
+                  100 * physics / std::max(all, 1e-12));
+    engine::Log(line);
+  }
+};
+
 }  // namespace
 
 int RunHeadless(engine::Engine& engine, const HeadlessRun& run, std::ostream& out) {
@@ -76,8 +108,12 @@ int RunHeadless(engine::Engine& engine, const HeadlessRun& run, std::ostream& ou
     if (run.afterStep) run.afterStep();
   });
   const auto& t = engine.time();
+  HeadlessFrameTimes times;
   while (true) {
+    const auto frameStart = std::chrono::steady_clock::now();
+    const double physicsBefore = engine.fixedStepSeconds;
     engine.Frame(run.frameTime);
+    if (run.fpsReport) times.Add(frameStart, engine.fixedStepSeconds - physicsBefore);
     if (run.driver) run.driver->AfterFrame();
     if (run.driver && run.driver->Done()) break;
     if (g_interrupted) {
@@ -100,6 +136,7 @@ int RunHeadless(engine::Engine& engine, const HeadlessRun& run, std::ostream& ou
     }
   }
   engine.SetInputHook({});
+  if (run.fpsReport) times.Report();
   std::fflush(stdout);
   int status = run.driver ? run.driver->ExitStatus() : 0;
   if (g_interrupted) status = 130;
@@ -140,15 +177,27 @@ int Main(int argc, const char* const* argv) {
 
   bool window = !o.headless;
   bool demoJourney = false;
+  std::string demoNotes;
   if (window && !frontend::DisplayAvailable()) {
     if (!o.screenshotPath.empty()) {
       std::fputs("truckgame: --screenshot needs a display (run it under xvfb-run)\n", stderr);
       return 1;
     }
-    std::puts("No display found; running the headless demo journey instead.");
-    std::fflush(stdout);
     window = false;
-    demoJourney = o.scriptPath.empty() && !o.autopilot;
+    demoJourney = o.scriptPath.empty() && !o.autopilot && !o.soak;
+    if (!demoJourney) {
+      std::puts("No display found; running headless instead.");
+      std::fflush(stdout);
+    }
+    // A demo leaves the player's progress alone and does not wait on the network, unless asked to.
+    if (demoJourney && o.storePath.empty()) {
+      o.storePath = ":memory:";
+      demoNotes += ", on a throwaway progress store";
+    }
+    if (demoJourney && !o.offline && o.configBase.empty()) {
+      o.offline = true;
+      demoNotes += ", offline";
+    }
   }
 
   engine::Launch().configBase = o.configBase;
@@ -162,7 +211,18 @@ int Main(int argc, const char* const* argv) {
 
   engine::Engine engine;
   if (o.offline) engine.app().SetReachabilityOverride(engine::NetworkReachability::NotReachable);
-  engine.SetStore(engine::Store::Open(o.storePath.empty() ? engine::Store::DefaultPath() : o.storePath));
+  const std::string storePath = o.storePath.empty() ? engine::Store::DefaultPath() : o.storePath;
+  // A recording replays from the progress the session started with: copied before the game opens it.
+  std::string startingStore = ":memory:";
+  if (!o.recordPath.empty() && storePath != ":memory:" && std::filesystem::exists(storePath)) {
+    std::string copy = o.recordPath + ".store.db", why;
+    if (engine::Store::CopyDatabase(storePath, copy, why))
+      startingStore = copy;
+    else
+      engine::LogWarning("Cannot copy the progress store " + storePath + " for the recording's replay (" + why +
+                         "); its replay starts from a fresh store");
+  }
+  engine.SetStore(engine::Store::Open(storePath));
   // Web and store addresses open in the system browser (only in a window) and reachability comes from
   // the network interfaces; the window's own backend sits in front of this one.
   auto appBackend = std::make_shared<platform::DesktopAppBackend>();
@@ -175,6 +235,17 @@ int Main(int argc, const char* const* argv) {
   if (!o.startScene.empty() && !engine.HasScene(o.startScene)) {
     std::fprintf(stderr, "truckgame: no scene named %s\n", o.startScene.c_str());
     return 2;
+  }
+
+  // The demonstration scene has its own short tour; the game's scenes get the player's journey.
+  const bool tour = demoScene || o.startScene == kDemoSceneName;
+  if (demoJourney) {
+    std::string what = tour ? "the demonstration scene's short tour"
+                            : "the journey from the start-up through the menu, level selection and garage into " +
+                                  (o.levels == 1 ? std::string("a level") : std::to_string(o.levels) + " levels") +
+                                  ", driven by the autopilot";
+    std::printf("No display found; running the headless demo instead: %s%s.\n", what.c_str(), demoNotes.c_str());
+    std::fflush(stdout);
   }
 
   // A script listens from before the first scene is built, so `expect log` sees start-up lines.
@@ -197,8 +268,7 @@ int Main(int argc, const char* const* argv) {
     driver = RunAutopilot(engine, o);
     if (!driver) return 1;
   } else if (!driver && demoJourney) {
-    // The demonstration scene has its own short tour; the game's scenes get the player's journey.
-    if (demoScene || o.startScene == kDemoSceneName)
+    if (tour)
       driver = std::make_unique<ScriptRunner>(engine, ParseScript(kDemoJourney), "demo journey", std::cout, std::cerr);
     else
       driver = MakeJourney(engine, o, std::cout);
@@ -206,7 +276,7 @@ int Main(int argc, const char* const* argv) {
 
   std::unique_ptr<InputRecorder> recorder;
   if (!o.recordPath.empty()) {
-    recorder = std::make_unique<InputRecorder>(engine, o.recordPath);
+    recorder = std::make_unique<InputRecorder>(engine, o.recordPath, startingStore);
     if (!recorder->ok()) {
       std::fprintf(stderr, "truckgame: cannot write %s: %s\n", o.recordPath.c_str(), recorder->error().c_str());
       return 1;
@@ -250,6 +320,7 @@ int Main(int argc, const char* const* argv) {
     run.frameTime = o.frameTime;
     run.maxSeconds = maxSeconds;
     run.driver = driver.get();
+    run.fpsReport = o.fpsReport;
     if (recorder) run.afterStep = [&] { recorder->Sample(); };
     status = RunHeadless(engine, run, std::cout);
   }

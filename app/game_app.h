@@ -16,6 +16,7 @@ struct HeadlessRun {
   double maxSeconds = 0;          // game seconds; 0 = no limit
   FrameDriver* driver = nullptr;  // stepped in step 1 of every frame
   std::function<void()> afterStep;  // also in step 1, after the driver (the recorder)
+  bool fpsReport = false;           // log frames per second and the physics share at the end
 };
 
 // Runs frames as fast as they go until the driver is done, the game quits or the game time reaches

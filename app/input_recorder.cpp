@@ -36,9 +36,20 @@ std::string Word(const std::string& s) {
   return plain ? s : Quote(s);
 }
 
+// A path or name as a shell reads it back: as it is when plain, else in single quotes.
+std::string ShellWord(const std::string& s) {
+  bool plain = !s.empty() && s.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_./:+-=,") ==
+                                 std::string::npos;
+  if (plain) return s;
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
 }  // namespace
 
-InputRecorder::InputRecorder(engine::Engine& engine, const std::string& path) : engine_(engine), file_(path) {
+InputRecorder::InputRecorder(engine::Engine& engine, const std::string& path, const std::string& startingStore)
+    : engine_(engine), file_(path) {
   if (!file_) {
     error_ = std::strerror(errno);
     return;
@@ -46,8 +57,24 @@ InputRecorder::InputRecorder(engine::Engine& engine, const std::string& path) : 
   ok_ = true;
   last_ = engine_.controls();
   const auto& o = Options();
-  Line("# Recorded by truckgame --record; replay with: truckgame --headless --script " + path +
-       (o.seed ? " --seed " + std::to_string(*o.seed) : std::string()));
+  // The replay needs what the session started from: the same scene, seed and frame time, no network
+  // (whatever the session fetched is not part of the recording), and the progress it started with.
+  std::string replay = "truckgame --headless --offline --store ";
+  if (startingStore == ":memory:") {
+    Line("# Recorded by truckgame --record from a fresh progress store. Replay it with:");
+    replay += ":memory:";
+  } else {
+    // A replay changes the store it runs on, so it runs on a copy of the copy.
+    std::string copy = path + ".replay.db";
+    Line("# Recorded by truckgame --record from the progress store copied to " + startingStore +
+         ". Replay it (on a copy, as a replay changes its store) with:");
+    replay = "cp " + ShellWord(startingStore) + " " + ShellWord(copy) + " && " + replay + ShellWord(copy);
+  }
+  replay += " --script " + ShellWord(path);
+  if (!o.startScene.empty()) replay += " --scene " + ShellWord(o.startScene);
+  if (o.seed) replay += " --seed " + std::to_string(*o.seed);
+  if (o.frameTime != AppOptions{}.frameTime) replay += " --frame-time " + Num(float(o.frameTime));
+  Line("#   " + replay);
   Line("# frame time " + Num(float(engine_.time().unscaledDeltaTime > 0 ? engine_.time().unscaledDeltaTime
                                                                           : o.frameTime)) +
        " s; scene " + engine_.activeSceneName());

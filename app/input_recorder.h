@@ -1,6 +1,6 @@
 #pragma once
-// Writes a session's inputs, frame by frame, as a script that `truckgame --headless --script FILE`
-// replays: changes of the shared driving controls as `drive` and `control`, keys pressed as `key`, button clicks as
+// Writes a session's inputs, frame by frame, as a script that the headless runner replays (its header
+// gives the command): changes of the shared driving controls as `drive` and `control`, keys pressed as `key`, button clicks as
 // `press`, keys held past the frame of their press as `hold` and `release`, and `frames N` between
 // them, ending with the scene the session ended in as an expectation.
 // Sample runs in step 1 of every frame, after the window's input and any driver.
@@ -21,7 +21,9 @@ namespace app {
 
 class InputRecorder {
  public:
-  InputRecorder(engine::Engine& engine, const std::string& path);
+  // startingStore: where the replay's progress store comes from, ":memory:" for a session that started
+  // from a fresh one, else the path of a copy of the store as the session found it.
+  InputRecorder(engine::Engine& engine, const std::string& path, const std::string& startingStore = ":memory:");
   ~InputRecorder();
   InputRecorder(const InputRecorder&) = delete;
   InputRecorder& operator=(const InputRecorder&) = delete;

@@ -111,6 +111,8 @@ std::string ParseOptions(int argc, const char* const* argv, AppOptions& o) {
       return "unknown option " + std::string(a);
     }
   }
+  if (o.level > 0 && o.level + o.levels - 1 > kLevelCount)
+    return "--levels " + std::to_string(o.levels) + " from level " + std::to_string(o.level) + " goes past level 15";
   if (!o.screenshotPath.empty() && !atGiven) return "--screenshot needs --at SECONDS";
   if (atGiven && o.screenshotPath.empty()) return "--at needs --screenshot FILE.png";
   if (!o.screenshotPath.empty() && o.headless) return "--screenshot renders in a window; it cannot be used with --headless";
@@ -125,7 +127,8 @@ std::string ParseOptions(int argc, const char* const* argv, AppOptions& o) {
 std::string UsageText() {
   return R"(Usage: truckgame [options]
 
-Opens the game in a window when a display is available; otherwise runs the headless demo.
+Opens the game in a window when a display is available; otherwise runs the headless demo (on a
+throwaway progress store and offline, unless --store or --config-base say otherwise).
 
   --headless            run without a window on a fixed frame time, as fast as possible, printing the log
   --frame-time S        seconds per headless frame (default 0.016667 = 1/60)
@@ -141,17 +144,20 @@ Opens the game in a window when a display is available; otherwise runs the headl
   --autopilot           drive levels from their route data; without --level, play the whole journey
                         from the first scene through the menu, level selection and garage
   --level N             the first level the autopilot plays (1 to 15)
-  --levels N            how many levels the autopilot plays in a row (default 1)
+  --levels N            how many levels the autopilot plays in a row, from --level N or in the journey
+                        (default 1)
   --truck N             the truck the autopilot drives with --level (0 to 14; default the garage's choice)
-  --record FILE         write this session's inputs as a script that --headless --script replays
+  --record FILE         write this session's inputs as a script; its header gives the command that
+                        replays it (with a copy of the progress store the session started from)
   --screenshot FILE.png save the frame at game time --at SECONDS to FILE.png and exit (needs a display)
   --at SECONDS          with --screenshot (while the game is paused, frames count their real length)
-  --fps-report          print frames per second and the share of logic, physics and rendering
+  --fps-report          at the end of the run, log frames per second and the share of each frame in
+                        logic, physics and rendering (in a window; headless: logic and physics)
   --gallery DIR         render the gallery (a fixed set of the game's states) into DIR, one PNG a state
   --only TEXT           with --gallery: only the states whose names contain TEXT (may be repeated)
   --soak                a seeded random player (--seed) presses, drives and backs out until --max-seconds,
                         logging the resident memory each game minute; exit 1 on a quit or bad progress
-  --help                show this text
+  --help, -h            show this text
 )";
 }
 

@@ -4,7 +4,11 @@
 //   xvfb-run -s "-screen 0 1280x720x24" build-release/bench/desktop_frame_bench
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <string>
+
 #include "engine/engine.h"
+#include "engine/log.h"
 #include "frontend/desktop.h"
 #include "frontend/showcase_scene.h"
 
@@ -30,7 +34,12 @@ static void BM_DesktopFrame(benchmark::State& state) {
   o.perFrame = [&] {
     if (!state.KeepRunning()) e.app().Quit();
   };
+  // The report is a log line; this program has no log printer of its own.
+  int sink = engine::AddLogSink([](engine::LogLevel, const std::string& line) {
+    if (line.rfind("fps-report:", 0) == 0) std::printf("%s\n", line.c_str());
+  });
   frontend::RunDesktop(e, o);
+  engine::RemoveLogSink(sink);
 }
 // rain, traffic vehicles, trees, interface
 BENCHMARK(BM_DesktopFrame)->Args({1, 30, 200, 1})->Args({0, 0, 40, 0})->Unit(benchmark::kMillisecond)->MinTime(3.0);

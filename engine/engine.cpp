@@ -193,6 +193,7 @@ void Engine::RunLateUpdates() {
       Component* c = a->gameObject()->components()[k].get();
       if (c->isActiveAndEnabled()) c->OnAnimatorIK(0);
     }
+    a->ApplyPose();
   }
   RunHook(lateUpdaters_, &Component::noLateUpdateInternal, &Component::LateUpdate);
 }

@@ -43,6 +43,12 @@ struct Controls {
   bool startEngine = false;
   bool stopEngine = false;
   bool changeCamera = false;
+  // The orbit view's turn this frame in degrees (mouse drag, right stick, arrow keys): yaw to the
+  // right, pitch up. The chase camera's orbit view takes it and clears it.
+  float lookYaw = 0, lookPitch = 0;
+  // Set by the chase camera while its orbit view is on, so the arrow keys turn the view instead of
+  // driving (W, A, S and D still drive).
+  bool orbitView = false;
 };
 
 struct Input {

@@ -398,6 +398,27 @@ std::string Store::DefaultPath() {
   return h + "/.local/share/truckgame/progress.db";
 }
 
+bool Store::CopyDatabase(const std::string& from, const std::string& to, std::string& error) {
+  std::error_code ec;
+  fs::remove(to, ec);
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(from.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  if (rc == SQLITE_OK) {
+    // VACUUM INTO writes one consistent file, the WAL's commits included, whatever state `from` is in.
+    sqlite3_stmt* st = nullptr;
+    rc = sqlite3_prepare_v2(db, "VACUUM INTO ?1", -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_bind_text(st, 1, to.c_str(), -1, SQLITE_TRANSIENT);
+      rc = sqlite3_step(st);
+      if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    sqlite3_finalize(st);
+  }
+  if (rc != SQLITE_OK) error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  sqlite3_close(db);
+  return rc == SQLITE_OK;
+}
+
 int32_t Prefs::GetInt(const std::string& k, int32_t d) { return Engine::Current().store().GetInt(k, d); }
 void Prefs::SetInt(const std::string& k, int32_t v) { Engine::Current().store().SetInt(k, v); }
 std::string Prefs::GetString(const std::string& k, const std::string& d) {

@@ -15,6 +15,9 @@ class Store {
   static std::unique_ptr<Store> Open(const std::string& path);
   // The default path: $XDG_DATA_HOME/truckgame/progress.db, else ~/.local/share/truckgame/progress.db.
   static std::string DefaultPath();
+  // Copies the database at `from`, with what its journal holds, into a new file `to` (replaced if it
+  // exists), without changing `from`; false with SQLite's reason when it cannot.
+  static bool CopyDatabase(const std::string& from, const std::string& to, std::string& error);
 
   virtual ~Store() = default;
   virtual int32_t GetInt(const std::string& key, int32_t defaultValue = 0) = 0;

@@ -71,7 +71,7 @@ struct FrameTimes {
                   "%.0f%%, rendering %.0f%%, window and sound %.0f%%",
                   total.size(), double(total.size()) / std::max(wallSeconds, 1e-9), median * 1000, 1.0 / std::max(median, 1e-9),
                   100 * lg / all, 100 * ph / all, 100 * rd / all, 100 * other / all);
-    std::printf("%s\n", line);
+    // Logged only: the program prints log lines, so a second print would show each line twice.
     engine::Log(line);
     double n = double(total.size());
     std::snprintf(line, sizeof line,
@@ -79,8 +79,6 @@ struct FrameTimes {
                   "swap; %.1f ms CPU of all threads; %.0f interface quads, %.0f draw calls (%.0f into mirrors and map), %.0f triangles, %.0f culled",
                   1000 * offscreen / n, 1000 * mainView / n, 1000 * ui / n, 1000 * swap / n, 1000 * cpu / n, quads / n, drawCalls / n,
                   offscreenDrawCalls / n, triangles / n, culled / n);
-    std::printf("%s\n", line);
-    std::fflush(stdout);
     engine::Log(line);
   }
 };
@@ -200,7 +198,7 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
     });
     if (status == 0 && options.onStart) options.onStart();
 
-    const double maxSeconds = options.maxSeconds > 0 ? options.maxSeconds : (options.fpsReport ? 20 : 0);
+    const double maxSeconds = options.maxSeconds;
     const double startTime = engine.time().time;
     bool shotDone = false;
     // The screenshot's clock: game time, but while the game's time stands still (the pause page stops

@@ -34,6 +34,10 @@ Key KeyOf(Action a) {
 float Axis(SDL_GameController* c, SDL_GameControllerAxis a) {
   return float(SDL_GameControllerGetAxis(c, a)) / 32767.f;
 }
+// The orbit view: degrees per pixel of a mouse drag, per second of a full stick or a held arrow key.
+constexpr float kDragDegrees = 0.3f;
+constexpr float kLookDegreesPerSecond = 120;
+
 float Deadzone(float v, float dz) {
   if (std::fabs(v) < dz) return 0;
   return std::clamp((std::fabs(v) - dz) / (1 - dz), 0.f, 1.f) * (v < 0 ? -1.f : 1.f);
@@ -73,6 +77,18 @@ bool DesktopInput::Driving() const {
 void DesktopInput::PointerUsed() {
   cursorShown_ = 0;
   focus_.Clear();
+}
+
+bool DesktopInput::LookKey(SDL_Keycode sym, bool down) {
+  int i = sym == SDLK_UP ? 0 : sym == SDLK_DOWN ? 1 : sym == SDLK_LEFT ? 2 : sym == SDLK_RIGHT ? 3 : -1;
+  if (i < 0) return false;
+  if (!down) {
+    lookKeys_[i] = false;
+    return false;
+  }
+  if (!InPlay() || !engine_.controls().orbitView) return false;
+  lookKeys_[i] = true;
+  return true;
 }
 
 bool DesktopInput::FocusKey(const SDL_KeyboardEvent& k) {
@@ -157,6 +173,7 @@ void DesktopInput::HandleEvent(const SDL_Event& e, const Letterbox& box) {
         return;
       }
       if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) EngineKeyDown(Key::Enter);
+      if (LookKey(e.key.keysym.sym, true)) return;
       Action a = bindings_.ActionFor(name);
       if (a != Action::Count) ActionDown(a);
       return;
@@ -172,20 +189,33 @@ void DesktopInput::HandleEvent(const SDL_Event& e, const Letterbox& box) {
       }
       if (e.key.keysym.sym == SDLK_F11) EngineKeyUp(Key::F11);
       if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) EngineKeyUp(Key::Enter);
+      LookKey(e.key.keysym.sym, false);  // and on to its action, which may have been held before
       Action a = bindings_.ActionFor(name);
       if (a != Action::Count) ActionUp(a);
       return;
     }
     case SDL_MOUSEBUTTONDOWN:
-      if (e.button.button == SDL_BUTTON_LEFT) pointer_.Down(box.ToCanvas(float(e.button.x), float(e.button.y)));
+      if (e.button.button == SDL_BUTTON_LEFT) {
+        engine::Vec2 p = box.ToCanvas(float(e.button.x), float(e.button.y));
+        // A drag that starts on the world, not on the interface, turns the orbit view.
+        lookDrag_ = !engine::ui::HitTest(engine_, p);
+        pointer_.Down(p);
+      }
       PointerUsed();
       return;
     case SDL_MOUSEMOTION:
       pointer_.Move(box.ToCanvas(float(e.motion.x), float(e.motion.y)));
+      if (lookDrag_ && (e.motion.state & SDL_BUTTON_LMASK) && engine_.controls().orbitView) {
+        engine_.controls().lookYaw += float(e.motion.xrel) * kDragDegrees;
+        engine_.controls().lookPitch -= float(e.motion.yrel) * kDragDegrees;
+      }
       cursorShown_ = 0;
       return;
     case SDL_MOUSEBUTTONUP:
-      if (e.button.button == SDL_BUTTON_LEFT) pointer_.Up(box.ToCanvas(float(e.button.x), float(e.button.y)));
+      if (e.button.button == SDL_BUTTON_LEFT) {
+        pointer_.Up(box.ToCanvas(float(e.button.x), float(e.button.y)));
+        lookDrag_ = false;
+      }
       return;
     case SDL_CONTROLLERDEVICEADDED:
       OpenControllers();
@@ -262,6 +292,14 @@ void DesktopInput::UpdateControls(double dt) {
     padThrottle_ = std::max(padThrottle_, Deadzone(Axis(p, SDL_CONTROLLER_AXIS_TRIGGERRIGHT), 0.05f));
     padBrake_ = std::max(padBrake_, Deadzone(Axis(p, SDL_CONTROLLER_AXIS_TRIGGERLEFT), 0.05f));
     padCursor_ += engine::Vec2(Deadzone(Axis(p, SDL_CONTROLLER_AXIS_RIGHTX), 0.2f), -Deadzone(Axis(p, SDL_CONTROLLER_AXIS_RIGHTY), 0.2f));
+  }
+  engine::Controls& look = engine_.controls();
+  if (look.orbitView) {
+    // In the orbit view the right stick and the arrow keys turn the view instead.
+    float keysX = float(lookKeys_[3]) - float(lookKeys_[2]), keysY = float(lookKeys_[0]) - float(lookKeys_[1]);
+    look.lookYaw += (padCursor_.x + keysX) * kLookDegreesPerSecond * frame;
+    look.lookPitch += (padCursor_.y + keysY) * kLookDegreesPerSecond * 0.6f * frame;
+    padCursor_ = engine::Vec2(0);
   }
   if (glm::length(padCursor_) > 0) {
     focus_.Clear();

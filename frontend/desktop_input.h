@@ -7,7 +7,8 @@
 // key elsewhere; F11 full screen; F1 the controls page. Gamepad: triggers throttle and brake, left
 // stick steers, X engine, Y camera, shoulders indicators, left stick press horn, right stick press
 // mirrors, d-pad up handbrake, d-pad down gear, Start pause, B back; the right stick moves an
-// interface cursor and A taps under it.
+// interface cursor and A taps under it. In the orbit view (engine::Controls::orbitView) a mouse drag
+// that starts off the interface, the right stick and the arrow keys turn the view instead.
 //
 // Without a pointer: Tab / Shift+Tab (and, outside the play scene and drivingScenes, the arrow keys)
 // move a focus over the buttons a tap could reach, and Enter (or Space outside them) presses the
@@ -74,6 +75,8 @@ class DesktopInput {
   bool Driving() const;  // in play or a driving scene
   // Tab, Enter, and outside play the arrows and Space: true when the key went to the focus alone.
   bool FocusKey(const SDL_KeyboardEvent& k);
+  // An arrow key turning the orbit view (up, down, left, right); true when it went to the view alone.
+  bool LookKey(SDL_Keycode sym, bool down);
   void PointerUsed();
 
   engine::Engine& engine_;
@@ -89,6 +92,8 @@ class DesktopInput {
   engine::Key escapeKey_ = engine::Key::Count;  // what Escape pressed, released with it
   engine::Vec2 cursor_{0};
   float cursorShown_ = 0;
+  bool lookDrag_ = false;
+  bool lookKeys_[4] = {};
 };
 
 }  // namespace frontend

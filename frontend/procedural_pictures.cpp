@@ -230,6 +230,15 @@ void PaintIcon(Canvas& c, const std::string& what) {
   } else if (has("wiper")) {
     c.Paint([](Vec2 p) { return std::min(Segment(p, {0.5f, 0.25f}, {0.25f, 0.7f}, 0.04f), Circle(p, {0.5f, 0.25f}, 0.07f)); }, kWhite);
     c.Paint([&](Vec2 p) { return std::max(std::fabs(Circle(p, {0.5f, 0.25f}, 0.5f)) - 0.04f, 0.3f - p.y); }, kWhite);
+  } else if (has("orbit")) {
+    // Round the truck: an open ring with an arrowhead at its end, the truck seen from above inside.
+    c.Paint([&](Vec2 p) {
+      Vec2 d = p - m;
+      float ring = std::fabs(glm::length(d) - 0.33f) - 0.045f;
+      return std::atan2(d.y, d.x) > 1.2f && std::atan2(d.y, d.x) < 1.95f ? 1.f : ring;
+    }, kWhite);
+    c.Paint([](Vec2 p) { return Polygon(p, {{0.58f, 0.92f}, {0.68f, 0.76f}, {0.50f, 0.74f}}); }, kWhite);
+    c.Paint([](Vec2 p) { return std::min(Box(p, {0.5f, 0.56f}, {0.07f, 0.09f}, 0.02f), Box(p, {0.5f, 0.38f}, {0.06f, 0.1f}, 0.01f)); }, kWhite);
   } else {
     // An icon we have no picture for: a ring with a dot reads as "button" at any size.
     c.Paint([&](Vec2 p) { return std::fabs(Circle(p, m, 0.34f)) - 0.06f; }, kWhite);

@@ -16,6 +16,27 @@ namespace kit {
 
 using engine::Vec3;
 
+namespace {
+constexpr float kMinPitch = -10, kMaxPitch = 85;
+
+bool InRig(const engine::GameObject* rig, const engine::GameObject* o) {
+  for (; o; o = o->parent())
+    if (o == rig) return true;
+  return false;
+}
+// The direction a camera looks along at a yaw (degrees, 0 along +z, positive to the right) and a
+// pitch (degrees, positive looking down).
+Vec3 ViewDirection(float yawDeg, float pitchDeg) {
+  float y = glm::radians(yawDeg), p = glm::radians(pitchDeg);
+  return Vec3(std::sin(y) * std::cos(p), -std::sin(p), std::cos(y) * std::cos(p));
+}
+float HeadingYaw(const engine::GameObject* t) {
+  Vec3 f = t->forward();
+  if (f.x * f.x + f.z * f.z < 1e-8f) return 0;
+  return glm::degrees(std::atan2(f.x, f.z));
+}
+}  // namespace
+
 const char* CameraModeName(CameraMode m) {
   switch (m) {
     case CameraMode::ThirdPerson: return "ThirdPerson";
@@ -72,6 +93,9 @@ void ChaseCamera::ChangeCamera() {
       bool hood = t && t->GetComponentInChildren<HoodCamera>(true);
       if (useHoodCameraMode && hood) {
         SetMode(CameraMode::FirstPerson);
+        // The root goes to the seat first, so a hook that places the pivot at a world pose (the
+        // driver-view anchor) leaves it there relative to the seat, not to where the chase view was.
+        PlaceAtHood(t);
         if (onDriverView) onDriverView();
         return;
       }
@@ -83,6 +107,21 @@ void ChaseCamera::ChangeCamera() {
     }
     return;
   }
+}
+
+bool ChaseCamera::ToggleOrbit() {
+  cameraSwitchCount = 0;
+  orbitX = orbitY = 0;
+  if (cameraMode == CameraMode::FreeOrbit) {
+    SetMode(CameraMode::ThirdPerson);
+    return false;
+  }
+  // The orbit view shows the truck from outside, which the driver view's own switch does not undo.
+  bool fromCab = cameraMode == CameraMode::FirstPerson;
+  SetMode(CameraMode::FreeOrbit);
+  if (auto* t = target(); t && fromCab)
+    if (auto* v = t->GetComponent<VehicleViews>()) v->DisableDriverView();
+  return true;
 }
 
 void ChaseCamera::Update() {
@@ -99,63 +138,165 @@ void ChaseCamera::PlaceAt(Vec3 pos, Vec3 lookAt) {
   gameObject()->LookAt(lookAt);
 }
 
-// Automatic framing: far enough back to see the whole truck (and whatever it pulls) from its
-// colliders' size, never closer than the camera's own distance and height.
-void ChaseCamera::Frame(engine::GameObject* t) {
-  framed_ = t;
-  float length = 0, height = 0;
-  for (auto* b : t->GetComponentsInChildren<engine::BoxCollider>()) {
-    if (b->isTrigger) continue;
-    Vec3 s = glm::abs(b->size * b->gameObject()->lossyScale());
-    Vec3 c = t->InverseTransformPoint(b->gameObject()->TransformPoint(b->center));
-    length = std::max(length, std::abs(c.z) * 2 + s.z);
-    height = std::max(height, c.y + s.y * 0.5f);
-  }
-  autoDistance_ = std::max(TPSDistance, length * 1.4f);
-  autoHeight_ = std::max(TPSHeight, height + 1.5f);
+void ChaseCamera::PlaceAtHood(engine::GameObject* t) {
+  if (auto* h = t->GetComponentInChildren<HoodCamera>(true))
+    gameObject()->SetPositionAndRotation(h->gameObject()->position(), h->gameObject()->rotation());
 }
 
-void ChaseCamera::FollowThirdPerson(engine::GameObject* t, float dt, bool orbit) {
-  float dist = TPSDistance, height = TPSHeight;
+// The rig's middle from its solid colliders, and how far back along the framing pitch it fills
+// frameShare of the screen height.
+void ChaseCamera::Frame(engine::GameObject* t) {
+  framed_ = t;
+  framedChildren_ = t->childCount();
+  corners_.clear();
+  Vec3 lo(1e30f), hi(-1e30f);
+  for (auto* b : t->GetComponentsInChildren<engine::BoxCollider>()) {
+    if (b->isTrigger) continue;
+    Vec3 h = b->size * 0.5f;
+    for (int k = 0; k < 8; ++k) {
+      Vec3 corner = b->center + Vec3(k & 1 ? h.x : -h.x, k & 2 ? h.y : -h.y, k & 4 ? h.z : -h.z);
+      corners_.push_back(t->InverseTransformPoint(b->gameObject()->TransformPoint(corner)));
+      lo = glm::min(lo, corners_.back());
+      hi = glm::max(hi, corners_.back());
+    }
+  }
+  if (corners_.empty()) {  // nothing solid: a car-sized guess
+    lo = Vec3(-1, 0, -2), hi = Vec3(1, 2, 2);
+    for (int k = 0; k < 8; ++k) corners_.push_back(Vec3(k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z));
+  }
+  rigCentre_ = (lo + hi) * 0.5f;
+  auto* cam = pivot() ? pivot()->GetComponent<engine::Camera>() : nullptr;
+  float fov = lensDriver_ ? lensFov_ : cam ? cam->fieldOfView : 60.0f;
+  float tanHalf = std::tan(glm::radians(std::clamp(fov, 1.0f, 179.0f)) * 0.5f);
+  float p = glm::radians(framePitch);
+  Vec3 f(0, -std::sin(p), std::cos(p)), u(0, std::cos(p), std::sin(p));
+  auto share = [&](float d) {
+    float top = -1e30f, bottom = 1e30f;
+    for (Vec3 c : corners_) {
+      Vec3 q = c - rigCentre_;
+      float z = glm::dot(q, f) + d;
+      if (z < 0.1f) return 2.0f;  // a corner behind the camera: far too close
+      float y = glm::dot(q, u) / (z * tanHalf);
+      top = std::max(top, y);
+      bottom = std::min(bottom, y);
+    }
+    return (top - bottom) * 0.5f;
+  };
+  float nearD = 0.5f, farD = 2000;
+  for (int i = 0; i < 40; ++i) {
+    float mid = (nearD + farD) * 0.5f;
+    (share(mid) > frameShare ? nearD : farD) = mid;
+  }
+  autoDistance_ = std::max(farD, TPSDistance);
+}
+
+Vec3 ChaseCamera::Focus(engine::GameObject* t) {
+  if (framed_ != t || framedChildren_ != t->childCount()) Frame(t);
+  return t->TransformPoint(rigCentre_);
+}
+
+float ChaseCamera::ViewDistance(engine::GameObject* t) {
   auto* cfg = t->GetComponent<CameraConfig>();
-  if (cfg && !cfg->automatic) {
-    dist = cfg->distance;
-    height = cfg->height;
-  } else {
-    if (framed_ != t) Frame(t);
-    dist = autoDistance_;
-    height = autoHeight_;
+  if (cfg && !cfg->automatic) return std::hypot(cfg->distance, cfg->height);
+  if (framed_ != t || framedChildren_ != t->childCount()) Frame(t);
+  return autoDistance_;
+}
+
+float ChaseCamera::ViewPitch(engine::GameObject* t) {
+  auto* cfg = t->GetComponent<CameraConfig>();
+  if (cfg && !cfg->automatic) return glm::degrees(std::atan2(cfg->height, cfg->distance));
+  return framePitch;
+}
+
+bool ChaseCamera::FirstObstacle(engine::GameObject* t, Vec3 from, Vec3 dir, float length,
+                                engine::RaycastHit& hit) const {
+  float travelled = 0;
+  // The rig's own colliders are stepped over (a few: truck, trailer, cargo).
+  for (int i = 0; i < 6 && length > travelled; ++i) {
+    if (!engine::Physics::Raycast(from + dir * travelled, dir, hit, length - travelled, obstacleLayers,
+                                  engine::QueryTriggers::Ignore))
+      return false;
+    if (!InRig(t, hit.gameObject) && !InRig(t, hit.object())) {
+      hit.distance += travelled;
+      return true;
+    }
+    travelled += hit.distance + 0.02f;
   }
-  Vec3 fwd = t->forward();
-  fwd.y = 0;
-  if (glm::length(fwd) < 1e-4f) fwd = Vec3(0, 0, 1);
-  fwd = glm::normalize(fwd);
-  if (orbit) {
-    fwd = glm::angleAxis(glm::radians(orbitX), Vec3(0, 1, 0)) * fwd;
-    height += std::sin(glm::radians(std::clamp(orbitY, -20.0f, 70.0f))) * dist;
-  }
-  Vec3 focus = t->position() + Vec3(0, 1.5f, 0);
-  Vec3 desired = t->position() - fwd * dist + Vec3(0, height, 0);
+  return false;
+}
+
+Vec3 ChaseCamera::Unobstructed(engine::GameObject* t, Vec3 from, Vec3 to) const {
+  Vec3 d = to - from;
+  float len = glm::length(d);
+  if (len < 1e-3f) return to;
+  Vec3 dir = d / len;
+  engine::RaycastHit hit;
+  Vec3 p = to;
+  if (FirstObstacle(t, from, dir, len + obstacleMargin, hit))
+    p = from + dir * std::max(0.5f, hit.distance - obstacleMargin);
+  // Not in the ground: keep the margin above whatever lies just under the camera.
+  if (FirstObstacle(t, p + Vec3(0, obstacleMargin, 0), Vec3(0, -1, 0), 2 * obstacleMargin, hit))
+    p.y += 2 * obstacleMargin - hit.distance;
+  return p;
+}
+
+void ChaseCamera::FollowRig(engine::GameObject* t, float dt, bool orbit, bool snap) {
+  Vec3 focus = Focus(t);
+  float yaw = HeadingYaw(t) + (orbit ? orbitX : 0);
+  float pitch = std::clamp(ViewPitch(t) + (orbit ? orbitY : 0), kMinPitch, kMaxPitch);
+  Vec3 desired = focus - ViewDirection(yaw, pitch) * ViewDistance(t);
   Vec3 cur = gameObject()->position();
-  float k = snapped_ ? 1 - std::exp(-followSharpness * dt) : 1.0f;
+  float k = snapped_ && !snap ? 1 - std::exp(-followSharpness * dt) : 1.0f;
   snapped_ = true;
-  PlaceAt(cur + (desired - cur) * k, focus);
+  PlaceAt(Unobstructed(t, focus, cur + (desired - cur) * k), focus);
+}
+
+// Whatever game code put the pivot at (an anchor after coupling) eases back to the root, so the
+// view glides from the anchor into its framing.
+void ChaseCamera::SettlePivot(float dt) {
+  auto* p = pivot();
+  if (!p) return;
+  Vec3 lp = p->localPosition();
+  engine::Quat lr = p->localRotation();
+  if (glm::dot(lp, lp) < 1e-8f && std::abs(std::abs(lr.w) - 1) < 1e-7f) return;
+  float keep = std::exp(-followSharpness * dt);
+  p->SetLocalPosition(lp * keep);
+  p->SetLocalRotation(glm::slerp(engine::kIdentity, lr, keep));
+}
+
+void ChaseCamera::SetLens(bool driver) {
+  auto* cam = pivot() ? pivot()->GetComponent<engine::Camera>() : nullptr;
+  if (!cam || driver == lensDriver_) return;
+  if (driver) {
+    lensFov_ = cam->fieldOfView;
+    lensNear_ = cam->nearClip;
+    cam->fieldOfView = driverFieldOfView;
+    cam->nearClip = driverNearClip;
+  } else {
+    cam->fieldOfView = lensFov_;
+    cam->nearClip = lensNear_;
+  }
+  lensDriver_ = driver;
 }
 
 void ChaseCamera::LateUpdate() {
+  auto& controls = engine().controls();
+  controls.orbitView = cameraMode == CameraMode::FreeOrbit;
   engine::GameObject* t = target();
   if (!t) return;
   float dt = engine::Time::deltaTime();
   Vec3 tp = t->position();
+  bool hood = cameraMode == CameraMode::FirstPerson && t->GetComponentInChildren<HoodCamera>(true);
+  SetLens(hood);
   switch (cameraMode) {
-    case CameraMode::ThirdPerson: FollowThirdPerson(t, dt, useOrbitInTPS); break;
-    case CameraMode::FirstPerson: {
-      if (auto* h = t->GetComponentInChildren<HoodCamera>(true))
-        gameObject()->SetPositionAndRotation(h->gameObject()->position(), h->gameObject()->rotation());
-      else
-        FollowThirdPerson(t, dt, false);
+    case CameraMode::ThirdPerson:
+      SettlePivot(dt);
+      FollowRig(t, dt, useOrbitInTPS, false);
       break;
-    }
+    case CameraMode::FirstPerson:
+      if (hood) PlaceAtHood(t);
+      else FollowRig(t, dt, false, false);
+      break;
     case CameraMode::Wheel: {
       engine::GameObject* at = nullptr;
       if (auto* wc = t->GetComponentInChildren<WheelCamera>(true)) at = wc->gameObject();
@@ -183,8 +324,13 @@ void ChaseCamera::LateUpdate() {
       break;
     }
     case CameraMode::FreeOrbit: {
-      engine::Quat q = engine::EulerDegrees(std::clamp(orbitY, -80.0f, 80.0f), orbitX, 0);
-      PlaceAt(tp + q * Vec3(0, 0, -TPSDistance) + Vec3(0, 1.5f, 0), tp + Vec3(0, 1.5f, 0));
+      orbitX = engine::DeltaAngle(0, orbitX + controls.lookYaw * lookSpeed);
+      // Pitch stays between just under the rig's middle and nearly straight down.
+      float base = ViewPitch(t);
+      orbitY = std::clamp(orbitY - controls.lookPitch * lookSpeed, kMinPitch - base, kMaxPitch - base);
+      controls.lookYaw = controls.lookPitch = 0;
+      SettlePivot(dt);
+      FollowRig(t, dt, true, true);
       break;
     }
   }

@@ -7,6 +7,7 @@
 #include "game/results/run_replay.h"
 #include "scenes/page_ui.h"
 #include "game/road/follow_player_cam.h"
+#include "game/road/level_start_view.h"
 #include "game/road/player_manager.h"
 #include "kit/chase_camera.h"
 #include "scenes/traffic_vehicles.h"
@@ -85,6 +86,13 @@ void BuildPlayScene(engine::Engine& e) {
 
   auto* camera = kit::ChaseCamera::Build(e);
   game::PlayerManager::WireCameraToggle(camera);
+  // The camera keeps out of the ground, the road and the scenery, not out of the rig, its parked
+  // trailer, trigger volumes or passing traffic.
+  camera->obstacleLayers = engine::kAllLayers & ~((1u << kLayerTruck) | (1u << kLayerTrailer) | (1u << kLayerCargo) |
+                                                   (1u << kLayerCouplingPoint) | (1u << kLayerTrailerCoupling) |
+                                                   (1u << kLayerIgnoreRaycast) | (1u << kLayerTraffic) |
+                                                   (1u << kLayerTrafficWheels));
+  camera->gameObject()->AddComponent<game::LevelStartView>()->camera = camera;
   RegisterTrafficTemplates(e);
   auto* rain = Obj("RainEffect", camera->gameObject());
   auto* particles = rain->AddComponent<engine::ParticleSystem>();
@@ -92,7 +100,9 @@ void BuildPlayScene(engine::Engine& e) {
   particles->rate = 3000;
   rain->SetActive(false);
 
-  auto* minimapCam = Obj("MinimapCamera", nullptr, Vec3(0, 150, 0), Vec3(90, 0, 0));
+  // Looking down at 45 degrees from 100 m over the truck, the map shows the road about 270 m ahead and
+  // 15 m behind it (from lower, its lowest rows would start under the ground).
+  auto* minimapCam = Obj("MinimapCamera", nullptr, Vec3(0, 100, 0), Vec3(90, 0, 0));
   auto* mc = minimapCam->AddComponent<engine::Camera>();
   mc->orthographic = true;
   mc->orthographicSize = 120;

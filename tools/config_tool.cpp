@@ -17,6 +17,7 @@
 #include "platform/service_slots.h"
 #include "platform/web_client.h"
 #include "platform/xml_document.h"
+#include "scenes/publisher_settings.h"
 #include "tools/config_simulation.h"
 
 namespace tools {
@@ -28,7 +29,32 @@ using game::AdManager;
 const char* const kUsage =
     "usage: truckgame-config check FILE [--category NAME] [--package ID] [--json]\n"
     "       truckgame-config fetch URL [--category NAME] [--package ID] [--json]\n"
-    "       truckgame-config simulate FILE [--levels A-B] [--json]\n";
+    "       truckgame-config simulate FILE [--levels A-B] [--json]\n"
+    "       truckgame-config --help\n";
+
+const char* const kHelp =
+    "\n"
+    "Shows what the game makes of a remote configuration document, read by the game's own reader.\n"
+    "\n"
+    "  check FILE       the common document (root \"GameData\") or a category document (root \"games\"):\n"
+    "                   every field it fills, where and why reading stops, what that leaves undone, the\n"
+    "                   result in words and warnings\n"
+    "  fetch URL        downloads the document with the game's web client (its timeouts and 1 MiB cap),\n"
+    "                   then checks it\n"
+    "  simulate FILE    a typical session on the game clock through the real orchestrator, with networks\n"
+    "                   that always fill: which page asks for an advertisement, which network shows it,\n"
+    "                   which pop-ups open (the common document only)\n"
+    "  --category NAME  the game's category: Driving (the default), Simulation, Action, Racing, Casual,\n"
+    "                   Tapping, Match3 or Other; it names the category document the game fetches and the\n"
+    "                   push app id the reminders start with\n"
+    "  --package ID     the app whose element a category document is read for (default\n"
+    "                   com.studio.truckgame); without one of its own, the \"common\" element\n"
+    "  --levels A-B     the levels simulate plays (default 1-15)\n"
+    "  --json           the same report as JSON\n"
+    "\n"
+    "Exit status: 0 the document is read to the end; 1 reading stops part-way (the game keeps the values\n"
+    "read before that point); 2 not XML, a file that cannot be read, a fetch that fails (an HTTP error\n"
+    "such as 404, a document over the cap, a refused or timed-out connection), or bad usage.\n";
 
 struct Options {
   std::string command, target;
@@ -124,9 +150,15 @@ struct Sandbox {
     ad->PackageName = o.package;
     ad->Game_Category = CategoryOf(o.category);
     nc = root->AddComponent<game::NotificationController>();
-    nc->DrivingAppId = nc->SimulationAppId = nc->DefaultAppId = nc->RacingAppId = nc->CasualAppId = nc->Match3AppId =
-        "(built-in app id of the category)";
-    nc->SenderNumber = "(built-in sender)";
+    // The publisher's push ids, so the report names the app id the category really starts with.
+    const auto& p = scenes::Publisher();
+    nc->DrivingAppId = p.pushDrivingAppId;
+    nc->SimulationAppId = p.pushSimulationAppId;
+    nc->DefaultAppId = p.pushDefaultAppId;
+    nc->RacingAppId = p.pushRacingAppId;
+    nc->CasualAppId = p.pushCasualAppId;
+    nc->Match3AppId = p.pushMatch3AppId;
+    nc->SenderNumber = p.pushSenderNumber;
     reader = root->AddComponent<game::XMLReader>();
     root->SetActive(true);
   }
@@ -335,6 +367,11 @@ Result CheckCategory(const std::string& text, const Options& o) {
   j.update(Report(r));
   std::ostringstream t;
   t << "category document (\"games\") for package " << o.package << "\n";
+  // The address the game fetches for its category ends in the category's document name.
+  std::string fetched = a.MenuAdUrl.substr(a.MenuAdUrl.rfind('/') + 1);
+  j["category"] = o.category;
+  j["categoryDocument"] = fetched;
+  t << "Game category " << o.category << ": the game fetches " << fetched << " as its category document\n";
   NotXml(r, t, res);
   bool own = sb.reader->MainMenuAdNode.Child(o.package).valid();
   j["usesElement"] = own ? o.package : std::string("common");
@@ -417,6 +454,11 @@ bool ReadWhole(const std::string& path, std::string& out, std::string& why) {
 }  // namespace
 
 int RunConfigTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  for (auto& a : args)
+    if (a == "--help" || a == "-h") {
+      out << kUsage << kHelp;
+      return 0;
+    }
   Options o;
   std::string why;
   if (!ParseArgs(args, o, why)) {

@@ -1,6 +1,6 @@
 // Which pairs meet (bodies, kinematic riders, the layer matrix), and the contact and trigger
 // notifications gathered after each step.
-#include <unordered_map>
+#include <algorithm>
 #include <utility>
 
 #include "engine/physics/world_impl.h"
@@ -54,10 +54,18 @@ Collider* PhysicsWorld::Impl::ChildCollider(const ObjRec* r, int index) const {
   return s[0];
 }
 
-std::vector<PhysicsWorld::Impl::Event> PhysicsWorld::Impl::Gather() {
-  std::vector<Event> events;
-  std::unordered_map<uint64_t, PairInfo> nowContacts, nowTriggers;
-  std::unordered_map<uint64_t, size_t> eventOf;
+namespace {
+bool Has(const PhysicsWorld::Impl::Pairs& sorted, uint64_t key) {
+  auto it = std::lower_bound(sorted.begin(), sorted.end(), key, [](const auto& p, uint64_t k) { return p.first < k; });
+  return it != sorted.end() && it->first == key;
+}
+}  // namespace
+
+void PhysicsWorld::Impl::Gather() {
+  events.clear();
+  nextContacts.clear();
+  nextTriggers.clear();
+  met.Clear();
   int nm = dispatcher.getNumManifolds();
   for (int i = 0; i < nm; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -88,18 +96,20 @@ std::vector<PhysicsWorld::Impl::Event> PhysicsWorld::Impl::Gather() {
     Collider* c1 = ChildCollider(r1, bp.m_index1);
     if (!c0 || !c1) continue;
     PairInfo pi{swap ? c1 : c0, swap ? c0 : c1, lo->id, hi->id};
-    auto& now = trig ? nowTriggers : nowContacts;
-    auto& before = trig ? triggers : contacts;
-    bool fresh = !now.count(key) && !before.count(key);
-    if (!now.count(key)) now[key] = pi;
+    // The pair's contact event, when it has one (several manifolds of one pair merge).
+    uint32_t* eventOf = met.Find(key);
+    bool fresh = !eventOf && !Has(trig ? triggers : contacts, key);
+    if (!eventOf) {
+      (trig ? nextTriggers : nextContacts).emplace_back(key, pi);
+      eventOf = &met.Add(key);
+    }
     if (trig) {
       if (fresh) events.push_back({true, false, pi.a, pi.b, {}, {}});
       continue;
     }
-    // New contact: both sides learn the points (several manifolds of one pair merge).
-    auto it = eventOf.find(key);
-    if (!fresh && it == eventOf.end()) continue;
-    if (it == eventOf.end()) {
+    // New contact: both sides learn the points.
+    if (!fresh && *eventOf == PairTable::kNone) continue;
+    if (*eventOf == PairTable::kNone) {
       Event ev{false, false, c0, c1, {}, {}};
       Vec3 v0 = r0->kind == ObjRec::Body ? r0->rb->internal_->preVel : Vec3(0);
       Vec3 v1 = r1->kind == ObjRec::Body ? r1->rb->internal_->preVel : Vec3(0);
@@ -108,9 +118,9 @@ std::vector<PhysicsWorld::Impl::Event> PhysicsWorld::Impl::Gather() {
       ev.ca = Collision{c1, b1, c1->gameObject(), v0 - v1, {}};
       ev.cb = Collision{c0, b0, c0->gameObject(), v1 - v0, {}};
       events.push_back(std::move(ev));
-      it = eventOf.emplace(key, events.size() - 1).first;
+      *eventOf = uint32_t(events.size() - 1);
     }
-    Event& ev = events[it->second];
+    Event& ev = events[*eventOf];
     for (int k = 0; k < np; ++k) {
       const btManifoldPoint& p = m->getContactPoint(k);
       if (p.getDistance() > 0.02f) continue;
@@ -122,11 +132,13 @@ std::vector<PhysicsWorld::Impl::Event> PhysicsWorld::Impl::Gather() {
       ev.cb.contacts.push_back({pt, -n, pc1, pc0, float(p.getDistance())});
     }
   }
+  auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
+  std::sort(nextContacts.begin(), nextContacts.end(), byKey);
+  std::sort(nextTriggers.begin(), nextTriggers.end(), byKey);
   for (auto& [key, pi] : triggers)
-    if (!nowTriggers.count(key)) events.push_back({true, true, pi.a, pi.b, {}, {}});
-  contacts = std::move(nowContacts);
-  triggers = std::move(nowTriggers);
-  return events;
+    if (!Has(nextTriggers, key)) events.push_back({true, true, pi.a, pi.b, {}, {}});
+  contacts.swap(nextContacts);
+  triggers.swap(nextTriggers);
 }
 
 namespace {

@@ -188,8 +188,8 @@ void PhysicsWorld::Step(double dtd) {
   }
   for (auto* rb : I.bodies) rb->internal_->stamp = ChainStamp(rb->gameObject());
   I.lastEpoch = engine_.poseEpoch;
-  auto events = I.Gather();
-  I.Dispatch(events);
+  I.Gather();
+  I.Dispatch(I.events);
 }
 
 void PhysicsWorld::Interpolate(double leftover) {

@@ -12,6 +12,7 @@
 
 #include "engine/physics.h"
 #include "engine/physics/internal.h"
+#include "engine/physics/pair_table.h"
 #include "engine/physics/ray_grid.h"
 
 namespace engine {
@@ -39,7 +40,11 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   bool jointsDirty = false;
   uint64_t lastEpoch = ~0ull;
   uint32_t nextId = 1;
-  std::unordered_map<uint64_t, PairInfo> contacts, triggers;
+  // The pairs touching after the last step, sorted by key. Each step gathers the next ones into
+  // the spare lists beside them and swaps, so a steady step allocates nothing.
+  using Pairs = std::vector<std::pair<uint64_t, PairInfo>>;
+  Pairs contacts, triggers, nextContacts, nextTriggers;
+  PairTable met;  // the pairs of the step being gathered, with their contact event
   uint64_t wheelGen = 1;  // bumped whenever bodies come or go: wheels look for theirs again
   uint64_t wheelPass = 0;
   std::vector<btCollisionObject*> rayCandidates;
@@ -111,8 +116,10 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   };
   void ForgetPairs(uint32_t id);
   Collider* ChildCollider(const ObjRec* r, int index) const;
-  std::vector<Event> Gather();
+  // Fills events with the notifications of the step just taken.
+  void Gather();
   void Dispatch(std::vector<Event>& events);
+  std::vector<Event> events;
 
   // ---- ray casts (raycast.cpp) ----
   // Exact for boxes: Bullet's iterative convex cast drifts by centimetres on large road boxes, which

@@ -2,12 +2,11 @@
 // The hotel page: a room at a random price, a progress bar while sleeping, then close.
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/ui.h"
+#include "game/level/rest_stop_page.h"
 
 namespace game {
 
-class HotelManager : public engine::Component {
+class HotelManager : public RestStopPage {
  public:
   static HotelManager* instance;
 
@@ -21,12 +20,13 @@ class HotelManager : public engine::Component {
 
   void OnCreate() override;
   void OnDestroy() override;
-  void OnEnable() override;  // each showing picks a new price
-  void Update() override;
 
-  void TakeSleepBtnClicked();
-  void CancelBtnClicked();
-  void CloseBtnClicked();
+  void TakeSleepBtnClicked() { Accept(); }
+
+ protected:
+  Parts parts() override {
+    return {hotelRoomCost, HotelRoomCosttext, isSleeping, CloseBtn, HotelObj, sleepFillBar, HotelSleepPrompt};
+  }
 };
 
 }  // namespace game

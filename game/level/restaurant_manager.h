@@ -2,12 +2,11 @@
 // The restaurant page: a meal at a random price, a progress bar while eating, then close.
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/ui.h"
+#include "game/level/rest_stop_page.h"
 
 namespace game {
 
-class RestaurantManager : public engine::Component {
+class RestaurantManager : public RestStopPage {
  public:
   static RestaurantManager* instance;
 
@@ -21,12 +20,13 @@ class RestaurantManager : public engine::Component {
 
   void OnCreate() override;
   void OnDestroy() override;
-  void OnEnable() override;  // each showing picks a new price
-  void Update() override;
 
-  void TakeFoodBtnClicked();
-  void CancelBtnClicked();
-  void CloseBtnClicked();
+  void TakeFoodBtnClicked() { Accept(); }
+
+ protected:
+  Parts parts() override {
+    return {foodCost, foodCosttext, isEating, CloseBtn, EatingFoodObj, foodFillBar, foodPromptObj};
+  }
 };
 
 }  // namespace game

@@ -119,10 +119,11 @@ engine::Task TrailerTrigger::EnableOriginalTrailer() {
   // The truck is now the root above the trailer.
   engine::GameObject* root = truckTrailer;
   while (root->parent()) root = root->parent();
+  // Metres from the rig's middle: the truck and its trailer fill about a third of the screen height.
   if (auto* cfg = root->GetComponent<kit::CameraConfig>()) {
     cfg->automatic = false;
-    cfg->distance = 100;
-    cfg->height = 25;
+    cfg->distance = 20;
+    cfg->height = 6;
   }
   if (myCamera && cameraposAfterTrailerAttached) myCamera->SetPosition(cameraposAfterTrailerAttached->position());
   SetGoodsKinematic(false);

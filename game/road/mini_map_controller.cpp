@@ -65,6 +65,10 @@ engine::Vec2 MiniMapController::ToMinimap(engine::Vec3 world) const {
 void MiniMapController::Update() {
   if (!player) return;
   engine::Vec3 pp = player->position();
+  if (playerPointer) {
+    engine::Vec2 p = ToMinimap(pp);
+    playerPointer->SetLocalPosition({p.x, p.y, 0});
+  }
   for (auto& m : mapObjects) {
     if (!m.icon || !m.owner) continue;
     engine::Vec3 op = m.owner->position();

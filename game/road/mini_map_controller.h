@@ -1,7 +1,8 @@
 #pragma once
-// Minimap icons: each registered icon follows its owner on the map while the owner is within 20 units
-// of the truck (measured on the ground plane, x and z), placed at the map camera's view of it inside
-// the minimap rectangle and clamped to it; icons of farther owners are hidden.
+// Minimap icons: each registered icon follows its owner on the map while the owner is within
+// showDistance of the truck (measured on the ground plane, x and z), placed at the map camera's view of
+// it inside the minimap rectangle and clamped to it, so an icon beyond the map's edge waits on the edge
+// in its direction; icons of farther owners are hidden. The truck's own pointer is placed the same way.
 #include <vector>
 
 #include "engine/component.h"
@@ -23,6 +24,7 @@ class MiniMapController : public engine::Component {
   engine::Camera* mapCamera = nullptr;       // top-down orthographic camera of the minimap
   engine::UIElement* minimapRect = nullptr;  // the minimap's rectangle; icons are its children
   engine::GameObject* player = nullptr;      // the truck, taken one frame after start
+  engine::GameObject* playerPointer = nullptr;  // the truck's mark, a child of the minimap rectangle
   float showDistance = 20;
 
   void OnCreate() override;

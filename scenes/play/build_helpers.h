@@ -20,7 +20,9 @@ using engine::Vec3;
 // Physics layers of the play scene.
 inline constexpr int kLayerDefault = 0;
 inline constexpr int kLayerIgnoreRaycast = 2;  // trigger volumes: wheels never stand on them
-inline constexpr int kLayerTruck = 13;  // traffic bodies are 8, their wheels 14
+inline constexpr int kLayerTraffic = 8;
+inline constexpr int kLayerTruck = 13;
+inline constexpr int kLayerTrafficWheels = 14;
 inline constexpr int kLayerTrailer = 9;
 inline constexpr int kLayerCargo = 10;
 inline constexpr int kLayerCouplingPoint = 11;   // the truck's coupling point

@@ -15,6 +15,7 @@
 #include "game/menus/button_high_light_script.h"
 #include "game/results/pre_level_fail.h"
 #include "game/road/minimap_pointer.h"
+#include "kit/chase_camera.h"
 #include "kit/dashboard_button.h"
 #include "kit/gear_lever.h"
 #include "scenes/page_ui.h"
@@ -223,16 +224,24 @@ void BuildHud(game::GameManager* gm) {
   auto* health = SliderEl("HealthBar", gauges, Vec2(0, -25), Vec2(320, 32), 0, 10, 10, kGreen);
 
   // Minimap, mirror, views.
-  auto* minimap = ImageEl("Minimap", canvas, Vec2(-740, 320), Vec2(380, 380), Color{1, 1, 1, 1}, "minimap");
+  // The minimap camera's picture; the pointer marks the truck on it.
+  auto* minimap = ImageEl("Minimap", canvas, Vec2(-740, 320), Vec2(380, 380), Color{1, 1, 1, 1}, "rt:minimap");
   // The pointer pulses up to five times its size, so it starts small.
-  auto* pointer = ImageEl("Pointer", minimap->gameObject(), Vec2(0), Vec2(12, 12), Color{1, 0.2f, 0.2f, 1}, "arrow");
+  // The map turns with the truck, so its pointer always points up the picture.
+  auto* pointer = ImageEl("Pointer", minimap->gameObject(), Vec2(0), Vec2(12, 12), Color{1, 0.2f, 0.2f, 1}, "icon_up");
+  pointer->raycastTarget = false;
   pointer->gameObject()->AddComponent<game::MinimapPointer>();
   gm->normalMinimap = minimap->gameObject();
-  gm->DriverViewImg = ImageEl("DriverViewImg", canvas, Vec2(0, -420), Vec2(1920, 240), Color{1, 1, 1, 1},
-                              "dashboard", false);
-  gm->mirrorImageobj =
-      ImageEl("MirrorImage", canvas, Vec2(0, 370), Vec2(560, 150), Color{1, 1, 1, 1}, "mirror", false)->gameObject();
-  auto* orbit = ImageEl("OrbitHint", canvas, Vec2(0, 120), Vec2(500, 250), Color{1, 1, 1, 0}, "orbit_hint", false);
+  // The mirror cameras' pictures, left and right of the countdown, clear of the minimap and gauges.
+  auto* mirrors = Obj("MirrorImage", canvas);
+  ImageEl("LeftMirrorImage", mirrors, Vec2(-350, 418), Vec2(260, 140), Color{1, 1, 1, 1}, "rt:mirror_left")
+      ->raycastTarget = false;
+  ImageEl("RightMirrorImage", mirrors, Vec2(310, 418), Vec2(260, 140), Color{1, 1, 1, 1}, "rt:mirror_right")
+      ->raycastTarget = false;
+  mirrors->SetActive(false);
+  gm->mirrorImageobj = mirrors;
+  // Under the countdown, clear of the rig in the middle of the orbit view.
+  auto* orbit = ImageEl("OrbitHint", canvas, Vec2(0, 320), Vec2(150, 150), Color{1, 1, 1, 0}, "icon_orbit", false);
   orbit->raycastTarget = false;
   gm->OrbitcameraImg = orbit;
   // The wiper blades rest at the bottom of the windscreen; their animator sweeps them while on.
@@ -250,9 +259,17 @@ void BuildHud(game::GameManager* gm) {
       ->Bind("GameManager.HornbtnClicked", [gm] { gm->HornbtnClicked(); });
   ButtonEl("WipersBtn", canvas, Vec2(880, 40), Vec2(130, 100), "WIPERS")
       ->Bind("GameManager.WipersBtnClicked", [gm] { gm->WipersBtnClicked(); });
+  // The 360 button turns the orbit view on, with its hint, and off again.
+  auto* chase = engine::Engine::Current().FindObjectOfType<kit::ChaseCamera>();
   ButtonEl("OrbitBtn", canvas, Vec2(880, -80), Vec2(130, 100), "360")
-      ->Bind("GameManager.OrbitDegreesImageActive", [gm] { gm->OrbitDegreesImageActive(); });
+      ->Bind("GameManager.OrbitDegreesImageActive", [gm, chase] {
+        if (!chase || chase->ToggleOrbit()) gm->OrbitDegreesImageActive();
+      });
   Dash(canvas, "CameraBtn", Vec2(880, -200), Vec2(130, 100), "CAM", kit::DashboardButtonType::ChangeCamera);
+  // Lights up on the camera button's corner while the driver view is on (the cab is its own dashboard).
+  gm->DriverViewImg = ImageEl("DriverViewImg", canvas, Vec2(928, -163), Vec2(44, 44), Color{0.3f, 0.95f, 0.4f, 1},
+                              "icon_view", false);
+  gm->DriverViewImg->raycastTarget = false;
 
   // Engine start: pulses for attention until the engine runs.
   auto* start = Dash(canvas, "StartEngineBtn", Vec2(0, -330), Vec2(380, 130), "START ENGINE",

@@ -30,6 +30,10 @@ int SlowestTruck();
 std::vector<const engine::Prefab*> RegisterTruckTemplates(engine::Engine& e);
 std::vector<const engine::Prefab*> RegisterTrailerTemplates(engine::Engine& e);
 
+// The truck's cab seen from the driver's seat (inactive until the driver view), its eye point and the
+// trailer's driver-view anchor, built into a truck template.
+engine::GameObject* BuildCockpit(engine::GameObject* truck, engine::MaterialPtr paint);
+
 // Materials every builder shares (one per look, so the renderer can batch and rain can tint trees).
 struct Palette {
   engine::MaterialPtr road, roadLine, routeLine, grass, snow, sand, concrete, farmland, water, rock;

@@ -117,6 +117,9 @@ void BuildRoadHud(game::GameManager* gm, engine::GameObject* canvas, engine::Gam
   auto* mm = Obj("MiniMapController", canvas)->AddComponent<game::MiniMapController>();
   if (auto* cam = engine::Engine::Current().FindObject("MinimapCamera")) mm->mapCamera = cam->GetComponent<engine::Camera>();
   mm->minimapRect = gm->normalMinimap ? gm->normalMinimap->GetComponent<engine::Image>() : nullptr;
+  if (gm->normalMinimap && gm->normalMinimap->childCount() > 0) mm->playerPointer = gm->normalMinimap->GetChild(0);
+  // Every stop of the map shows; one beyond the picture's edge waits on the edge in its direction.
+  mm->showDistance = 600;
   ZoneIcons(gm, canvas);
 }
 

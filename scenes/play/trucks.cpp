@@ -8,7 +8,6 @@
 #include "game/road/player_manager.h"
 #include "kit/camera_config.h"
 #include "kit/drive_controller.h"
-#include "kit/hood_camera.h"
 #include "kit/vehicle_wheel.h"
 #include "scenes/play/build_helpers.h"
 #include "scenes/play/play_parts.h"
@@ -149,24 +148,18 @@ GameObject* BuildTruck(engine::Engine& e, int index) {
   auto* wheelModels = Obj("WheelModels", exterior);
 
   // Cockpit model, shown in the driver view.
-  auto* cockpit = Obj("CockpitModel", root);
-  BoxModel("Dashboard", cockpit, Vec3(0, 1.5f, 3.4f), Vec3(2.2f, 0.5f, 0.5f), m.black);
-  CylinderModel("SteeringWheel", cockpit, Vec3(-0.55f, 1.75f, 3.1f), 0.22f, 0.05f, m.black, false,
-                Vec3(60, 0, 0));
-  BoxModel("Seat", cockpit, Vec3(-0.55f, 1.2f, 2.2f), Vec3(0.6f, 0.9f, 0.6f), m.brick);
-  BoxModel("PillarL", cockpit, Vec3(-1.15f, 2.1f, 3.6f), Vec3(0.1f, 1.0f, 0.1f), paint);
-  BoxModel("PillarR", cockpit, Vec3(1.15f, 2.1f, 3.6f), Vec3(0.1f, 1.0f, 0.1f), paint);
-  BoxModel("Roof", cockpit, Vec3(0, 2.7f, 2.5f), Vec3(2.4f, 0.05f, 2.4f), paint);
-  cockpit->SetActive(false);
+  auto* cockpit = BuildCockpit(root, paint);
 
   // Mirrors: the group is off until the mirror button; each side carries a camera.
   auto* mirrors = Obj("Mirrors", root);
   for (int side = 0; side < 2; ++side) {
-    float x = side == 0 ? -1.45f : 1.45f;
-    auto* mo = Obj(side == 0 ? "LeftMirror" : "RightMirror", mirrors, Vec3(x, 2.2f, 3.2f), Vec3(0, 180, 0));
+    float x = side == 0 ? -1.55f : 1.55f;
+    // Each looks back along its side of the rig, turned a little outwards.
+    auto* mo = Obj(side == 0 ? "LeftMirror" : "RightMirror", mirrors, Vec3(x, 2.2f, 3.2f),
+                   Vec3(0, side == 0 ? 192.f : 168.f, 0));
     BoxModel("Glass", mo, Vec3(0), Vec3(0.08f, 0.5f, 0.25f), m.glass);
     auto* cam = mo->AddComponent<engine::Camera>();
-    cam->targetTexture = "mirror";
+    cam->targetTexture = side == 0 ? "mirror_left" : "mirror_right";
     cam->fieldOfView = 35;
     cam->SetEnabled(false);
   }
@@ -193,9 +186,8 @@ GameObject* BuildTruck(engine::Engine& e, int index) {
   TriggerBox("CouplingPoint", "TrailerTrigger", root, Vec3(0, 0.3f, -2.0f), Vec3(1.0f, 0.6f, 1.0f))->layer =
       kLayerCouplingPoint;
 
-  Obj("HoodCamera", root, Vec3(-0.55f, 2.3f, 2.9f))->AddComponent<kit::HoodCamera>();
-  Obj("CamPosAfterTrailerAttached", root, Vec3(0, 9, -26));
-  Obj("CamPosForDriverView", root, Vec3(-0.55f, 2.3f, 2.9f));
+  // Where the view starts its glide into the framing of the coupled rig.
+  Obj("CamPosAfterTrailerAttached", root, Vec3(0, 8, -25));
   Obj("CamThirdPos", root, Vec3(0, 5, -14));
 
   auto* engineSound = root->AddComponent<engine::AudioSource>();

@@ -61,6 +61,7 @@ TEST(Options, RejectsBadArgumentsWithAReason) {
       {{"--max-seconds", "inf"}, "--max-seconds needs"},
       {{"--level", "16"}, "from 1 to 15"},
       {{"--levels", "0"}, "from 1 to 15"},
+      {{"--level", "14", "--levels", "3"}, "--levels 3 from level 14 goes past level 15"},
       {{"--store", ""}, "--store needs"},
       {{"--screenshot", "a.png"}, "--screenshot needs --at"},
       {{"--at", "3"}, "--at needs --screenshot"},

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "support/required_tool.h"
+
 namespace {
 
 struct Result {
@@ -15,8 +17,8 @@ struct Result {
   std::string output;  // stdout and stderr together
 };
 
-Result RunGame(const std::string& args, const std::string& env = "") {
-  std::string cmd = env + " " + TRUCKGAME_BIN + " " + args + " 2>&1";
+Result RunShell(const std::string& command) {
+  std::string cmd = command + " 2>&1";
   Result r{-1, ""};
   std::FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -25,6 +27,10 @@ Result RunGame(const std::string& args, const std::string& env = "") {
   int st = pclose(p);
   r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   return r;
+}
+
+Result RunGame(const std::string& args, const std::string& env = "") {
+  return RunShell(env + " " + TRUCKGAME_BIN + " " + args);
 }
 
 std::string TempScript(const std::string& name, const std::string& text) {
@@ -78,11 +84,98 @@ TEST(Program, OptionsAndTheNoDisplayFallback) {
 
   Result demo = RunGame("--scene Demo --store :memory:", "env -u DISPLAY -u WAYLAND_DISPLAY");
   EXPECT_EQ(demo.status, 0) << demo.output;
-  EXPECT_EQ(demo.output.rfind("No display found; running the headless demo journey instead.\n", 0), 0u) << demo.output;
+  EXPECT_EQ(demo.output.rfind("No display found; running the headless demo instead: the demonstration scene's short "
+                              "tour, offline.\n",
+                              0),
+            0u)
+      << demo.output;
 
   Result timed = RunGame("--headless --scene Demo --store :memory: --max-seconds 0.5 --log-time");
   EXPECT_EQ(timed.status, 0) << timed.output;
   EXPECT_NE(timed.output.find("] ----- Demo scene ready"), std::string::npos) << timed.output;
+}
+
+// `./dev run` on a machine without a display: the demo must not play on the player's own progress or
+// wait on the publisher's host, and says what it plays.
+TEST(Program, TheDemoWithoutADisplayLeavesTheProgressAndTheNetworkAlone) {
+  auto home = std::filesystem::temp_directory_path() / ("demo_home_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(home);
+  Result demo = RunGame("", "env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME=" + home.string());
+  bool stored = std::filesystem::exists(home / "truckgame");
+  std::filesystem::remove_all(home);
+  EXPECT_EQ(demo.status, 0) << demo.output;
+  EXPECT_EQ(demo.output.rfind("No display found; running the headless demo instead: the journey from the start-up "
+                              "through the menu, level selection and garage into a level, driven by the autopilot, on "
+                              "a throwaway progress store, offline.\n",
+                              0),
+            0u)
+      << demo.output;
+  EXPECT_NE(demo.output.find("No Internet Connection to get XML data"), std::string::npos) << demo.output;
+  EXPECT_NE(demo.output.find("Journey done: 1 of 1 levels completed"), std::string::npos) << demo.output;
+  EXPECT_FALSE(stored) << "the demo wrote the player's progress store";
+}
+
+// A recording's header gives the command that replays it, from the progress the session started with:
+// a returning player's session (no welcome gift, the menu opens by itself) replays only on that player's
+// store, never on a fresh one.
+TEST(Program, ARecordingsHeaderReplaysItFromTheStoreItStartedWith) {
+  auto dir = std::filesystem::temp_directory_path() / ("record_store_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::string store = (dir / "progress.db").string(), rec = (dir / "session.script").string();
+  std::string env = "env XDG_DATA_HOME=" + dir.string();
+  std::ofstream(dir / "claim.script") << "frames 1\npress WelcomeGiftPage.claimBtnClick\nwait 1\n";
+  std::ofstream(dir / "menu.script") << "wait 9.5\nexpect scene 0_MenuScene\n";
+  Result gift = RunGame("--headless --offline --store " + store + " --script " + (dir / "claim.script").string(), env);
+  ASSERT_EQ(gift.status, 0) << gift.output;
+  Result session = RunGame(
+      "--headless --offline --store " + store + " --record " + rec + " --script " + (dir / "menu.script").string(), env);
+  ASSERT_EQ(session.status, 0) << session.output;
+
+  std::ifstream f(rec);
+  std::string first, command;
+  std::getline(f, first);
+  std::getline(f, command);
+  EXPECT_EQ(first, "# Recorded by truckgame --record from the progress store copied to " + rec +
+                       ".store.db. Replay it (on a copy, as a replay changes its store) with:");
+  ASSERT_EQ(command.rfind("#   cp ", 0), 0u) << command;
+  size_t game = command.find(" && truckgame ");
+  ASSERT_NE(game, std::string::npos) << command;
+  command = command.substr(4, game - 4) + " && " + env + " " + TRUCKGAME_BIN + command.substr(game + 13);
+  for (int run = 0; run < 2; ++run) {  // the copy it replays from stays as the session found it
+    Result replay = RunShell(command);
+    EXPECT_EQ(replay.status, 0) << command << "\n" << replay.output;
+  }
+  // The same session on a fresh store is a first run, held at the welcome gift.
+  Result fresh = RunGame("--headless --offline --store :memory: --script " + rec);
+  EXPECT_EQ(fresh.status, 1) << fresh.output;
+
+  Result memory = RunGame("--headless --scene Demo --store :memory: --record " + rec + " --script " + kSample);
+  ASSERT_EQ(memory.status, 0) << memory.output;
+  std::ifstream g(rec);
+  std::getline(g, first);
+  std::getline(g, command);
+  EXPECT_EQ(command, "#   truckgame --headless --offline --store :memory: --script " + rec + " --scene Demo");
+  std::filesystem::remove_all(dir);
+}
+
+// Each report line printed once, at the end of the run, headless as in a window.
+TEST(Program, FpsReportPrintsEachLineOnceHeadlessAndInAWindow) {
+  auto count = [](const std::string& out, const std::string& what) {
+    int n = 0;
+    for (size_t at = out.find(what); at != std::string::npos; at = out.find(what, at + 1)) ++n;
+    return n;
+  };
+  Result headless = RunGame("--headless --scene Demo --store :memory: --max-seconds 0.5 --fps-report");
+  EXPECT_EQ(headless.status, 0) << headless.output;
+  EXPECT_EQ(count(headless.output, "fps-report: "), 1) << headless.output;
+  EXPECT_EQ(count(headless.output, " frames, "), 1) << headless.output;
+  EXPECT_NE(headless.output.find("(headless: nothing is drawn)"), std::string::npos) << headless.output;
+
+  TRUCK_REQUIRE(std::getenv("DISPLAY"), testsupport::kDisplay);
+  Result window = RunGame("--scene Demo --store :memory: --max-seconds 0.5 --fps-report", "SDL_AUDIODRIVER=dummy");
+  EXPECT_EQ(window.status, 0) << window.output;
+  EXPECT_EQ(count(window.output, "fps-report: "), 2) << window.output;  // the frame and the rendering's split
+  EXPECT_EQ(count(window.output, " frames, "), 1) << window.output;
 }
 
 // The frames and game time at the end of a summary line: "... in 127 frames, 2.117 s of game time".
@@ -92,7 +185,7 @@ std::string EndOfRun(const std::string& output) {
 }
 
 TEST(Program, ScriptInTheWindowRecordsASessionThatReplaysHeadless) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (./dev test provides one through xvfb-run)";
+  TRUCK_REQUIRE(std::getenv("DISPLAY"), testsupport::kDisplay);
   auto rec = std::filesystem::temp_directory_path() / ("window_" + std::to_string(::getpid()) + ".script");
   Result window = RunGame("--scene Demo --store :memory: --script " + kSample + " --record " + rec.string());
   EXPECT_EQ(window.status, 0) << window.output;

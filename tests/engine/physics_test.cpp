@@ -162,6 +162,28 @@ TEST_F(PhysicsFixture, TriggerFiresOncePerEntryOnBothObjects) {
   EXPECT_EQ(truckCount->enters, 2);
 }
 
+// A hundred pairs begin and end in the same steps: each is reported once, however many pairs the
+// step's bookkeeping has to hold at a time.
+TEST_F(PhysicsFixture, ManyPairsAtOnceEachEnterAndLeaveOnce) {
+  auto* zone = e.CreateObject("Zone");
+  zone->SetPosition(Vec3(0, 3, 0));
+  auto* zc = zone->AddComponent<BoxCollider>();
+  zc->isTrigger = true;
+  zc->size = Vec3(60, 1.5f, 60);
+  auto* zoneCount = zone->AddComponent<TriggerCounter>();
+  std::vector<ContactRecorder*> boxes;
+  for (int i = 0; i < 100; ++i)
+    boxes.push_back(Box("B" + std::to_string(i), Vec3(float(i % 10) * 3 - 15, 3, float(i / 10) * 3 - 15))
+                        ->AddComponent<ContactRecorder>());
+  Run(120);  // out of the zone, down on the ground, at rest
+  EXPECT_EQ(zoneCount->enters, 100);
+  EXPECT_EQ(zoneCount->exits, 100);
+  for (auto* b : boxes) {
+    ASSERT_EQ(b->hits.size(), 1u) << b->gameObject()->name;
+    EXPECT_EQ(b->hits[0].gameObject, ground);
+  }
+}
+
 TEST_F(PhysicsFixture, RaycastReportsHitAndRespectsLayers) {
   auto* truck = e.CreateObject("Truck");
   truck->layer = 8;

@@ -13,6 +13,7 @@
 #include "frontend/desktop.h"
 #include "picture.h"
 #include "scenes/scenes.h"
+#include "support/required_tool.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ engine::Button* ButtonAt(engine::Engine& e, const char* path) {
 }
 
 TEST(ControlsPageTest, OpenedFromSettingsRebindsAndSaves) {
-  if (!frontend::DisplayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
+  TRUCK_REQUIRE(frontend::DisplayAvailable(), testsupport::kDisplay);
   std::string file = frontend_test::ArtifactDir() + "/controls-page/controls.json";
   std::filesystem::remove_all(std::filesystem::path(file).parent_path());
   engine::Engine e;

@@ -292,3 +292,48 @@ TEST(LetterboxTest, CanvasKeepsItsShapeInAnyWindow) {
 }
 
 }  // namespace
+
+namespace {
+// In the orbit view the arrows turn the view (W, A, S and D still drive) and so does a drag that
+// starts off the interface; outside the orbit view neither does.
+TEST_F(InputTest, TheOrbitViewTurnsWithTheArrowsAndADragOnTheWorld) {
+  e.LoadScene("GamePlay");
+  e.Frame(1.0 / 60);
+  auto& c = e.controls();
+  c.orbitView = true;
+  input.HandleEvent(KeyEvent(SDLK_RIGHT, true), box);
+  input.HandleEvent(KeyEvent(SDLK_w, true), box);
+  input.UpdateControls(0.5);
+  EXPECT_GT(c.lookYaw, 10);
+  EXPECT_EQ(c.steer, 0) << "the arrow turned the view, not the wheels";
+  EXPECT_EQ(c.throttle, 1);
+  input.HandleEvent(KeyEvent(SDLK_RIGHT, false), box);
+  input.HandleEvent(KeyEvent(SDLK_w, false), box);
+  c.lookYaw = 0;
+  input.UpdateControls(0.1);
+  EXPECT_EQ(c.lookYaw, 0);
+
+  auto drag = [&](engine::Vec2 from, float dx, float dy) {
+    Mouse(SDL_MOUSEBUTTONDOWN, from);
+    SDL_Event ev{};
+    ev.type = SDL_MOUSEMOTION;
+    ev.motion.state = SDL_BUTTON_LMASK;
+    ev.motion.x = int(from.x + 960 + dx);
+    ev.motion.y = int(540 - from.y + dy);
+    ev.motion.xrel = int(dx);
+    ev.motion.yrel = int(dy);
+    input.HandleEvent(ev, box);
+    Mouse(SDL_MOUSEBUTTONUP, from);
+  };
+  drag({-400, 0}, 100, -50);
+  EXPECT_GT(c.lookYaw, 10);
+  EXPECT_GT(c.lookPitch, 5) << "dragged up: looking up";
+  c.lookYaw = c.lookPitch = 0;
+  c.orbitView = false;
+  drag({-400, 0}, 100, 0);
+  input.HandleEvent(KeyEvent(SDLK_LEFT, true), box);
+  input.UpdateControls(0.5);
+  EXPECT_EQ(c.lookYaw, 0);
+  EXPECT_LT(c.steer, 0) << "out of the orbit view the arrows steer";
+}
+}  // namespace

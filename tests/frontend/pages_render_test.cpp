@@ -13,13 +13,14 @@
 #include "frontend/focus_navigator.h"
 #include "scenes/scenes.h"
 #include "picture.h"
+#include "support/required_tool.h"
 
 namespace {
 
 using frontend_test::Picture;
 
 TEST(PagesRenderTest, EachFrontEndPageIsDrawnAndDistinct) {
-  if (!frontend::DisplayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
+  TRUCK_REQUIRE(frontend::DisplayAvailable(), testsupport::kDisplay);
   const std::pair<int, const char*> pages[] = {{scenes::kMenuScene, "page-menu"},
                                                {scenes::kLevelSelection, "page-level-selection"},
                                                {scenes::kUpgrade, "page-garage"},
@@ -46,7 +47,7 @@ TEST(PagesRenderTest, EachFrontEndPageIsDrawnAndDistinct) {
 
 // Tab on the menu: the first button gets the yellow focus frame.
 TEST(PagesRenderTest, KeyboardFocusIsDrawnAroundItsButton) {
-  if (!frontend::DisplayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
+  TRUCK_REQUIRE(frontend::DisplayAvailable(), testsupport::kDisplay);
   engine::Engine e;
   scenes::RegisterGameScenes(e);
   e.LoadScene(scenes::kMenuScene);

@@ -13,6 +13,7 @@
 #include "game/menus/level_selection.h"
 #include "picture.h"
 #include "scenes/scenes.h"
+#include "support/required_tool.h"
 
 namespace {
 using frontend_test::Picture;
@@ -51,7 +52,7 @@ void Press(engine::Engine& e, const std::string& handler) {
 float Chroma(engine::Vec3 c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}); }
 
 TEST(PlayRenderTest, ThirdPersonDriverViewAndRain) {
-  if (!frontend::DisplayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
+  TRUCK_REQUIRE(frontend::DisplayAvailable(), testsupport::kDisplay);
   {
     engine::Engine probe;
     scenes::RegisterGameScenes(probe);
@@ -71,7 +72,7 @@ TEST(PlayRenderTest, ThirdPersonDriverViewAndRain) {
 // the countdown runs out, the player takes the offer of a video for more time, and the ad network's
 // overlay covers the road. And a paused game, whose time stands still, is still shot.
 TEST(PlayRenderTest, AdvertisementOverlayAndThePausedGame) {
-  if (!frontend::DisplayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
+  TRUCK_REQUIRE(frontend::DisplayAvailable(), testsupport::kDisplay);
   auto shoot = [](const std::string& name, double seconds,
                   std::function<void(engine::Engine&, int64_t frame)> perFrame) {
     game::GameEnums::ResetProcessState();

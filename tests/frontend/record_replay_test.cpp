@@ -18,6 +18,7 @@
 #include "engine/engine.h"
 #include "frontend/desktop.h"
 #include "picture.h"
+#include "support/required_tool.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ std::string Held(engine::Engine& e) {
 }
 
 TEST(RecordReplayTest, RecordedKeyboardDriveReplaysToTheSamePlace) {
-  if (!frontend::DisplayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
+  TRUCK_REQUIRE(frontend::DisplayAvailable(), testsupport::kDisplay);
   std::string path = frontend_test::ArtifactDir() + "/recorded-drive.script";
   engine::Vec3 played, start;
   std::vector<std::string> heldInWindow, heldInReplay;

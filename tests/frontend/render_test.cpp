@@ -13,6 +13,7 @@
 #include "frontend/desktop.h"
 #include "frontend/showcase_scene.h"
 #include "picture.h"
+#include "support/required_tool.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ Picture Load(const fs::path& p) { return frontend_test::LoadPicture(p.string());
 class RenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!frontend::DisplayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
+    TRUCK_REQUIRE(frontend::DisplayAvailable(), testsupport::kDisplay);
   }
   // Runs the desktop loop on a scene until the given game time and returns the saved frame.
   Picture Shoot(const std::string& name, std::function<void(engine::Engine&)> build, double at = 0.25,

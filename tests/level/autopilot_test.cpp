@@ -8,6 +8,8 @@
 #include <string>
 
 #include "app/autopilot.h"
+#include "app/frame_driver.h"
+#include "app/options.h"
 #include "play_fixture.h"
 #include "scenes/play/play_parts.h"
 
@@ -46,6 +48,27 @@ INSTANTIATE_TEST_SUITE_P(Suite, AutopilotLevel,
                          [](const auto& info) {
                            return "Level" + std::to_string(info.param.level) + "Truck" + std::to_string(info.param.truck);
                          });
+
+// --autopilot --level 1 --levels 2: the second level opens once the first is complete.
+TEST(AutopilotSeries, PlaysTheLevelsInARowFromTheFirstOneNamed) {
+  engine::Engine e;
+  game::GameEnums::ResetProcessState();
+  scenes::RegisterGameScenes(e);
+  engine::LogCapture log;
+  app::AppOptions o;
+  o.level = 1;
+  o.levels = 2;
+  o.truck = 1;
+  auto driver = app::RunAutopilot(e, o);
+  ASSERT_NE(driver, nullptr);
+  e.SetInputHook([&] { driver->Step(); });
+  for (int i = 0; i < 60 * 900 && !driver->Done(); ++i) e.Frame(1.0 / 60);
+  e.SetInputHook(nullptr);
+  EXPECT_EQ(driver->ExitStatus(), 0) << driver->Summary();
+  EXPECT_TRUE(log.Contains("autopilot: level 1 truck 1: complete"));
+  EXPECT_TRUE(log.Contains("autopilot: level 2 truck 1: complete"));
+  EXPECT_EQ(driver->Summary(), "autopilot: levels 1 to 2: 2 of 2 complete");
+}
 
 TEST(AutopilotAllLevels, EveryLevelWithTheDefaultAndTheSlowestTruck) {
   if (!std::getenv("TRUCK_ALL_LEVELS")) GTEST_SKIP() << "set TRUCK_ALL_LEVELS=1 to drive all 15 levels";

@@ -60,8 +60,8 @@ TEST(TrailerCoupling, ParkedUntilTouchedThenSnapsAndGoesLiveASecondLater) {
   for (auto* g : tt->goodsToTransport) EXPECT_FALSE(Kinematic(g));
   auto* cfg = gm->myTruck->GetComponent<kit::CameraConfig>();
   EXPECT_FALSE(cfg->automatic);
-  EXPECT_EQ(cfg->distance, 100);
-  EXPECT_EQ(cfg->height, 25);
+  EXPECT_EQ(cfg->distance, 20);
+  EXPECT_EQ(cfg->height, 6);
   // Coupling again runs the whole sequence again.
   tt->Couple(coupling);
   EXPECT_EQ(log.Count("tintbg fadein"), 2);

@@ -10,6 +10,7 @@
 #include "engine/launch_settings.h"
 #include "platform/web_client.h"
 #include "support/local_http_server.h"
+#include "support/required_tool.h"
 
 using namespace platform;
 using testsupport::LocalHttpServer;
@@ -121,7 +122,7 @@ TEST(CurlWebClient, RefusesAServerWhoseCertificateIsNotTrusted) {
   fs::create_directories(dir);
   std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout '" +
                     (dir / "key.pem").string() + "' -out '" + (dir / "cert.pem").string() + "' >/dev/null 2>&1";
-  if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "openssl is not there to make a certificate";
+  TRUCK_REQUIRE(std::system(cmd.c_str()) == 0, "openssl (package openssl) to make a certificate");
   httplib::SSLServer server((dir / "cert.pem").c_str(), (dir / "key.pem").c_str());
   server.Get("/doc.xml", [](const httplib::Request&, httplib::Response& res) { res.set_content("<GameData/>", "text/xml"); });
   int port = server.bind_to_any_port("127.0.0.1");

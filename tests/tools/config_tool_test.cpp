@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "support/local_http_server.h"
+#include "scenes/publisher_settings.h"
 #include "tools/config_tool.h"
 
 namespace {
@@ -77,13 +78,48 @@ TEST(ConfigTool, SummaryInPlainWordsAndWarnings) {
   EXPECT_EQ(cat["summary"]["exitPage"], "");
 }
 
+TEST(ConfigTool, CategoryNamesTheDocumentFetchedAndThePushAppId) {
+  const auto& p = scenes::Publisher();
+  struct Case {
+    const char* category;
+    const char* document;
+    std::string appId;
+  } cases[] = {{"Driving", "Driving.xml", p.pushDrivingAppId},
+               {"Racing", "Racing.xml", p.pushRacingAppId},
+               {"Other", "Innovative.xml", p.pushDefaultAppId}};
+  for (auto& c : cases) {
+    // A document without push ids of its own: the reminders start with the category's.
+    ToolRun r = Tool({"check", Doc("category_common_only.xml"), "--category", c.category});
+    EXPECT_NE(r.out.find(std::string("Game category ") + c.category + ": the game fetches " + c.document),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("Push reminders start with app id " + c.appId + " "), std::string::npos) << r.out;
+  }
+  EXPECT_EQ(Tool({"check", Doc("Driving.xml"), "--category", "Trucks"}).status, 2);
+}
+
+TEST(ConfigTool, HelpNamesTheCommandsOptionsAndExitStatuses) {
+  ToolRun r = Tool({"--help"});
+  EXPECT_EQ(r.status, 0);
+  for (const char* part : {"check FILE", "fetch URL", "simulate FILE", "--category NAME", "--package ID", "--levels A-B",
+                           "--json", "Exit status: 0", "404"})
+    EXPECT_NE(r.out.find(part), std::string::npos) << part;
+  EXPECT_EQ(Tool({"check", "-h"}).status, 0);
+}
+
 TEST(ConfigTool, FetchUsesTheGameClient) {
   testsupport::LocalHttpServer server;
   server.Set("/allcomman.xml", "<GameData><PopUpLvls RateInLvls=\"1\" ShareInLvls=\"2\"/></GameData>");
   ToolRun r = Tool({"fetch", server.Url("/allcomman.xml"), "--json"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(nlohmann::json::parse(r.out)["stop"]["reason"], "missing element \"Coins\"");
-  EXPECT_EQ(Tool({"fetch", server.Url("/missing.xml")}).status, 2);
+  // Every failed fetch exits 2 with the web client's reason.
+  server.Set("/huge.xml", "<GameData>" + std::string(size_t(1) << 20, ' ') + "</GameData>");
+  for (std::string url : {server.Url("/missing.xml"), server.Url("/huge.xml"), std::string("http://127.0.0.1:1/a.xml")}) {
+    ToolRun failed = Tool({"fetch", url});
+    EXPECT_EQ(failed.status, 2) << url;
+    EXPECT_NE(failed.err.find("truckgame-config: " + url + ": "), std::string::npos) << failed.err;
+  }
 }
 
 TEST(ConfigTool, SimulatePlaysASessionThroughTheOrchestrator) {
