@@ -92,6 +92,7 @@ struct State {
 // The lists, each beside what it shows.
 std::vector<State> FrontEndStates();
 std::vector<State> PlayStates();
+std::vector<State> ArtStates();
 // Every state, in the order the gallery renders them.
 std::vector<State> States();
 

@@ -32,6 +32,7 @@ struct Mesh {
   std::vector<Vec3> vertices;
   std::vector<Vec3> normals;
   std::vector<uint32_t> indices;  // triangles
+  std::vector<Color> colors;      // per vertex, multiplying the material's colour; empty: all white
   uint64_t version = 0;           // bump after editing vertices (deformation)
 
   void RecalculateNormals();

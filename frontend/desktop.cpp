@@ -57,6 +57,7 @@ struct FrameTimes {
   // Inside rendering: the mirror and map images, the main view, the interface; then the swap.
   double offscreen = 0, mainView = 0, ui = 0, swap = 0, cpu = 0;
   long long quads = 0, drawCalls = 0, offscreenDrawCalls = 0, triangles = 0, culled = 0;
+  double textureKiB = 0;  // GPU memory of the scene's textures and targets at the last frame
   void Print(double wallSeconds) const {
     if (total.empty()) return;
     auto sum = [](const std::vector<double>& v) { double s = 0; for (double x : v) s += x; return s; };
@@ -76,9 +77,9 @@ struct FrameTimes {
     double n = double(total.size());
     std::snprintf(line, sizeof line,
                   "fps-report: per frame %.2f ms mirrors and map, %.2f ms main view, %.2f ms interface, %.2f ms "
-                  "swap; %.1f ms CPU of all threads; %.0f interface quads, %.0f draw calls (%.0f into mirrors and map), %.0f triangles, %.0f culled",
+                  "swap; %.1f ms CPU of all threads; %.0f interface quads, %.0f draw calls (%.0f into mirrors and map), %.0f triangles, %.0f culled, %.0f KiB textures",
                   1000 * offscreen / n, 1000 * mainView / n, 1000 * ui / n, 1000 * swap / n, 1000 * cpu / n, quads / n, drawCalls / n,
-                  offscreenDrawCalls / n, triangles / n, culled / n);
+                  offscreenDrawCalls / n, triangles / n, culled / n, textureKiB);
     engine::Log(line);
   }
 };
@@ -193,6 +194,7 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
       times.drawCalls += st.drawCalls;
       times.offscreenDrawCalls += st.offscreenDrawCalls;
       times.triangles += st.triangles;
+      times.textureKiB = double(st.textureBytes) / 1024;
       times.culled += st.culled;
       renderSeconds += Since(t);
     });

@@ -48,6 +48,8 @@ bool SceneRenderer::Init() {
   perDraw_.hasTex = meshProgram_.Uniform("uHasTex");
   perDraw_.instanced = meshProgram_.Uniform("uInstanced");
   glGenBuffers(1, &instanceVbo_);
+  // Where a vertex array leaves the tint attribute off, it reads this constant.
+  glVertexAttrib4f(kTintAttribute, 1, 1, 1, 1);
   return true;
 }
 
@@ -122,6 +124,7 @@ void SceneRenderer::Render(engine::Engine& engine, int width, int height, bool e
   for (auto& [m, cam] : cameras_) main = engine::Camera::PreferMain(main, cam);
   DrawView(engine, main, width, height, true);
   ForgetUnused();
+  stats_.textureBytes = textureBytes_;
 }
 
 void SceneRenderer::DrawView(engine::Engine& engine, engine::Camera* cam, int width, int height, bool toScreen) {

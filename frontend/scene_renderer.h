@@ -33,6 +33,7 @@ struct RenderStats {
   int batches = 0;             // merged still meshes drawn (each one draw call)
   int batchRebuilds = 0;
   double offscreenSeconds = 0;
+  int64_t textureBytes = 0;  // textures with their mip levels, and the offscreen targets
 };
 
 class SceneRenderer {
@@ -182,6 +183,7 @@ class SceneRenderer {
   engine::Vec3 eye_{0};
   float cullDistance_ = 1e30f, pixelsPerUnit_ = 600;
   RenderStats stats_;
+  int64_t textureBytes_ = 0;
 };
 
 }  // namespace frontend

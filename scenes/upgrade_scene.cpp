@@ -1,5 +1,6 @@
 // "0_Upgrade": the garage. The showroom page turns the truck on display on a turntable; the camera
 // tour (UpgradeSceneSettings::cameraTour) parks all trucks in a row and flies the camera along them.
+#include <cstdio>
 #include <string>
 
 #include "engine/engine.h"
@@ -11,6 +12,7 @@
 #include "game/menus/button_high_light_script.h"
 #include "scenes/front_end_scenes.h"
 #include "scenes/page_ui.h"
+#include "scenes/play/play_parts.h"
 #include "scenes/scenes.h"
 #include "scenes/showroom_truck.h"
 
@@ -23,6 +25,39 @@ using engine::Vec3;
 namespace {
 
 constexpr int kTrucks = game::kMaxTrucks;
+
+// The name and figures of the truck on display, from the same data the road's truck is built from.
+class TruckCard : public engine::Component {
+ public:
+  engine::Text* name = nullptr;
+  engine::Text* figures = nullptr;
+  const int* index = nullptr;  // the page's truck on display
+
+  void LateUpdate() override {
+    if (!index || *index == shown_) return;
+    shown_ = *index;
+    const auto& spec = play::Truck(shown_);
+    char line[128];
+    std::snprintf(line, sizeof line, "%d hp   %.0f km/h   %.1f t", play::TruckHorsepower(spec), double(spec.maxSpeed),
+                  double(spec.mass) / 1000);
+    if (name) name->text = spec.name;
+    if (figures) figures->text = line;
+  }
+
+ private:
+  int shown_ = -1;
+};
+
+void MakeTruckCard(engine::GameObject* canvas, const int* index) {
+  auto* card = canvas->AddComponent<TruckCard>();
+  card->index = index;
+  // A plate at the top left, clear of the truck on the turntable.
+  auto* plate = MakeImage(canvas, "TruckCard", {-610, 330}, {540, 160}, kPanel, "panel");
+  plate->raycastTarget = false;
+  card->name = MakeText(plate->gameObject(), "TruckName", "", {0, 28}, engine::style::kFontHeading, {500, 70}, kAccent);
+  card->figures = MakeText(plate->gameObject(), "TruckFigures", "", {0, -40}, engine::style::kFontSmall, {500, 44},
+                           engine::style::kText);
+}
 
 engine::GameObject* MakeCamera(engine::Engine& e, Vec3 pos, Vec3 lookAt) {
   auto* cam = e.CreateObject("GarageCamera");
@@ -110,6 +145,7 @@ void BuildShowroom(engine::Engine& e) {
   page->scalingObjs = {ui.title, ui.priceBox, prev->gameObject(), next->gameObject(), back->gameObject()};
   page->tweenDelay = 0.2f;
   page->sceneToLoad = kPlaySceneName;
+  MakeTruckCard(ui.canvas, &game::CarSelectionHandler::carIndex);
   page->loadingPage = MakeLoadingPanel(ui.canvas);
 }
 
@@ -149,6 +185,7 @@ void BuildCameraTour(engine::Engine& e) {
   page->ObjToTween = {ui.title,           ui.priceBox,         prev->gameObject(),
                       next->gameObject(), back->gameObject(),  ui.coins->gameObject()->parent()};
   page->sceneToLoad = kPlaySceneName;
+  MakeTruckCard(ui.canvas, &game::UpgradeHandler::truckIndex);
   page->loadingPage = MakeLoadingPanel(ui.canvas);
 }
 

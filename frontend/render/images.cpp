@@ -23,6 +23,7 @@ GLuint SceneRenderer::TextureFor(const std::string& name) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
   textures_[name] = t;
+  textureBytes_ += int64_t(img.width) * img.height * 4 * 4 / 3;  // a full mip chain adds a third
   return t;
 }
 
@@ -43,6 +44,7 @@ SceneRenderer::Target& SceneRenderer::TargetFor(const std::string& name) {
     glGenTextures(1, &t.color);
     glGenRenderbuffers(1, &t.depth);
   }
+  textureBytes_ += int64_t(w) * h * 8 - int64_t(t.width) * t.height * 8;  // colour and depth, 4 bytes each
   t.width = w;
   t.height = h;
   glBindTexture(GL_TEXTURE_2D, t.color);

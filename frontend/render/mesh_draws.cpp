@@ -17,6 +17,7 @@ using engine::Mat4;
 using engine::Vec3;
 
 constexpr int kInstanceFloats = 32;  // colour, emission, model matrix, normal matrix
+constexpr int kShapeFloats = 10;     // position, normal, vertex colour
 
 }  // namespace
 
@@ -110,11 +111,13 @@ SceneRenderer::Shape* SceneRenderer::Upload(const std::shared_ptr<engine::Mesh>&
     auto* c = static_cast<const unsigned char*>(p);
     for (size_t i = 0; i < bytes; ++i) h = (h ^ c[i]) * 1099511628211ull;
   };
-  size_t sizes[3] = {v.size(), n.size(), ix.size()};
+  const auto& col = mesh->colors;
+  size_t sizes[4] = {v.size(), n.size(), ix.size(), col.size()};
   mix(sizes, sizeof sizes);
   mix(v.data(), v.size() * sizeof(Vec3));
   mix(n.data(), n.size() * sizeof(Vec3));
   mix(ix.data(), ix.size() * sizeof(uint32_t));
+  mix(col.data(), col.size() * sizeof(engine::Color));
   if (g.hasShape) Release(g.shape);
   g.mesh = mesh;
   g.version = mesh->version;
@@ -135,10 +138,11 @@ SceneRenderer::Shape* SceneRenderer::Upload(const std::shared_ptr<engine::Mesh>&
   s.centre = v.empty() ? Vec3(0) : (lo + hi) * 0.5f;
   s.radius = v.empty() ? 0 : glm::length(hi - lo) * 0.5f;
   std::vector<float> data;
-  data.reserve(v.size() * 6);
+  data.reserve(v.size() * kShapeFloats);
   for (size_t i = 0; i < v.size(); ++i) {
     Vec3 nn = i < n.size() ? n[i] : Vec3(0, 1, 0);
-    data.insert(data.end(), {v[i].x, v[i].y, v[i].z, nn.x, nn.y, nn.z});
+    engine::Color c = i < col.size() ? col[i] : engine::Color{};
+    data.insert(data.end(), {v[i].x, v[i].y, v[i].z, nn.x, nn.y, nn.z, c.r, c.g, c.b, c.a});
   }
   // Indices past the vertex list would read outside the buffer; drop such triangles.
   std::vector<uint32_t> idx;
@@ -152,12 +156,15 @@ SceneRenderer::Shape* SceneRenderer::Upload(const std::shared_ptr<engine::Mesh>&
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+  const GLsizei stride = kShapeFloats * sizeof(float);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+  glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(kTintAttribute);
+  glVertexAttribPointer(kTintAttribute, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
   // Colour, emission and the two matrices come per instance; their pointers are set at each draw.
   for (GLuint a = 3; a < 12; ++a) {
     glEnableVertexAttribArray(a);

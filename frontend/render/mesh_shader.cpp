@@ -12,6 +12,7 @@ layout(location = 3) in vec4 aColor;   // merged meshes carry their materials' c
 layout(location = 4) in vec3 aEmission;
 layout(location = 5) in mat4 iModel;   // per instance, when uInstanced
 layout(location = 9) in mat3 iNormal;
+layout(location = 12) in vec4 aTint;   // the mesh's own vertex colours (white where it has none)
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat4 uNormalMat;
@@ -29,7 +30,7 @@ out vec3 vEmission;
 out vec3 vLight;
 out float vSpec;
 void main() {
-  vColor = aColor;
+  vColor = aColor * aTint;
   vEmission = aEmission;
   mat4 model = uInstanced == 1 ? iModel : uModel;
   mat3 normalMat = uInstanced == 1 ? iNormal : mat3(uNormalMat);

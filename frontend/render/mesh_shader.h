@@ -6,6 +6,10 @@
 
 namespace frontend {
 
+// The attribute of a mesh's own vertex colours; merged meshes fold them into their colour and leave
+// this at its constant white.
+inline constexpr unsigned kTintAttribute = 12;
+
 extern const char* const kMeshVertexShader;
 extern const char* const kMeshFragmentShader;
 

@@ -138,13 +138,16 @@ void SceneRenderer::BuildBatch(int index) {
     uint32_t base = uint32_t(batchVerts_.size() / kBatchFloats);
     const engine::Color& col = t->look.color;
     const engine::Color& em = t->look.emission;
+    const auto& tint = mesh.colors;
     for (size_t i = 0; i < v.size(); ++i) {
       Vec3 w(t->model * Vec4(v[i], 1));
       Vec3 nn = normalMat * (i < n.size() ? n[i] : Vec3(0, 1, 0));
       lo = glm::min(lo, w);
       hi = glm::max(hi, w);
-      batchVerts_.insert(batchVerts_.end(), {w.x, w.y, w.z, nn.x, nn.y, nn.z, v[i].x, v[i].y, v[i].z, col.r, col.g,
-                                             col.b, col.a, em.r, em.g, em.b});
+      engine::Color c = col;
+      if (i < tint.size()) c = {col.r * tint[i].r, col.g * tint[i].g, col.b * tint[i].b, col.a * tint[i].a};
+      batchVerts_.insert(batchVerts_.end(), {w.x, w.y, w.z, nn.x, nn.y, nn.z, v[i].x, v[i].y, v[i].z, c.r, c.g, c.b,
+                                             c.a, em.r, em.g, em.b});
     }
     for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
       uint32_t a = mesh.indices[i], c = mesh.indices[i + 1], d = mesh.indices[i + 2];

@@ -6,6 +6,7 @@
 #include "engine/render.h"
 #include "engine/resources.h"
 #include "engine/ui.h"
+#include "scenes/art/truck_model.h"
 
 namespace game {
 class GameManager;
@@ -20,11 +21,19 @@ struct TruckSpec {
   float maxSpeed;      // km/h
   float engineTorque;  // N m
   float mass;          // kg
+  art::TruckLook look;  // cab style, options and livery (its paint is `paint`)
 };
 inline constexpr int kTruckCount = 15;
 const TruckSpec& Truck(int index);
 // Index of the slowest truck of the garage.
 int SlowestTruck();
+// Engine power in horsepower: the truck's torque at the engine's rated 1,500 rpm.
+int TruckHorsepower(const TruckSpec& spec);
+// The truck's outside as the garage and the road show it (no physics): body, lamps and the six wheel
+// models under an object named "ExteriorModel"; its lamps light from the drive controller above it.
+// `wheels`, when given, receives the wheel models front left, front right, then the rear pairs.
+engine::GameObject* BuildTruckExterior(engine::GameObject* parent, int index,
+                                       std::vector<engine::GameObject*>* wheels = nullptr);
 
 // Truck and trailer templates, registered with the engine's resources ("Prefabs/PlayerTruck1", ...).
 std::vector<const engine::Prefab*> RegisterTruckTemplates(engine::Engine& e);

@@ -1,13 +1,16 @@
 // The garage's 15 trucks as templates: drive controller, body, wheels, the trigger-zone dispatcher,
 // the view manager with mirrors, exterior and cockpit models, the coupling point and camera anchors.
 #include <cmath>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio.h"
 #include "game/level/truck_collision_manager.h"
 #include "game/road/player_manager.h"
 #include "kit/camera_config.h"
 #include "kit/drive_controller.h"
+#include "kit/vehicle_lamps.h"
 #include "kit/vehicle_wheel.h"
 #include "scenes/play/build_helpers.h"
 #include "scenes/play/play_parts.h"
@@ -15,23 +18,49 @@
 namespace scenes::play {
 namespace {
 
+using art::CabStyle;
+using art::Stripes;
+constexpr engine::Color kWhite{0.95f, 0.95f, 0.93f, 1}, kCream{0.93f, 0.87f, 0.7f, 1}, kBlack{0.08f, 0.08f, 0.09f, 1};
+constexpr engine::Color kSilver{0.75f, 0.77f, 0.8f, 1}, kGold{0.9f, 0.72f, 0.25f, 1}, kNavy{0.1f, 0.15f, 0.35f, 1};
+
 // Index 0 is the starter truck the player owns; index 1 is spawned when no truck was ever chosen.
+// Five of each cab style, each with options and a livery of its own.
 const TruckSpec kTrucks[kTruckCount] = {
-    {"Rover", {0.85f, 0.20f, 0.15f, 1}, 72, 1900, 6500},
-    {"Hauler", {0.15f, 0.35f, 0.80f, 1}, 85, 2200, 6800},
-    {"Ranger", {0.95f, 0.75f, 0.10f, 1}, 88, 2300, 7000},
-    {"Titan", {0.20f, 0.60f, 0.25f, 1}, 90, 2450, 7400},
-    {"Nomad", {0.90f, 0.90f, 0.90f, 1}, 92, 2500, 7200},
-    {"Bison", {0.45f, 0.30f, 0.20f, 1}, 94, 2650, 7800},
-    {"Falcon", {0.60f, 0.10f, 0.60f, 1}, 96, 2700, 7300},
-    {"Atlas", {0.30f, 0.30f, 0.35f, 1}, 98, 2850, 8000},
-    {"Mammoth", {0.75f, 0.45f, 0.10f, 1}, 100, 3000, 8400},
-    {"Comet", {0.10f, 0.70f, 0.75f, 1}, 102, 3000, 7600},
-    {"Goliath", {0.55f, 0.05f, 0.05f, 1}, 104, 3200, 8600},
-    {"Stallion", {0.05f, 0.05f, 0.05f, 1}, 106, 3300, 8200},
-    {"Thunder", {0.95f, 0.45f, 0.60f, 1}, 108, 3400, 8500},
-    {"Vulcan", {0.85f, 0.35f, 0.00f, 1}, 110, 3550, 8800},
-    {"Monarch", {0.80f, 0.70f, 0.35f, 1}, 112, 3700, 9000},
+    {"Rover", {0.85f, 0.20f, 0.15f, 1}, 72, 1900, 6500, {.cab = CabStyle::CabOver, .second = kWhite, .stripes = Stripes::Band}},
+    {"Hauler", {0.15f, 0.35f, 0.80f, 1}, 85, 2200, 6800,
+     {.cab = CabStyle::LongNose, .second = kSilver, .stripes = Stripes::Twin, .chrome = true}},
+    {"Ranger", {0.95f, 0.75f, 0.10f, 1}, 88, 2300, 7000,
+     {.cab = CabStyle::CabOver, .second = kBlack, .stripes = Stripes::Sweep, .roofFairing = true}},
+    {"Titan", {0.20f, 0.60f, 0.25f, 1}, 90, 2450, 7400,
+     {.cab = CabStyle::HeavyHaul, .second = kCream, .stripes = Stripes::Lower, .stacks = 2, .roofLamps = true}},
+    {"Nomad", {0.90f, 0.90f, 0.90f, 1}, 92, 2500, 7200,
+     {.cab = CabStyle::CabOver, .second = {0.8f, 0.1f, 0.1f, 1}, .stripes = Stripes::Twin, .sleeper = true, .visor = true}},
+    {"Bison", {0.45f, 0.30f, 0.20f, 1}, 94, 2650, 7800,
+     {.cab = CabStyle::LongNose, .second = kCream, .stripes = Stripes::Band, .sleeper = true, .chrome = true}},
+    {"Falcon", {0.60f, 0.10f, 0.60f, 1}, 96, 2700, 7300,
+     {.cab = CabStyle::CabOver, .second = kSilver, .stripes = Stripes::Sweep, .roofFairing = true, .visor = true,
+      .chrome = true}},
+    {"Atlas", {0.30f, 0.30f, 0.35f, 1}, 98, 2850, 8000,
+     {.cab = CabStyle::HeavyHaul, .second = {0.95f, 0.55f, 0.1f, 1}, .stripes = Stripes::Band, .chrome = true,
+      .roofLamps = true}},
+    {"Mammoth", {0.75f, 0.45f, 0.10f, 1}, 100, 3000, 8400,
+     {.cab = CabStyle::HeavyHaul, .second = kBlack, .stripes = Stripes::Lower, .visor = true, .stacks = 2,
+      .roofLamps = true}},
+    {"Comet", {0.10f, 0.70f, 0.75f, 1}, 102, 3000, 7600,
+     {.cab = CabStyle::LongNose, .second = kWhite, .stripes = Stripes::Sweep, .sleeper = true, .roofFairing = true}},
+    {"Goliath", {0.55f, 0.05f, 0.05f, 1}, 104, 3200, 8600,
+     {.cab = CabStyle::HeavyHaul, .second = kGold, .stripes = Stripes::Twin, .chrome = true, .stacks = 2}},
+    {"Stallion", {0.05f, 0.05f, 0.05f, 1}, 106, 3300, 8200,
+     {.cab = CabStyle::LongNose, .second = {0.85f, 0.1f, 0.1f, 1}, .stripes = Stripes::Twin, .visor = true,
+      .chrome = true, .stacks = 2}},
+    {"Thunder", {0.95f, 0.45f, 0.60f, 1}, 108, 3400, 8500,
+     {.cab = CabStyle::CabOver, .second = kWhite, .stripes = Stripes::Band, .sleeper = true, .roofFairing = true}},
+    {"Vulcan", {0.85f, 0.35f, 0.00f, 1}, 110, 3550, 8800,
+     {.cab = CabStyle::HeavyHaul, .second = {0.98f, 0.85f, 0.1f, 1}, .stripes = Stripes::Sweep, .chrome = true,
+      .roofLamps = true}},
+    {"Monarch", {0.80f, 0.70f, 0.35f, 1}, 112, 3700, 9000,
+     {.cab = CabStyle::LongNose, .second = kNavy, .stripes = Stripes::Band, .sleeper = true, .visor = true,
+      .chrome = true, .stacks = 2, .roofLamps = true}},
 };
 
 // Body layout, truck-local (origin at the chassis centre, z forward).
@@ -51,9 +80,8 @@ constexpr float kForwardGrip = 0.8f;
 constexpr float kSidewaysGrip = 0.7f;
 constexpr float kFrontSidewaysGrip = 0.6f;
 
-void AddWheel(GameObject* wheels, GameObject* models, const std::string& name, Vec3 pos, bool steer, bool power,
+void AddWheel(GameObject* wheels, GameObject* model, const std::string& name, Vec3 pos, bool steer, bool power,
               bool handbrake, float load, float emptyLoad) {
-  auto& m = Materials();
   auto* w = Obj(name, wheels, pos)->AddComponent<kit::VehicleWheel>();
   w->radius = kWheelRadius;
   w->suspensionDistance = 0.3f;
@@ -76,9 +104,28 @@ void AddWheel(GameObject* wheels, GameObject* models, const std::string& name, V
   w->canPower = power;
   w->canBrake = true;
   w->canHandbrake = handbrake;
-  auto* model = CylinderModel(name + "Model", models, pos, kWheelRadius, 0.45f, m.black);
-  CylinderModel("Hub", model, Vec3(pos.x < 0 ? -0.24f : 0.24f, 0, 0), 0.28f, 0.04f, m.metal);
   w->wheelModel = model;
+}
+
+// The meshes of each truck, built the first time a truck of that index is made.
+const art::TruckMeshes& MeshesOf(int index) {
+  static std::unique_ptr<art::TruckMeshes> cache[kTruckCount];
+  auto& slot = cache[index];
+  if (!slot) {
+    art::TruckLook look = kTrucks[index].look;
+    look.paint = kTrucks[index].paint;
+    slot = std::make_unique<art::TruckMeshes>(art::BuildTruckModel(look));
+  }
+  return *slot;
+}
+
+GameObject* MeshPart(const std::string& name, GameObject* parent, Vec3 pos, engine::MeshPtr mesh,
+                     engine::MaterialPtr mat) {
+  auto* o = Obj(name, parent, pos);
+  auto* r = o->AddComponent<engine::MeshRenderer>();
+  r->mesh = std::move(mesh);
+  r->material = std::move(mat);
+  return o;
 }
 
 GameObject* BuildTruck(engine::Engine& e, int index) {
@@ -129,23 +176,14 @@ GameObject* BuildTruck(engine::Engine& e, int index) {
   cfg->automatic = true;
 
   // Exterior model.
-  auto* exterior = Obj("ExteriorModel", root);
-  BoxModel("Cab", exterior, Vec3(0, 1.6f, 2.5f), Vec3(2.4f, 2.2f, 2.4f), paint);
-  BoxModel("Windscreen", exterior, Vec3(0, 2.1f, 3.71f), Vec3(2.1f, 0.9f, 0.04f), m.glass);
-  BoxModel("SideWindowL", exterior, Vec3(-1.21f, 2.1f, 2.9f), Vec3(0.04f, 0.8f, 1.0f), m.glass);
-  BoxModel("SideWindowR", exterior, Vec3(1.21f, 2.1f, 2.9f), Vec3(0.04f, 0.8f, 1.0f), m.glass);
-  BoxModel("Chassis", exterior, Vec3(0, 0, 1.35f), Vec3(2.4f, 1.0f, 4.8f), paint);
-  BoxModel("RearFrame", exterior, Vec3(0, -0.1f, -2.4f), Vec3(1.2f, 0.5f, 2.6f), m.black);
-  CylinderModel("FifthWheel", exterior, Vec3(0, 0.2f, -2.0f), 0.7f, 0.12f, m.metal, false);
-  BoxModel("Bumper", exterior, Vec3(0, -0.25f, 3.8f), Vec3(2.5f, 0.35f, 0.2f), m.metal);
-  BoxModel("Grille", exterior, Vec3(0, 0.9f, 3.72f), Vec3(1.6f, 0.7f, 0.04f), m.metal);
-  BoxModel("HeadlightL", exterior, Vec3(-0.95f, 0.3f, 3.78f), Vec3(0.35f, 0.22f, 0.06f), m.white);
-  BoxModel("HeadlightR", exterior, Vec3(0.95f, 0.3f, 3.78f), Vec3(0.35f, 0.22f, 0.06f), m.white);
-  BoxModel("TailLightL", exterior, Vec3(-0.55f, -0.1f, -3.72f), Vec3(0.25f, 0.15f, 0.05f), m.lightRed);
-  BoxModel("TailLightR", exterior, Vec3(0.55f, -0.1f, -3.72f), Vec3(0.25f, 0.15f, 0.05f), m.lightRed);
-  CylinderModel("Exhaust", exterior, Vec3(1.3f, 2.2f, 1.2f), 0.1f, 2.2f, m.metal, false);
-  BoxModel("FuelTank", exterior, Vec3(-1.25f, -0.2f, 0.3f), Vec3(0.4f, 0.5f, 1.2f), m.metal);
-  auto* wheelModels = Obj("WheelModels", exterior);
+  std::vector<GameObject*> wheelModels;
+  auto* exterior = BuildTruckExterior(root, index, &wheelModels);
+  const art::TruckMeshes& model = MeshesOf(index);
+  if (model.noseSize.z > 0) {  // the bonnet stops the truck too
+    auto* nose = Obj("NoseCollider", root, model.noseCentre);
+    nose->layer = kLayerTruck;
+    nose->AddComponent<engine::BoxCollider>()->size = model.noseSize;
+  }
 
   // Cockpit model, shown in the driver view.
   auto* cockpit = BuildCockpit(root, paint);
@@ -175,12 +213,12 @@ GameObject* BuildTruck(engine::Engine& e, int index) {
   auto* wheels = Obj("Wheels", root);
   const float load = (spec.mass + kKingpinLoad) / 6;
   const float empty = spec.mass / 6;
-  AddWheel(wheels, wheelModels, "WheelFL", Vec3(-kTrack, kWheelY, kFrontAxle), true, false, false, load, empty);
-  AddWheel(wheels, wheelModels, "WheelFR", Vec3(kTrack, kWheelY, kFrontAxle), true, false, false, load, empty);
-  AddWheel(wheels, wheelModels, "WheelRL1", Vec3(-kTrack, kWheelY, kRearAxle1), false, true, true, load, empty);
-  AddWheel(wheels, wheelModels, "WheelRR1", Vec3(kTrack, kWheelY, kRearAxle1), false, true, true, load, empty);
-  AddWheel(wheels, wheelModels, "WheelRL2", Vec3(-kTrack, kWheelY, kRearAxle2), false, true, true, load, empty);
-  AddWheel(wheels, wheelModels, "WheelRR2", Vec3(kTrack, kWheelY, kRearAxle2), false, true, true, load, empty);
+  AddWheel(wheels, wheelModels[0], "WheelFL", Vec3(-kTrack, kWheelY, kFrontAxle), true, false, false, load, empty);
+  AddWheel(wheels, wheelModels[1], "WheelFR", Vec3(kTrack, kWheelY, kFrontAxle), true, false, false, load, empty);
+  AddWheel(wheels, wheelModels[2], "WheelRL1", Vec3(-kTrack, kWheelY, kRearAxle1), false, true, true, load, empty);
+  AddWheel(wheels, wheelModels[3], "WheelRR1", Vec3(kTrack, kWheelY, kRearAxle1), false, true, true, load, empty);
+  AddWheel(wheels, wheelModels[4], "WheelRL2", Vec3(-kTrack, kWheelY, kRearAxle2), false, true, true, load, empty);
+  AddWheel(wheels, wheelModels[5], "WheelRR2", Vec3(kTrack, kWheelY, kRearAxle2), false, true, true, load, empty);
 
   // The coupling point: meets the trailer's coupling volume when the truck backs onto it.
   TriggerBox("CouplingPoint", "TrailerTrigger", root, Vec3(0, 0.3f, -2.0f), Vec3(1.0f, 0.6f, 1.0f))->layer =
@@ -198,6 +236,41 @@ GameObject* BuildTruck(engine::Engine& e, int index) {
 }
 
 }  // namespace
+
+GameObject* BuildTruckExterior(GameObject* parent, int index, std::vector<GameObject*>* wheels) {
+  index = index < 0 || index >= kTruckCount ? 0 : index;
+  const art::TruckMeshes& model = MeshesOf(index);
+  const std::string n = kTrucks[index].name;
+  auto* exterior = Obj("ExteriorModel", parent);
+  // The paint and trim are in the body's vertex colours; the material stays white.
+  MeshPart("Body", exterior, Vec3(0), model.body, engine::MakeMaterial("TruckBody_" + n, {1, 1, 1, 1}));
+  // Each lamp group lights on its own, so each truck has its own lamp materials.
+  auto lamp = [&](const char* name, const engine::MeshPtr& mesh) {
+    auto* o = MeshPart(name, exterior, Vec3(0), mesh, engine::MakeMaterial(std::string(name) + "_" + n, {1, 1, 1, 1}));
+    return o->GetComponent<engine::MeshRenderer>();
+  };
+  auto* lamps = exterior->AddComponent<kit::VehicleLamps>();
+  lamps->head = lamp("HeadLamps", model.headLamps);
+  lamps->tail = lamp("TailLamps", model.tailLamps);
+  lamps->left = lamp("IndicatorsLeft", model.leftIndicators);
+  lamps->right = lamp("IndicatorsRight", model.rightIndicators);
+  auto* wheelGroup = Obj("WheelModels", exterior);
+  auto tyre = engine::MakeMaterial("TruckWheel", {1, 1, 1, 1});
+  const Vec3 at[6] = {{-kTrack, kWheelY, kFrontAxle}, {kTrack, kWheelY, kFrontAxle}, {-kTrack, kWheelY, kRearAxle1},
+                      {kTrack, kWheelY, kRearAxle1},  {-kTrack, kWheelY, kRearAxle2}, {kTrack, kWheelY, kRearAxle2}};
+  const char* names[6] = {"WheelFLModel", "WheelFRModel", "WheelRL1Model", "WheelRR1Model", "WheelRL2Model",
+                          "WheelRR2Model"};
+  for (int i = 0; i < 6; ++i) {
+    auto* w = MeshPart(names[i], wheelGroup, at[i], at[i].x < 0 ? model.wheelLeft : model.wheelRight, tyre);
+    if (wheels) wheels->push_back(w);
+  }
+  return exterior;
+}
+
+int TruckHorsepower(const TruckSpec& spec) {
+  // P = T * omega, in kW, then in metric horsepower.
+  return int(std::lround(spec.engineTorque * 1500 * 2 * 3.14159265 / 60 / 1000 / 0.7355));
+}
 
 const TruckSpec& Truck(int index) { return kTrucks[index < 0 || index >= kTruckCount ? 0 : index]; }
 

@@ -1,0 +1,62 @@
+#pragma once
+// The kit every model of the game is built from: a few shape generators that append coloured
+// triangles to one mesh, each part placed by a matrix. A truck, a tree or a petrol station is data
+// for these (sizes, colours, where each part goes), merged into as few meshes as its moving parts
+// and its lamps need, so the renderer draws a whole model in a handful of calls.
+//
+// Flat faces get their own vertices (crisp low-poly edges); round surfaces share vertices around
+// their circumference (soft shading across the facets, hard edges between profile segments).
+#include <functional>
+#include <span>
+
+#include "engine/render.h"
+
+namespace scenes::art {
+
+using engine::Color;
+using engine::Mat4;
+using engine::Mesh;
+using engine::Vec2;
+using engine::Vec3;
+
+// A part's placement: translation, then Euler rotation (degrees, as GameObject uses), then scale.
+Mat4 Place(Vec3 position, Vec3 eulerDeg = Vec3(0), Vec3 scale = Vec3(1));
+
+// An axis-aligned box of `size` centred at the placement's origin.
+void AddBox(Mesh& m, const Mat4& at, Vec3 size, Color c);
+// A box with its edges and corners rounded by `radius` (clamped to half the smallest side), the
+// rounding cut in `segments` facets (1 is a chamfer).
+void AddRoundedBox(Mesh& m, const Mat4& at, Vec3 size, float radius, Color c, int segments = 2);
+// A prism between two parallel faces: `section` (x, y, counter-clockwise) extruded along z over `depth`,
+// centred. Wedges, ramps, windscreen visors and roof fairings.
+void AddPrism(Mesh& m, const Mat4& at, std::span<const Vec2> section, float depth, Color c);
+// A cylinder along the placement's x axis, centred, with both ends capped.
+void AddCylinder(Mesh& m, const Mat4& at, float radius, float length, Color c, int segments = 16);
+// A surface of revolution about the placement's y axis: `profile` runs (radius, height) from one end
+// to the other; a point at radius 0 closes the surface there.
+void AddLathe(Mesh& m, const Mat4& at, std::span<const Vec2> profile, Color c, int segments = 16);
+// `section` (x across, y up) swept along `path` (3D points, at least two), kept upright: rails,
+// pipes, kerbs, fences, road edges. Ends are capped when `capped`.
+void AddSweep(Mesh& m, const Mat4& at, std::span<const Vec2> section, std::span<const Vec3> path, Color c,
+              bool capped = true);
+// A grid of `cellsX` by `cellsZ` cells of `cell` metres centred at the placement's origin, its height
+// and colour from functions of the local (x, z); faceted (each triangle shades flat).
+void AddHeightfield(Mesh& m, const Mat4& at, int cellsX, int cellsZ, float cell,
+                    const std::function<float(float, float)>& height,
+                    const std::function<Color(Vec3 position, Vec3 normal)>& color);
+
+// A road wheel about the placement's x axis: tyre with tread lugs and rounded shoulders, a dished
+// rim, a hub with wheel nuts. `outward` is +1 when the outer face looks along +x.
+struct WheelLook {
+  float radius = 0.55f, width = 0.45f;
+  float rimRadius = 0.34f;
+  Color tyre{0.07f, 0.07f, 0.08f, 1}, rim{0.72f, 0.73f, 0.76f, 1}, hub{0.35f, 0.36f, 0.38f, 1};
+  int lugs = 20;
+  int nuts = 8;
+};
+void AddWheel(Mesh& m, const Mat4& at, const WheelLook& look, float outward);
+
+// A fresh mesh with its normals checked and its version set, ready for a renderer.
+engine::MeshPtr Finish(Mesh&& m, const char* name);
+
+}  // namespace scenes::art
