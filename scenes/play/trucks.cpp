@@ -167,9 +167,11 @@ GameObject* BuildTruck(engine::Engine& e, int index) {
   dc->damageFilter = engine::kAllLayers & ~((1u << kLayerRoad) | (1u << kLayerTerrain) | (1u << kLayerTrailer) |
                                              (1u << kLayerCargo) | (1u << kLayerTruck) | (1u << kLayerIgnoreRaycast));
   dc->canControl = true;
-  // The colliders' centre sits high and forward in the cab; move the mass over the middle of the six
-  // wheels, low, so every wheel carries its share.
-  dc->centerOfMassOffset = Vec3(0, -1.1f, -2.75f);
+  // The mass sits over the middle of the six wheels, low, so every wheel carries its share, wherever
+  // the body's colliders put their centre (a bonnet, a sleeper): the handling is the truck's, not its
+  // look's.
+  rb->SetCenterOfMass(Vec3(0, -0.26f, -0.8f));
+  dc->centerOfMassOffset = Vec3(0);
 
   root->AddComponent<game::TruckCollisionManager>();
   auto* cfg = root->AddComponent<kit::CameraConfig>();
