@@ -28,6 +28,7 @@
 #include "engine/random.h"
 #include "frontend/desktop.h"
 #include "platform/desktop_app_backend.h"
+#include "scenes/promo_scenes.h"
 #include "scenes/scenes.h"
 
 namespace app {
@@ -129,7 +130,7 @@ int RunHeadless(engine::Engine& engine, const HeadlessRun& run, std::ostream& ou
       if (run.driver) run.driver->Stop("the run reached --max-seconds");
       break;
     }
-    if (run.maxSeconds > 0 && t.realTime >= run.maxSeconds * kStalledLimitFactor) {
+    if (run.maxSeconds > 0 && t.wallTime >= run.maxSeconds * kStalledLimitFactor) {
       engine::LogWarning("Game time stood still (time scale 0); ending the run");
       if (run.driver) run.driver->Stop("game time stood still");
       break;
@@ -252,11 +253,16 @@ int Main(int argc, const char* const* argv) {
   std::unique_ptr<FrameDriver> driver;
   if (!o.scriptPath.empty())
     driver = std::make_unique<ScriptRunner>(engine, std::move(script), o.scriptPath, std::cout, std::cerr);
-  if (o.startScene.empty())
+  if (o.startScene.empty() || o.startScene == scenes::kFirstSceneName) {
     engine.LoadScene(scenes::kFirstScene);
-  else
-    engine.LoadScene(o.startScene);
-  engine.ApplyPendingLoad();
+    engine.ApplyPendingLoad();
+  } else if (o.startScene == kDemoSceneName) {
+    engine.LoadScene(o.startScene);  // the demonstration stands on its own
+    engine.ApplyPendingLoad();
+  } else {
+    // A page tried on its own (the framework's samples, a level) works as it does in a session.
+    scenes::OpenSceneWithFramework(engine, o.startScene);
+  }
 
   double maxSeconds = o.maxSeconds;
   if (o.soak) {
@@ -294,6 +300,8 @@ int Main(int argc, const char* const* argv) {
     d.drivingScenes = {kDemoSceneName};
     // Recordings and scripts count frames and game time: run the window on the headless frame time.
     if (recorder || !o.scriptPath.empty()) d.fixedFrameTime = o.frameTime;
+    // What replays frame for frame cannot have the window's focus pause the game in between.
+    d.pauseOnFocusLoss = !recorder && o.scriptPath.empty() && !o.autopilot && !o.soak;
     d.playSceneName = scenes::kPlaySceneName;
     // A recording replays at the headless runner's fixed frame time, so the window runs at it too.
     if (recorder) d.fixedFrameTime = o.frameTime > 0 ? o.frameTime : 1.0 / 60;

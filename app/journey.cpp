@@ -87,6 +87,11 @@ void Journey::Step() {
     started_ = true;
     startCoins_ = game::GameEnums::TotalCoins();
   }
+  // A full-screen advertisement stands the game still under it: close it as soon as it lets us.
+  if (engine_.covered()) {
+    if (Press("AdOverlay.Close", {}, false)) out_ << "journey: closed an advertisement\n";
+    return;
+  }
   const std::string& name = engine_.activeSceneName();
   if (name != scene_) Enter(name);
   double limit = name == scenes::kPlaySceneName ? kPlayLimit : kFrontEndLimit;

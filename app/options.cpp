@@ -137,8 +137,8 @@ throwaway progress store and offline, unless --store or --config-base say otherw
   --max-seconds S       end the run after S seconds of game time
   --store PATH          progress database file (default $XDG_DATA_HOME/truckgame/progress.db)
   --script FILE         play a scenario of commands (see README.md); exit 0 when it passes, 1 when not
-  --scene NAME          start in the named scene instead of the first one ("Demo" is the demonstration
-                        scene); objects of the first scene are then absent
+  --scene NAME          start in the named scene instead of the first one, with the first scene's
+                        persistent objects ("Demo", the demonstration scene, starts on its own)
   --offline             make no network requests at all
   --config-base URL     fetch the configuration documents from URL instead of the publisher's host
   --autopilot           drive levels from their route data; without --level, play the whole journey

@@ -17,6 +17,10 @@ constexpr double kValueTolerance = 0.001;
 // A wait whose game time does not move for this long (time scale 0) would hang the run.
 constexpr double kStalledWaitRealSeconds = 600;
 
+// The clock `wait` counts: game time, and the real time of a full-screen advertisement, under which
+// game time stands still (a script waits out a video as a player does).
+double WaitClock(const engine::TimeState& t) { return t.time + t.coveredTime; }
+
 std::string Number(double v) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.3f", v);
@@ -57,7 +61,7 @@ ScriptRunner::~ScriptRunner() {
 
 bool ScriptRunner::Blocked() const {
   if (engine_.time().frameCount + 1 < resumeFrame_) return true;
-  return waiting_ && engine_.time().time < waitUntil_ - kTimeEpsilon;
+  return waiting_ && WaitClock(engine_.time()) < waitUntil_ - kTimeEpsilon;
 }
 
 bool ScriptRunner::Done() const {
@@ -74,8 +78,8 @@ void ScriptRunner::Step() {
   const auto& t = engine_.time();
   if (t.frameCount < resumeFrame_) return;
   if (waiting_) {
-    if (t.time < waitUntil_ - kTimeEpsilon) {
-      if (t.realTime - waitStartedReal_ > std::max(kStalledWaitRealSeconds, 100 * waitLength_))
+    if (WaitClock(t) < waitUntil_ - kTimeEpsilon) {
+      if (t.wallTime - waitStartedReal_ > std::max(kStalledWaitRealSeconds, 100 * waitLength_))
         Fail(script_.commands[pc_ - 1], "game time stood still (time scale " + Number(t.timeScale) + ")");
       return;
     }
@@ -174,8 +178,8 @@ bool ScriptRunner::Run(const ScriptCommand& c) {
     case CommandKind::Wait:
       if (c.number <= 0) return true;
       waiting_ = true;
-      waitUntil_ = t.time + c.number;
-      waitStartedReal_ = t.realTime;
+      waitUntil_ = WaitClock(t) + c.number;
+      waitStartedReal_ = t.wallTime;
       waitLength_ = c.number;
       return false;
     case CommandKind::Frames:

@@ -47,6 +47,7 @@ class Component {
   virtual void OnPointerDown() {}
   virtual void OnPointerUp() {}
   virtual void OnAnimatorIK(int layer) {}
+  virtual void OnApplicationPause(bool paused) {}  // the app went to the background / came back
 
   // --- timed steps (owned by this object: end on deactivation or destruction) ---
   void StartCoroutine(Task task);

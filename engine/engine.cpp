@@ -89,36 +89,44 @@ void Engine::RunFrame(double frameTime) {
   }
 
   g_current = this;
+  // Decided once, as the frame begins: a cover opened during this frame covers from the next one.
+  const bool cover = covered();
   time_.frameCount++;
   time_.unscaledDeltaTime = frameTime;
-  time_.deltaTime = frameTime * time_.timeScale;
-  time_.realTime += frameTime;
-  time_.time += time_.deltaTime;
+  time_.wallTime += frameTime;
+  if (cover) {
+    time_.deltaTime = 0;
+    time_.coveredTime += frameTime;
+  } else {
+    time_.deltaTime = frameTime * time_.timeScale;
+    time_.realTime += frameTime;
+    time_.time += time_.deltaTime;
+  }
 
   if (inputHook_) inputHook_();                              // 1
   pumpsRunning_ = pumps_;                                    // 2
   for (auto& [_, p] : pumpsRunning_) (*p)();
   pumpsRunning_.clear();
   lap(P::kInput);
-  {
+  if (!cover) {
     auto t0 = Clock::now();
     RunFixedSteps();                                         // 3
     fixedStepSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
   }
   lap(P::kFixedSteps);
-  RunStarts();                                               // 4
+  RunStarts(cover);                                          // 4
   lap(P::kStarts);
-  RunUpdates();                                              // 5
+  RunUpdates(cover);                                         // 5
   lap(P::kUpdates);
-  scheduler_.Run();                                          // 6
+  if (!cover) scheduler_.Run();                              // 6
   lap(P::kTimedSteps);
-  tweens_.Run();                                             // 7
+  if (!cover) tweens_.Run();                                 // 7
   lap(P::kTweens);
-  RunLateUpdates();                                          // 8
+  RunLateUpdates(cover);                                     // 8
   lap(P::kLateUpdates);
   if (renderHook_) renderHook_();                            // 9
   lap(P::kRender);
-  EndOfFrame();                                              // 10
+  EndOfFrame(cover);                                         // 10
   lap(P::kEndOfFrame);
   if constexpr (Timed) phaseTimes_->frames++;
 }
@@ -134,7 +142,7 @@ void Engine::RunFixedSteps() {
     }
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
-    RunHook(fixedUpdaters_, &Component::noFixedUpdateInternal, &Component::FixedUpdate);
+    RunHook(fixedUpdaters_, &Component::noFixedUpdateInternal, &Component::FixedUpdate, false);
     physics_->Step(time_.fixedDeltaTime);
     time_.fixedTime += time_.fixedDeltaTime;
     time_.inFixedStep = false;
@@ -143,7 +151,7 @@ void Engine::RunFixedSteps() {
   physics_->Interpolate(time_.time - time_.fixedTime);
 }
 
-void Engine::RunStarts() {
+void Engine::RunStarts(bool coverOnly) {
   if (startQueue_.empty()) return;
   // Swapped with a kept list rather than moved out, so neither list gives up its capacity: enabling
   // a component that has not started yet (a brake light switched on) then allocates nothing.
@@ -152,6 +160,10 @@ void Engine::RunStarts() {
   queue.swap(startQueue_);
   for (Component* c : queue) {
     if (c->destroyedInternal) continue;
+    if (coverOnly && !InCover(c->gameObject())) {
+      startQueue_.push_back(c);  // the game under the cover starts it when it goes on
+      continue;
+    }
     c->startQueuedInternal = false;
     if (c->startedInternal) continue;
     if (!c->isActiveAndEnabled()) continue;  // starts when next enabled
@@ -160,7 +172,8 @@ void Engine::RunStarts() {
   }
 }
 
-void Engine::RunHook(std::vector<Component*>& list, bool Component::*none, void (Component::*hook)()) {
+void Engine::RunHook(std::vector<Component*>& list, bool Component::*none, void (Component::*hook)(),
+                     bool coverOnly) {
   // Bounded by the size at the start (components made during the step wait for the next frame) and
   // by the current size (a load applied from a hook shrinks the list).
   size_t n = list.size();
@@ -173,17 +186,19 @@ void Engine::RunHook(std::vector<Component*>& list, bool Component::*none, void 
     }
     // A class without the hook marks itself in the call; it is dropped on the next pass (not read
     // here: the hook may have applied a scene load that freed it).
+    if (coverOnly && !InCover(c->gameObject())) continue;
     if (!c->destroyedInternal && c->startedInternal && c->isActiveAndEnabled()) (c->*hook)();
   }
   if (drop) std::erase_if(list, [none](Component* c) { return c->*none; });
 }
 
-void Engine::RunUpdates() {
-  RunHook(updaters_, &Component::noUpdateInternal, &Component::Update);
+void Engine::RunUpdates(bool coverOnly) {
+  RunHook(updaters_, &Component::noUpdateInternal, &Component::Update, coverOnly);
 }
 
-void Engine::RunLateUpdates() {
-  size_t n = animators_.size();
+void Engine::RunLateUpdates(bool coverOnly) {
+  // Covers carry no animators: the pass is the game's.
+  size_t n = coverOnly ? 0 : animators_.size();
   for (size_t i = 0; i < n && i < animators_.size(); ++i) {
     auto* a = static_cast<Animator*>(animators_[i]);
     if (a->destroyedInternal || !a->isActiveAndEnabled()) continue;
@@ -195,17 +210,44 @@ void Engine::RunLateUpdates() {
     }
     a->ApplyPose();
   }
-  RunHook(lateUpdaters_, &Component::noLateUpdateInternal, &Component::LateUpdate);
+  RunHook(lateUpdaters_, &Component::noLateUpdateInternal, &Component::LateUpdate, coverOnly);
 }
 
-void Engine::EndOfFrame() {
+void Engine::EndOfFrame(bool covered) {
   if (!toDestroy_.empty()) {
     auto list = std::move(toDestroy_);
     toDestroy_.clear();
     for (auto* o : list) DestroyNow(o);
   }
   input_.EndFrame();
-  if (pendingLoad_ >= 0) ApplyPendingLoad();
+  // A load asked for under a cover (a callback of the network) would replace the scene the player
+  // comes back to while it stands still: it waits for the game to go on.
+  if (pendingLoad_ >= 0 && !covered) ApplyPendingLoad();
+}
+
+void Engine::AddCover(GameObject* root) {
+  if (root && std::find(covers_.begin(), covers_.end(), root) == covers_.end()) covers_.push_back(root);
+}
+
+bool Engine::covered() const {
+  for (auto* c : covers_)
+    if (c->activeInHierarchy()) return true;
+  return false;
+}
+
+bool Engine::InCover(const GameObject* o) const {
+  for (; o; o = o->parent())
+    if (std::find(covers_.begin(), covers_.end(), o) != covers_.end()) return true;
+  return false;
+}
+
+void Engine::SetApplicationPaused(bool paused) {
+  if (paused == appPaused_) return;
+  appPaused_ = paused;
+  // Components a hook creates hear the next change; destruction waits for the end of the frame.
+  auto live = live_;
+  for (Component* c : live)
+    if (!c->destroyedInternal && c->createdInternal && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
 }
 
 int Engine::AddPump(std::function<void()> fn) {
@@ -366,6 +408,8 @@ void Engine::DestroyNow(GameObject* o) {
       Component* c = x->components()[i].get();
       if (c->createdInternal && !c->destroyedInternal) c->OnDestroy();
     }
+  if (!covers_.empty())
+    for (auto* x : all) std::erase(covers_, x);
   for (auto* x : all) {
     x->MarkDestroyedInternal();
     for (auto& c : x->components()) {
@@ -492,6 +536,11 @@ void Engine::DoLoad(int buildIndex) {
   for (auto& d : sceneDefs_)
     if (d.buildIndex == buildIndex) def = &d;
   if (!def) return;
+  // A scene never opens with the game's time stopped: nothing in the next scene would start it again.
+  if (time_.timeScale == 0) {
+    LogWarning("Scene '" + def->name + "' opens with the time scale at 0; setting it to 1");
+    time_.timeScale = 1;
+  }
   DestroySceneObjects(*active_);
   tweens_.Sweep();
   active_->name = def->name;

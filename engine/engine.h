@@ -14,6 +14,12 @@
 //   8 animator inverse-kinematics pass, then late per-frame steps
 //   9 render (desktop; render hook)
 //  10 end of frame: destroyed objects freed, then a pending scene load
+//
+// A covered frame (a full-screen advertisement is open, AddCover): the game under it stands still,
+// as a phone's app does while an advertisement covers it. Steps 1, 2 and 9 run; 4, 5 and 8 run only
+// for the covers' own components; 3, 6 and 7 do not run; destroyed objects are freed but a pending
+// load waits for the first frame without a cover. Game time and realTime stand still, wallTime goes
+// on. The frame after the last cover closes goes on from where the game stood.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -49,7 +55,9 @@ struct SceneData {
 
 struct TimeState {
   double time = 0;             // game time, seconds
-  double realTime = 0;         // unscaled time since start, seconds
+  double realTime = 0;         // unscaled time since start, seconds; stands still under a cover
+  double wallTime = 0;         // frame time added up over every frame, covered ones too (platform)
+  double coveredTime = 0;      // the part of wallTime spent under a cover
   double deltaTime = 0;        // scaled frame time (fixed step length during fixed steps)
   double unscaledDeltaTime = 0;
   double fixedDeltaTime = 1.0 / 60.0;
@@ -124,6 +132,7 @@ class Engine {
   // --- scenes ---
   void RegisterScene(std::string name, int buildIndex, SceneBuilder builder);
   // The load happens at the end of the frame; a second request in the same frame replaces the first.
+  // A time scale of 0 left from the old scene is set back to 1 (with a warning) as the new one opens.
   void LoadScene(const std::string& name);
   void LoadScene(int buildIndex);
   bool HasScene(const std::string& name) const;
@@ -154,6 +163,21 @@ class Engine {
   Application& app() { return app_; }
   Resources& resources() { return resources_; }
   AudioClips& audioClips() { return audioClips_; }
+
+  // --- covering overlays ---
+  // The object (a full-screen advertisement) covers the game from the next frame until it is
+  // destroyed or deactivated: frames are covered frames (see the frame order above).
+  void AddCover(GameObject* root);
+  // The frame being run is (or the next frame will be) a covered one.
+  bool covered() const;
+  // The object is a cover or inside one.
+  bool InCover(const GameObject* o) const;
+
+  // --- application pause ---
+  // The app went to the background (the desktop window lost focus or was minimised) or came back:
+  // every live component's OnApplicationPause hears it, once per change.
+  void SetApplicationPaused(bool paused);
+  bool applicationPaused() const { return appPaused_; }
 
   // --- frame hooks ---
   void SetInputHook(std::function<void()> fn) { inputHook_ = std::move(fn); }
@@ -194,11 +218,11 @@ class Engine {
   template <bool Timed>
   void RunFrame(double frameTime);
   void RunFixedSteps();
-  void RunStarts();
-  void RunHook(std::vector<Component*>& list, bool Component::*none, void (Component::*hook)());
-  void RunUpdates();
-  void RunLateUpdates();
-  void EndOfFrame();
+  void RunStarts(bool coverOnly);
+  void RunHook(std::vector<Component*>& list, bool Component::*none, void (Component::*hook)(), bool coverOnly);
+  void RunUpdates(bool coverOnly);
+  void RunLateUpdates(bool coverOnly);
+  void EndOfFrame(bool covered);
   void DoLoad(int buildIndex);
   void DestroyNow(GameObject* o);
   void DestroySceneObjects(SceneData& s);
@@ -229,6 +253,8 @@ class Engine {
   std::vector<Component*> startRunning_;  // the queue RunStarts is working through
   std::vector<GameObject*> toDestroy_;
   std::vector<GameObject*> suspendedRoots_;
+  std::vector<GameObject*> covers_;
+  bool appPaused_ = false;
   int suspendHooks_ = 0;
   double fixedAccumulator_ = 0;
   FramePhaseTimes* phaseTimes_ = nullptr;

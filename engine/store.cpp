@@ -416,6 +416,7 @@ bool Store::CopyDatabase(const std::string& from, const std::string& to, std::st
   }
   if (rc != SQLITE_OK) error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
   sqlite3_close(db);
+  if (rc != SQLITE_OK) fs::remove(to, ec);  // no half-made copy left behind
   return rc == SQLITE_OK;
 }
 

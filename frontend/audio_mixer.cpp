@@ -103,14 +103,23 @@ void AudioMixer::Update(engine::Engine& engine) {
     ear = cam->gameObject()->position();
     right = cam->gameObject()->right();
   }
+  // Under a full-screen advertisement only the advertisement is heard; the game's sounds hold where
+  // they are and go on when it closes.
+  const bool covered = engine.covered();
+  held_.clear();
   const double now = engine.time().time;
   ear_.Track(ear, now);
   wants_.clear();
   motionNext_.clear();
   for (engine::GameObject* o : active_) {
+    const bool heldHere = covered && !engine.InCover(o);
     for (auto& c : o->components()) {
       auto* s = dynamic_cast<const engine::AudioSource*>(c.get());
       if (!s || !s->enabled() || !s->isPlaying()) continue;
+      if (heldHere) {
+        held_.push_back(s);
+        continue;
+      }
       float gain = engine::Clamp01(s->volume);
       float pan = 0;
       float blend = engine::Clamp01(s->spatialBlend);
@@ -145,7 +154,15 @@ void AudioMixer::Update(engine::Engine& engine) {
   motion_.swap(motionNext_);
   for (auto& w : wants_) Clip(w.kind);  // synthesize outside the lock
   std::lock_guard<std::mutex> lock(mu_);
-  for (auto& [_, entry] : voices_) entry.seen = false;
+  for (auto& [_, entry] : voices_) {
+    entry.seen = false;
+    entry.voice.held = false;
+  }
+  for (auto* src : held_)
+    if (auto it = voices_.find(src); it != voices_.end()) {
+      it->second.seen = true;
+      it->second.voice.held = true;
+    }
   for (auto& w : wants_) {
     auto it = voices_.find(w.src);
     // A new Play() restarts the sound; so does a new clip on the same source.
@@ -171,7 +188,7 @@ void AudioMixer::Mix(float* out, int frames) {
   const float ramp = 1.0f / 256;
   for (auto& [_, pv] : voices_) {
     Voice& v = pv.voice;
-    if (!v.samples || v.samples->empty() || v.finished) continue;
+    if (!v.samples || v.samples->empty() || v.finished || v.held) continue;
     const auto& s = *v.samples;
     const double n = double(s.size());
     if (!v.started) {

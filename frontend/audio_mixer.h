@@ -56,6 +56,7 @@ class AudioMixer {
     float curL = 0, curR = 0;        // ramped towards the targets, so changes never click
     bool started = false;
     bool finished = false;
+    bool held = false;  // its source stands still under a cover: silent, its place kept
   };
   const std::vector<float>* Clip(ClipKind k);
 
@@ -79,6 +80,7 @@ class AudioMixer {
     float pitch, l, r;
   };
   std::vector<Want> wants_;  // this frame's playing sources
+  std::vector<const engine::AudioSource*> held_;  // playing sources held under a cover this frame
   struct Playing {
     int plays;  // the source's play count when the voice started
     Voice voice;

@@ -92,6 +92,17 @@ bool InitSdl() {
   return ok;
 }
 
+// The desktop's app pause: the window loses the focus or is minimised; its resume: it gets it back.
+void NoteAppPause(engine::Engine& engine, const SDL_Event& e) {
+  if (e.type != SDL_WINDOWEVENT) return;
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_MINIMIZED: engine.SetApplicationPaused(true); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: engine.SetApplicationPaused(false); break;
+    default: break;
+  }
+}
+
 }  // namespace
 
 bool DisplayAvailable() {
@@ -219,8 +230,12 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
       SDL_GetWindowSize(window, &ww, &wh);
       Letterbox pointBox = Letterbox::Fit(ww, wh);
       while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_QUIT) engine.app().Quit();
-        else input.HandleEvent(e, pointBox);
+        if (e.type == SDL_QUIT) {
+          engine.app().Quit();
+          continue;
+        }
+        if (options.pauseOnFocusLoss && !shooting) NoteAppPause(engine, e);
+        input.HandleEvent(e, pointBox);
       }
       SDL_GL_GetDrawableSize(window, &frameW, &frameH);
       if (engine.app().quitRequested() || backend->quitAsked()) break;

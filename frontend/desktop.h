@@ -33,6 +33,10 @@ struct DesktopOptions {
   // Other scenes where a truck is driven on the keys (the demo): there, as in play, the arrows and
   // Space drive rather than move and press the interface's focus.
   std::vector<std::string> drivingScenes;
+  // Losing the window's focus or minimising it is the app's pause (the game hears
+  // OnApplicationPause; play shows the pause page), getting it back the resume. Off for runs that
+  // must replay frame for frame (scripts, recordings, screenshots): the pause is not an input.
+  bool pauseOnFocusLoss = true;
   // Called once the window and renderer are up (tests load their scene here).
   std::function<void()> onStart;
 };

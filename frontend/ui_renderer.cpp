@@ -9,6 +9,7 @@
 #include "frontend/procedural_pictures.h"
 #include "engine/pictures.h"
 #include "frontend/scene_renderer.h"
+#include "frontend/small_sort.h"
 
 namespace frontend {
 namespace {
@@ -125,8 +126,8 @@ void UiRenderer::Render(engine::Engine& engine, const Letterbox& box, int ww, in
     });
   }
   auto& canvases = canvases_;
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](engine::Canvas* a, engine::Canvas* b) { return a->sortOrder < b->sortOrder; });
+  StableSortInPlace(canvases.begin(), canvases.end(),
+                    [](engine::Canvas* a, engine::Canvas* b) { return a->sortOrder < b->sortOrder; });
   // Interface space: the letterboxed canvas rectangle (window y runs down, GL's runs up).
   glViewport(box.x, wh - box.y - box.height, box.width, box.height);
   glDisable(GL_DEPTH_TEST);

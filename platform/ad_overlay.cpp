@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/ui.h"
 #include "platform/overlay_ui.h"
@@ -13,11 +14,21 @@ AdOverlay* AdOverlay::Open(engine::Engine& engine, Options options) {
   overlay::MakeBackdrop(root, 0.95f);
   const std::string kind = options.rewarded ? "Rewarded video" : "Advertisement";
   overlay::MakeText(root, "Title", kind + " served by " + options.network, {0, 200}, 64);
+  // It covers the game as a phone's advertisement covers the app: the game stands still under it.
+  engine.AddCover(root);
   auto* view = root->AddComponent<AdOverlay>();
   view->options = std::move(options);
   view->remaining_ = view->options.seconds;
   view->countdownText = overlay::MakeText(root, "Countdown", "", {0, 40}, 48);
   view->closeBtn = overlay::MakeButton(root, "CloseBtn", "Close", {0, -250}, "AdOverlay.Close", [view] { view->Close(); });
+  if (view->options.rewarded) {
+    // The video's own soundtrack: the one sound heard while it covers the game.
+    auto* sound = root->AddComponent<engine::AudioSource>();
+    sound->clip = "ad_video_menu_music";
+    sound->loop = true;
+    sound->volume = 0.6f;
+    sound->Play();
+  }
   view->Refresh();
   return view;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The desktop face of a shown advertisement: a full-screen overlay naming the network that serves it,
 // with a countdown. An interstitial can be closed once its countdown ends; a rewarded video can be
-// closed at any time, and earns its reward only when watched to the end. Counts real time.
+// closed at any time, and earns its reward only when watched to the end. It covers the game (the
+// engine runs covered frames while it is open) and counts real time.
 #include <functional>
 #include <string>
 

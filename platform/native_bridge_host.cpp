@@ -50,7 +50,7 @@ void NativeBridgeHost::Toast(const std::string& msg) {
   toastRoot_ = overlay::MakeRoot(engine_, "NativeToast", overlay::kOverlaySortOrder + 20);
   auto* t = overlay::MakeText(toastRoot_, "Message", msg, {0, -420}, 40);
   t->color = engine::Color{1, 1, 1, 1};
-  toastUntil_ = engine_.time().realTime + toastSeconds;
+  toastUntil_ = engine_.time().wallTime + toastSeconds;
 }
 
 void NativeBridgeHost::ShowWebView(WebView kind, const std::string& address) {
@@ -104,7 +104,7 @@ void NativeBridgeHost::Share(const std::string& link) {
 }
 
 void NativeBridgeHost::Pump() {
-  if (toastRoot_ && engine_.time().realTime >= toastUntil_) {
+  if (toastRoot_ && engine_.time().wallTime >= toastUntil_) {
     engine_.Destroy(toastRoot_);
     toastRoot_ = nullptr;
   }

@@ -3,7 +3,7 @@
 
 namespace platform {
 
-double SimTimers::Now() const { return engine_.time().realTime; }
+double SimTimers::Now() const { return engine_.time().wallTime; }
 
 void SimTimers::After(double seconds, std::function<void()> fn) { pending_.emplace_back(Now() + seconds, std::move(fn)); }
 

@@ -1,6 +1,7 @@
 #include "scenes/scenes.h"
 
 #include "engine/engine.h"
+#include "game/promotion/ad_manager.h"
 #include "scenes/front_end_scenes.h"
 #include "scenes/play_scene.h"
 #include "scenes/promo_scenes.h"
@@ -17,6 +18,18 @@ void RegisterGameScenes(engine::Engine& engine) {
   engine.RegisterScene("0_LevelComplete", kLevelComplete, BuildLevelCompleteScene);
   engine.RegisterScene("0_LevelFail", kLevelFail, BuildLevelFailScene);
   RegisterSampleScenes(engine);
+}
+
+}  // namespace scenes
+
+namespace scenes {
+
+void OpenSceneWithFramework(engine::Engine& engine, const std::string& name) {
+  engine.LoadScene(kFirstScene);
+  engine.ApplyPendingLoad();
+  if (game::AdManager::instance) game::AdManager::instance->IsMenuLoaded = true;
+  engine.LoadScene(name);
+  engine.ApplyPendingLoad();
 }
 
 }  // namespace scenes

@@ -124,14 +124,28 @@ void GameManager::EnableControls() { ControlsObj->SetActive(true); }
 
 void GameManager::PausebtnClicked() {
   PlayButtonSound();
-  pausePage->SetActive(true);
-  StartCoroutine(StopTime());
+  ShowPausePage();
 }
 
-engine::Task GameManager::StopTime() {
-  co_await engine::WaitSeconds(2);
+void GameManager::OnApplicationPause(bool paused) {
+  // Coming back leaves the page up, as on a phone: the player resumes when ready.
+  if (!paused || !pausePage || pausePage->activeSelf()) return;
+  engine::Log("----- the app is paused: the level pauses");
+  ShowPausePage();
+}
+
+void GameManager::ShowPausePage() {
+  pausePage->SetActive(true);
+  // A second pause press restarts the wait rather than adding a second stop.
+  CancelInvoke("StopTime");
+  Invoke([this] { StopTime(); }, 2.0, "StopTime");
+}
+
+void GameManager::StopTime() {
   if (pausePage->activeInHierarchy()) engine::Time::SetTimeScale(0);
 }
+
+void GameManager::CancelStopTime() { CancelInvoke("StopTime"); }
 
 void GameManager::MirrorBtnClicked() {
   PlayButtonSound();

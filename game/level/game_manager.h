@@ -63,6 +63,8 @@ class GameManager : public engine::Component {
   void OnCreate() override;
   void OnDestroy() override;
   void Start() override;
+  // The app going to the background pauses the level as the pause button does (without its click).
+  void OnApplicationPause(bool paused) override;
 
   // The set-up chain; each ends by calling the next.
   void SetThemeActive();
@@ -72,6 +74,7 @@ class GameManager : public engine::Component {
 
   // HUD buttons.
   void PausebtnClicked();
+  void ShowPausePage();  // the pause button's page and its delayed time stop
   void MirrorBtnClicked();
   void HornbtnClicked();
   void WipersBtnClicked();
@@ -83,7 +86,10 @@ class GameManager : public engine::Component {
   void RainEffectOff();
   void EnableControls();
   void WatchVideoToContinueSuccessEvent();
-  engine::Task StopTime();
+  void StopTime();
+  // Drops a time stop still pending from the pause button: the pause page calls it whenever it is
+  // left, so a stop due after a resume or a give-up cannot freeze the game.
+  void CancelStopTime();
 
   // The truck's engine hooks.
   void OnTruckEngineStart();

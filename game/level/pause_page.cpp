@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/tween.h"
+#include "game/level/game_manager.h"
 
 namespace game {
 
@@ -24,13 +25,20 @@ void PausePage::OnEnable() {
 
 // The page's buttons make no click sound.
 void PausePage::resumeBtnClicked() {
+  CancelPendingStop();
   engine::Time::SetTimeScale(1);
   gameObject()->SetActive(false);
 }
 
 void PausePage::RetryBtnClicked() {
+  // The page stays shown during the 0.2 s wait: a stop still pending would fire under it.
+  CancelPendingStop();
   engine::Time::SetTimeScale(1);
   StartCoroutine(loadlf());
+}
+
+void PausePage::CancelPendingStop() {
+  if (GameManager::instance) GameManager::instance->CancelStopTime();
 }
 
 engine::Task PausePage::loadlf() {

@@ -17,6 +17,7 @@ class PausePage : public engine::Component {
   engine::Task loadlf();
 
  private:
+  void CancelPendingStop();
   // Where each element stands in the scene; the slide-in always ends there, even when a previous
   // slide-in was cut short by hiding the page.
   std::vector<float> homeX_;

@@ -40,7 +40,7 @@ class AdController : public engine::Component {
   void OnCreate() override;
   void Start() override;
   void OnDestroy() override;
-  void OnApplicationPause(bool paused);
+  void OnApplicationPause(bool paused) override;
 
   // --- interstitials ---
   void LoadNet1Interstitial();

@@ -16,7 +16,7 @@
 namespace scenes::play {
 namespace {
 
-constexpr float kRingHalfWidth = 4.0f;   // one lane each way would not fit the shared waypoint chain
+constexpr float kRingHalfWidth = 6.0f;
 constexpr float kRingTop = 0.015f;        // just under the route's surface where they cross
 constexpr float kWaypointSpacing = 20.0f;
 constexpr float kMarkerBefore = 12.0f;    // marker distance from the crossing's centre
@@ -121,8 +121,10 @@ void BuildTraffic(GameObject* map, const Route& route, int level) {
   // the ring onto the first, so driving 0 .. N-2 and back to 0 goes round.
   auto* chain = Obj("TrafficWaypoints", root);
   int count = 0;
+  std::vector<Vec3> points;
   for (float s = 0; s <= plan.ring.length() + 0.01f; s += kWaypointSpacing) {
     Vec3 p = plan.ring.PointAt(std::min(s, plan.ring.length()));
+    points.push_back(p);
     auto* w = RayTarget("waypoint" + std::to_string(++count), "Waypoint", chain, Vec3(p.x, 1.5f, p.z),
                         Vec3(3, 3, 3), YawOf(plan.ring.HeadingAt(s)));
     auto* r = w->AddComponent<engine::MeshRenderer>();
@@ -134,10 +136,19 @@ void BuildTraffic(GameObject* map, const Route& route, int level) {
   auto* spawner = Obj("TrafficSpawner", root)->AddComponent<game::CreateAIplayers>();
   spawner->Waypointscontainers = {chain};
   auto* spawns = Obj("SpawnPoints", root);
+  // Each vehicle stands on the chord to the waypoint ahead of it, facing it: its start ray finds that
+  // waypoint (on a bend, a ray along the road's own heading passes beside every waypoint, and the
+  // vehicle would set off for waypoint 0, wherever that lies).
   float spacing = plan.ring.length() / float(plan.vehicles);
+  const size_t last = points.size();
   for (int i = 0; i < plan.vehicles; ++i) {
     float s = (float(i) + 0.5f) * spacing;
-    Vec3 p = plan.ring.PointAt(s), h = plan.ring.HeadingAt(s);
+    size_t next = size_t(s / kWaypointSpacing) + 1;  // the first waypoint ahead (past the last: the first)
+    Vec3 from = points[next - 1], to = points[next % last];
+    Vec3 h = glm::normalize(to - from);
+    // At least 8 m short of it, so the ray's origin stands outside the waypoint's box.
+    float along = std::min(s - float(next - 1) * kWaypointSpacing, glm::length(to - from) - 8);
+    Vec3 p = from + h * std::max(along, 0.0f);
     spawner->Allvehicles.push_back(Obj("Spawn" + std::to_string(i + 1), spawns, p + Vec3(0, 0.2f, 0), Vec3(0, YawOf(h), 0)));
   }
 
@@ -153,9 +164,11 @@ void BuildTraffic(GameObject* map, const Route& route, int level) {
     auto* sm = marker->AddComponent<game::SignalMarker>();
     sm->junction = j;
     sm->group = group;
-    auto* coast = RayTarget("AI_TRIGGER", "Untagged", root, Vec3(x.x, 2, x.z) - travel * kCoastBefore, Vec3(8, 4, 2),
-                            YawOf(travel));
-    coast->name = "AI_TRIGGER";
+    // Only entered, never seen: on the rays' layer it hid the red marker behind it from the signal
+    // ray, and the start ray of a vehicle parked before it took it for the way ahead (that vehicle
+    // set off for waypoint 0, behind it, and left the road).
+    TriggerBox("AI_TRIGGER", "Untagged", root, Vec3(x.x, 2, x.z) - travel * kCoastBefore, Vec3(8, 4, 2),
+               Vec3(0, YawOf(travel), 0));
   }
 
   // Barriers outside the ring's corners: a vehicle that runs wide stops there for good.

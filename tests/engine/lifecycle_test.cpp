@@ -33,15 +33,19 @@ struct Recorder : Component {
   void OnDestroy() override { Note("destroy"); }
 };
 
-// A controller with the static-instance rule.
+// A controller with the static-instance rule; each one made gets the next serial number (the
+// allocator may hand a freed controller's address to the next one, so addresses tell them apart not).
 struct Controller : Component {
   static Controller* instance;
+  static int made;
+  int serial = ++made;
   void OnCreate() override { instance = this; }
   void OnDestroy() override {
     if (instance == this) instance = nullptr;
   }
 };
 Controller* Controller::instance = nullptr;
+int Controller::made = 0;
 
 class LifecycleTest : public ::testing::Test {
  protected:
@@ -153,11 +157,12 @@ TEST_F(LifecycleTest, StaticInstanceIsClearedOnDestroyAndTakenByTheNextScene) {
   e.RegisterScene("A", 0, [](Engine& en) { en.CreateObject("ctl")->AddComponent<Controller>(); });
   e.RegisterScene("B", 1, [](Engine& en) { en.CreateObject("other"); });
   Load(0);
-  auto* first = Controller::instance;
-  ASSERT_NE(first, nullptr);
+  ASSERT_NE(Controller::instance, nullptr);
+  const int first = Controller::instance->serial;
   Load(0);  // the same scene again: the new one's instance, not null
-  EXPECT_NE(Controller::instance, nullptr);
-  EXPECT_NE(Controller::instance, first);
+  ASSERT_NE(Controller::instance, nullptr);
+  EXPECT_NE(Controller::instance->serial, first);
+  EXPECT_EQ(Controller::instance->gameObject(), e.FindObject("ctl")) << "the instance is the live scene's";
   Load(1);
   EXPECT_EQ(Controller::instance, nullptr);
   Load(0);

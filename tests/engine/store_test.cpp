@@ -527,3 +527,24 @@ TEST_F(StoreTest, GameStartsWithABadStoreAndSaysSoOnce) {
 }
 
 }  // namespace
+
+// A recording copies the store it starts from: the copy holds what a store still open in another
+// process has committed to its WAL, leaves the original as it was, and a file that is no database
+// gives a reason and no copy.
+TEST_F(StoreTest, CopyDatabaseTakesWhatTheWalHoldsAndLeavesNoHalfCopy) {
+  auto live = Store::Open(db_.string());
+  live->SetInt(game::keys::kCoins, 4200);
+  live->SetString(game::keys::kVehicle, "110000000000001");
+  std::string why;
+  ASSERT_TRUE(Store::CopyDatabase(db_.string(), (dir_ / "copy.db").string(), why)) << why;
+  live->SetInt(game::keys::kCoins, 1);  // later writes stay out of the copy
+  auto copy = Store::Open((dir_ / "copy.db").string());
+  EXPECT_EQ(copy->GetInt(game::keys::kCoins), 4200);
+  EXPECT_EQ(copy->GetString(game::keys::kVehicle), "110000000000001");
+  EXPECT_EQ(live->GetInt(game::keys::kCoins), 1);
+
+  std::ofstream(dir_ / "junk.db") << "not a database at all, just words";
+  EXPECT_FALSE(Store::CopyDatabase((dir_ / "junk.db").string(), (dir_ / "junk-copy.db").string(), why));
+  EXPECT_NE(why, "");
+  EXPECT_FALSE(fs::exists(dir_ / "junk-copy.db"));
+}

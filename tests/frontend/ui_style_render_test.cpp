@@ -12,6 +12,7 @@
 #include "engine/ui_style.h"
 #include "frontend/desktop.h"
 #include "picture.h"
+#include "support/required_tool.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ float Distance(engine::Vec3 a, engine::Vec3 b) { return glm::length(a - b); }
 class UiStyleRenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!frontend::DisplayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
+    TRUCK_REQUIRE(frontend::DisplayAvailable(), testsupport::kDisplay);
   }
 };
 

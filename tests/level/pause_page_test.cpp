@@ -57,3 +57,38 @@ TEST(PausePage, RetryWhileStoppedStillReachesLevelFail) {
   s.Seconds(0.1);
   EXPECT_EQ(s.e.activeSceneName(), "0_LevelFail");
 }
+
+// Leaving the pause page by either button drops the time stop the pause button left pending, at any
+// moment before and after it is due: the game never freezes on the page or opens the fail page stopped.
+TEST(PausePage, LeavingThePageAnyMomentNeverLeavesTheGameStopped) {
+  for (double at : {0.5, 1.783, 1.85, 1.9, 1.95, 2.05, 3.0}) {
+    SCOPED_TRACE(at);
+    {
+      PlayScene s(1);
+      ASSERT_TRUE(s.Press("GameManager.PausebtnClicked"));
+      s.Seconds(at);
+      ASSERT_TRUE(s.Press("PausePage.RetryBtnClicked"));
+      s.Seconds(0.5);
+      ASSERT_EQ(s.e.activeSceneName(), "0_LevelFail");
+      EXPECT_EQ(s.e.time().timeScale, 1);
+      ASSERT_TRUE(s.Press("LevelFail.RetryBtnClicked"));
+      s.Seconds(2.1);
+      EXPECT_EQ(s.e.activeSceneName(), "0_LevelSelection") << "the fail page's retry loads";
+    }
+    {
+      PlayScene s(1);
+      ASSERT_TRUE(s.Press("GameManager.PausebtnClicked"));
+      s.Seconds(at);
+      ASSERT_TRUE(s.Press("PausePage.resumeBtnClicked"));
+      // A second pause right after: its own stop comes 2 s after it, not the first one's.
+      ASSERT_TRUE(s.Press("GameManager.PausebtnClicked"));
+      s.Seconds(1.9);
+      EXPECT_EQ(s.e.time().timeScale, 1);
+      s.Seconds(0.2);
+      EXPECT_EQ(s.e.time().timeScale, 0);
+      ASSERT_TRUE(s.Press("PausePage.resumeBtnClicked"));
+      s.Seconds(3);
+      EXPECT_EQ(s.e.time().timeScale, 1);
+    }
+  }
+}

@@ -33,6 +33,7 @@ struct TrafficRun {
   int disabled = 0;
   int stuck = 0;  // neither moving nor disabled for longer than two signal cycles
   float slowest = 1e9f;
+  int longestStop = 0;  // frames
 };
 
 // Runs a level's map with the truck parked at its start, and watches the traffic.
@@ -73,10 +74,19 @@ TrafficRun Watch(int level, double seconds) {
       continue;
     }
     r.slowest = std::min(r.slowest, l.travelled);
+    r.longestStop = std::max(r.longestStop, l.longestStop);
     // Green comes round every 4 x 6 s; a queue may take another cycle to clear.
-    if (l.longestStop > 60 * 60) ++r.stuck;
+    if (l.longestStop > 50 * 60) ++r.stuck;
   }
   return r;
+}
+
+// Every level with traffic, for a minute each (a signal cycle is 24 s, so each approach sees green
+// twice); TRUCK_TRAFFIC_SECONDS sets a longer watch.
+double WatchSeconds() {
+  const char* s = std::getenv("TRUCK_TRAFFIC_SECONDS");
+  double v = s ? std::atof(s) : 0;
+  return v > 0 ? v : 60;
 }
 
 class TrafficLevels : public ::testing::TestWithParam<int> {};
@@ -86,28 +96,27 @@ TEST_P(TrafficLevels, TrafficStopsAtRedQueuesAndMovesOn) {
   auto route = scenes::BuildRoute(scenes::Level(level).map1, scenes::MapOrigin(1));
   auto plan = scenes::play::PlanTraffic(level, route);
   ASSERT_TRUE(plan.active);
-  TrafficRun r = Watch(level, 90);
-  std::printf("level %d: %d vehicles, %d stopped at red, %d moved on, %d disabled, %d stuck, slowest %.0f m\n", level,
-              r.vehicles, r.stoppedAtRed, r.releasedAfterRed, r.disabled, r.stuck, r.slowest);
+  const double seconds = WatchSeconds();
+  TrafficRun r = Watch(level, seconds);
+  std::printf("level %d: %d vehicles, %d stopped at red, %d moved on, %d disabled, %d stuck, longest stop %.0f s, "
+              "slowest %.0f m\n",
+              level, r.vehicles, r.stoppedAtRed, r.releasedAfterRed, r.disabled, r.stuck, r.longestStop / 60.0, r.slowest);
   EXPECT_EQ(r.vehicles, plan.vehicles);
   EXPECT_GT(r.stoppedAtRed, 0);
   EXPECT_GT(r.releasedAfterRed, 0);
   EXPECT_EQ(r.stuck, 0);
-  EXPECT_GT(r.slowest, 100) << "every vehicle not stopped by a barrier keeps going round";
+  // A vehicle waits at most a cycle at each of the two junctions and otherwise drives at about 9 m/s:
+  // well over 100 m a minute. One that leaves the road crawls at about 1 m/s.
+  EXPECT_GT(r.slowest, 100 * seconds / 60) << "every vehicle not stopped by a barrier keeps going round";
 }
 
-// One busy level in the suite; TRUCK_TRAFFIC_LEVELS=all watches every level with traffic.
-std::vector<int> LevelsToWatch() {
-  const char* all = std::getenv("TRUCK_TRAFFIC_LEVELS");
-  if (all && std::string(all) == "all") {
-    std::vector<int> v;
-    for (int l = 3; l <= scenes::kLevelCount; ++l) v.push_back(l);
-    return v;
-  }
-  return {12};
+std::vector<int> LevelsWithTraffic() {
+  std::vector<int> v;
+  for (int l = 3; l <= scenes::kLevelCount; ++l) v.push_back(l);
+  return v;
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, TrafficLevels, ::testing::ValuesIn(LevelsToWatch()));
+INSTANTIATE_TEST_SUITE_P(Levels, TrafficLevels, ::testing::ValuesIn(LevelsWithTraffic()));
 
 TEST(TrafficPlan, FromTheThirdLevelOnWithTwoJunctionsAndTwentyVehiclesLater) {
   for (int level = 1; level <= scenes::kLevelCount; ++level) {

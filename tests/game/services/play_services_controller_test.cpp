@@ -63,8 +63,16 @@ TEST_F(PlayServicesTest, AfterOneSuccessLaterStartsSignInSilently) {
 
 TEST_F(PlayServicesTest, AFailedSignInLeavesTheFlagAndTheNextStartTriesInteractivelyAgain) {
   gs->signInSucceeds = false;
-  Start();
+  auto* first = Start();
   EXPECT_EQ(e.store().GetString("IsGoogleAuthenticate", "false"), "false");
+  EXPECT_EQ(gs->authCalls, std::vector<bool>{false});
+  // The next start of the game: a new controller on the same store, the platform still signed out.
+  e.Destroy(first->gameObject());
+  Frames(1);
+  gs->signInSucceeds = true;
+  Start();
+  EXPECT_EQ(gs->authCalls, (std::vector<bool>{false, false})) << "interactive again, not silent";
+  EXPECT_EQ(e.store().GetString("IsGoogleAuthenticate", "false"), "true");
 }
 
 TEST_F(PlayServicesTest, LevelsUnlockTheAchievementOfTheirFirstPosition) {
