@@ -292,6 +292,16 @@ int Main(int argc, const char* const* argv) {
   int status = 0;
   if (window) {
     frontend::DesktopOptions d;
+    // The window as the player chose it last (F11, the settings), unless this run's options say.
+    auto& store = engine.store();
+    d.fullScreen = o.fullScreen || (o.windowWidth == 0 && store.GetInt(engine::kWindowFullScreenKey, 0) != 0);
+    d.width = o.windowWidth > 0 ? o.windowWidth : store.GetInt(engine::kWindowWidthKey, d.width);
+    d.height = o.windowHeight > 0 ? o.windowHeight : store.GetInt(engine::kWindowHeightKey, d.height);
+    if (d.width < 320 || d.height < 180 || d.width > 16384 || d.height > 16384) {
+      engine::LogWarning("The stored window size is out of range; opening at 1280 x 720");
+      d.width = 1280;
+      d.height = 720;
+    }
     d.maxSeconds = maxSeconds;
     d.screenshotPath = o.screenshotPath;
     d.screenshotAt = o.screenshotAt;

@@ -55,6 +55,13 @@ void Application::SetFullScreen(bool on) {
   backend_->SetFullScreen(on);
 }
 
+void Application::SetWindowSize(int w, int h) {
+  if (w <= 0 || h <= 0) return;
+  windowWidth_ = w;
+  windowHeight_ = h;
+  backend_->SetWindowSize(w, h);
+}
+
 void Application::CopyToClipboard(const std::string& text) { backend_->CopyToClipboard(text); }
 
 }  // namespace engine

@@ -202,6 +202,12 @@ void UiRenderer::DrawTree(engine::GameObject* o, Tint tint, float angle) {
       tint.scale *= 0.95f;  // a held button sinks a little, as on the phone
     }
   }
+  // A held pedal sinks as a held button does.
+  if (auto* d = o->GetComponent<engine::DriveButton>(); d && d->held() && d->control != engine::HeldDrive::Wheel) {
+    tint.mul *= Vec4(0.78f, 0.78f, 0.78f, 1);
+    tint.pivot = d->CanvasPosition();
+    tint.scale *= 0.95f;
+  }
   bool hasImage = false;
   for (auto& comp : o->components()) {
     if (!comp->enabled()) continue;

@@ -49,6 +49,10 @@ void DriveController::Start() {
   tyreSource_->clip = tyreClip;
   tyreSource_->loop = true;
   tyreSource_->spatialBlend = 1;
+  // The player's own truck is heard at full strength from every view of it (the chase camera keeps
+  // 10 to 30 m back); traffic's engines still fade with their distance.
+  engineSource_->minDistance = crashSource_->minDistance = 30;
+  airBrakeSource_->minDistance = tyreSource_->minDistance = 30;
   for (auto* r : gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true))
     if (r->mesh) meshes_.push_back({r, {}});
 }
@@ -187,7 +191,7 @@ void DriveController::UpdateEngineSound() {
   if (!engineSource_->isPlaying()) engineSource_->Play();
   float revs = std::clamp(rpm_ / std::max(1.0f, maxEngineRPM), 0.0f, 1.0f);
   engineSource_->pitch = 0.6f + 0.9f * revs;
-  engineSource_->volume = 0.35f + 0.65f * engine::Clamp01(throttleInput);
+  engineSource_->volume = 0.6f + 0.4f * engine::Clamp01(throttleInput);
 }
 
 void DriveController::UpdateBrakeAndTyreSounds() {
