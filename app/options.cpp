@@ -9,6 +9,7 @@ namespace app {
 namespace {
 
 constexpr int kLevelCount = 15;
+constexpr double kMinFrameTime = 0.0001;
 
 bool ParseDouble(std::string_view s, double& out) {
   double v = 0;
@@ -57,7 +58,10 @@ std::string ParseOptions(int argc, const char* const* argv, AppOptions& o) {
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--frame-time") {
       double d;
-      if (!value(v) || !ParseDouble(v, d) || d <= 0 || d > 1) return needs("a frame time in seconds, above 0 and at most 1");
+      // Below a tenth of a millisecond a frame no longer moves a long run's clock (1e-300 added to
+      // any game time leaves it where it was) and --max-seconds is never reached.
+      if (!value(v) || !ParseDouble(v, d) || d < kMinFrameTime || d > 1)
+        return needs("a frame time in seconds, from 0.0001 to 1");
       o.frameTime = d;
     } else if (a == "--seed") {
       uint64_t s;

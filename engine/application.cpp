@@ -28,7 +28,7 @@ Application::Application() : backend_(std::make_shared<AppBackend>()) {}
 
 bool Application::OpenURL(const std::string& url) {
   if (!IsOpenableUrl(url)) {
-    LogWarning("Refused to open the address \"" + url + "\": only http, https and market addresses are opened");
+    LogWarning("Refused to open the address \"" + Escaped(url) + "\": only http, https and market addresses are opened");
     return false;
   }
   opened_.push_back(url);

@@ -62,7 +62,7 @@ void DesktopInput::OpenControllers() {
       continue;
     }
     pads_[id] = c;
-    engine::Log(std::string("Gamepad connected: ") + (SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "unnamed"));
+    engine::Log("Gamepad connected: " + engine::Escaped(SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "unnamed"));
   }
 }
 
