@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/tween.h"
 #include "game/level/game_manager.h"
+#include "game/results/level_fail.h"
 
 namespace game {
 
@@ -43,6 +44,7 @@ void PausePage::CancelPendingStop() {
 
 engine::Task PausePage::loadlf() {
   co_await engine::WaitSeconds(0.2);
+  LevelFail::reason = LevelFail::Reason::GaveUp;
   engine().LoadScene("0_LevelFail");
 }
 

@@ -4,6 +4,7 @@
 #include "engine/log.h"
 #include "game/core/game_enums.h"
 #include "game/promotion/ad_manager.h"
+#include "game/results/level_fail.h"
 
 namespace game {
 
@@ -49,6 +50,7 @@ void PreLevelFail::Update() {
 
 engine::Task PreLevelFail::ShowLF() {
   co_await engine::WaitSeconds(1.5);
+  LevelFail::reason = LevelFail::Reason::TimeUp;
   engine().LoadScene("0_LevelFail");
 }
 
