@@ -130,10 +130,10 @@ void BuildShowroom(engine::Engine& e) {
   auto* buy = MakeBuy(ui.canvas, "CarSelectionHandler.BuyBtnClick", [page] { page->BuyBtnClick(0); });
   auto* back = MakeButton(ui.canvas, "BackBtn", "Back", {-760, -420}, {300, 110}, kRed,
                           "CarSelectionHandler.BackBtnClicked", [page] { page->BackBtnClicked(); });
-  auto* prompt = MakeImage(ui.canvas, "ForcePurchase", {0, 250}, {1000, 150}, {0.55f, 0.1f, 0.1f, 0.95f}, "banner");
+  auto* prompt = MakeImage(ui.canvas, "ForcePurchase", {200, 250}, {900, 150}, {0.55f, 0.1f, 0.1f, 0.95f}, "banner");
   prompt->raycastTarget = false;
-  MakeText(prompt->gameObject(), "Text", "You have enough coins for a new truck: buy it now!", {0, 0}, 44,
-           {960, 120});
+  // Right of the truck's name and figures, which stand top left.
+  page->forcePurchaseText = MakeText(prompt->gameObject(), "Text", "", {0, 0}, 44, {860, 120});
   prompt->gameObject()->SetActive(false);
 
   page->carCostText = ui.price;
