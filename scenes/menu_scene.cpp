@@ -111,7 +111,10 @@ void BuildMenuScene(engine::Engine& e) {
   BuildTutorial(canvas);
   auto* tutorial = canvas->Find("TutorialPage");
   auto* help = MakeButton(panel, "HelpBtn", "How to play", {-740, -300}, {360, 100}, kGrey, "Tutorialpage.Show",
-                          [tutorial] { tutorial->SetActive(true); });
+                          [tutorial] {
+                            game::PlayButtonSound();
+                            tutorial->SetActive(true);
+                          });
   if (engine::Prefs::GetInt(game::Tutorialpage::Help, 0) != 0) help->gameObject()->SetActive(false);
 
   // Promotion: the rate button and the social follow panel (scenes/promo_elements.cpp).

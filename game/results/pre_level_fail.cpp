@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "game/core/game_enums.h"
+#include "game/core/sound_manager.h"
 #include "game/promotion/ad_manager.h"
 #include "game/results/level_fail.h"
 
@@ -55,6 +56,7 @@ engine::Task PreLevelFail::ShowLF() {
 }
 
 void PreLevelFail::WatchVideoToContinue() {
+  PlayButtonSound();
   if (isShowLF) return;  // too late: the level-fail scene is on its way
   if (!AdManager::instance) {
     engine::Log("Rewarded video is not available; the countdown goes on");
