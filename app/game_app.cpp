@@ -61,6 +61,12 @@ press Demo.QuitBtnClicked
 volatile std::sig_atomic_t g_interrupted = 0;
 void OnInterrupt(int) { g_interrupted = 1; }
 
+// A seed from the wall clock, kept to nine digits so it is easy to type back.
+uint64_t ClockSeed() {
+  auto ns = std::chrono::system_clock::now().time_since_epoch();
+  return uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(ns).count()) % 1000000000ull;
+}
+
 bool ReadFile(const std::string& path, std::string& out, std::string& error) {
   std::ifstream f(path, std::ios::binary);
   if (!f) {
@@ -203,12 +209,18 @@ int Main(int argc, const char* const* argv) {
 
   engine::Launch().configBase = o.configBase;
   engine::Launch().offline = o.offline;
-  if (o.seed) engine::Random::Seed(*o.seed);
+  // Each launch plays differently unless told otherwise (prices, traffic models); the seed is logged
+  // so any run can be repeated, and a recording names it in its replay command.
+  const bool seedGiven = o.seed.has_value();
+  if (!seedGiven) o.seed = ClockSeed();
+  engine::Random::Seed(*o.seed);
 
   // The printer outlives the engine, so lines logged while scenes are torn down still print.
   std::function<double()> clock;
   if (o.logTime) clock = [] { return engine::Engine::HasCurrent() ? engine::Engine::Current().time().time : 0.0; };
   LogPrinter printer(stdout, stderr, clock);
+  engine::Log("Random seed " + std::to_string(*o.seed) +
+              (seedGiven ? "" : " (from the clock; --seed " + std::to_string(*o.seed) + " repeats this run)"));
 
   engine::Engine engine;
   if (o.offline) engine.app().SetReachabilityOverride(engine::NetworkReachability::NotReachable);
@@ -266,7 +278,7 @@ int Main(int argc, const char* const* argv) {
 
   double maxSeconds = o.maxSeconds;
   if (o.soak) {
-    driver = std::make_unique<SoakPlayer>(engine, o.seed.value_or(1), std::cerr);
+    driver = std::make_unique<SoakPlayer>(engine, *o.seed, std::cerr);
   } else if (!driver && o.autopilot && o.level == 0) {
     // No level named: the whole journey through the front end, the autopilot driving each level.
     driver = MakeJourney(engine, o, std::cout);

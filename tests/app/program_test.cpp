@@ -200,3 +200,22 @@ TEST(Program, ScriptInTheWindowRecordsASessionThatReplaysHeadless) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string SeedLine(const std::string& output) {
+  auto at = output.find("Random seed ");
+  return at == std::string::npos ? "" : output.substr(at, output.find('\n', at) - at);
+}
+
+// Without --seed each launch takes its seed from the clock and logs it, so any run can be repeated.
+TEST(Program, EachLaunchSeedsFromTheClockAndLogsTheSeed) {
+  const std::string args = "--headless --scene Demo --store :memory: --max-seconds 0.05";
+  const std::string first = SeedLine(RunGame(args).output), second = SeedLine(RunGame(args).output);
+  ASSERT_NE(first.find("(from the clock; --seed "), std::string::npos) << first;
+  EXPECT_NE(first, second) << "two launches, two seeds";
+  const std::string seed = first.substr(12, first.find(' ', 12) - 12);
+  EXPECT_EQ(SeedLine(RunGame(args + " --seed " + seed).output), "Random seed " + seed);
+}
+
+}  // namespace
