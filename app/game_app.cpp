@@ -11,6 +11,7 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "app/demo_scene.h"
@@ -116,7 +117,15 @@ int RunHeadless(engine::Engine& engine, const HeadlessRun& run, std::ostream& ou
   });
   const auto& t = engine.time();
   HeadlessFrameTimes times;
+  // Paced frames keep to a schedule rather than sleeping a frame time after each: a slow frame is
+  // caught up by the next ones, as a window's clock would be.
+  using Clock = std::chrono::steady_clock;
+  const auto paceStart = Clock::now();
+  int64_t paced = 0;
   while (true) {
+    if (run.realTime)
+      std::this_thread::sleep_until(paceStart + std::chrono::duration_cast<Clock::duration>(
+                                                    std::chrono::duration<double>(run.frameTime * double(paced++))));
     const auto frameStart = std::chrono::steady_clock::now();
     const double physicsBefore = engine.fixedStepSeconds;
     engine.Frame(run.frameTime);
@@ -338,6 +347,7 @@ int Main(int argc, const char* const* argv) {
     std::signal(SIGTERM, OnInterrupt);
     HeadlessRun run;
     run.frameTime = o.frameTime;
+    run.realTime = o.realTime;
     run.maxSeconds = maxSeconds;
     run.driver = driver.get();
     run.fpsReport = o.fpsReport;

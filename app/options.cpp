@@ -52,6 +52,7 @@ std::string ParseOptions(int argc, const char* const* argv, AppOptions& o) {
     else if (a == "--offline") o.offline = true;
     else if (a == "--autopilot") o.autopilot = true;
     else if (a == "--fps-report") o.fpsReport = true;
+    else if (a == "--real-time") o.realTime = true;
     else if (a == "--soak") o.soak = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--frame-time") {
@@ -132,6 +133,8 @@ throwaway progress store and offline, unless --store or --config-base say otherw
 
   --headless            run without a window on a fixed frame time, as fast as possible, printing the log
   --frame-time S        seconds per headless frame (default 0.016667 = 1/60)
+  --real-time           headless: pace the frames to the wall clock (the frame time stays fixed), so a
+                        script meets a real server's answer when a window would
   --log-time            prefix each log line with the game time
   --seed N              seed the game's random source, so a run repeats exactly (without it: from the
                         clock; the seed is logged)
