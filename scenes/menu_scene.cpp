@@ -117,9 +117,12 @@ void BuildMenuScene(engine::Engine& e) {
                           });
   if (engine::Prefs::GetInt(game::Tutorialpage::Help, 0) != 0) help->gameObject()->SetActive(false);
 
-  // Promotion: the rate button and the social follow panel (scenes/promo_elements.cpp).
+  // Promotion: the rate button, the social follow panel, the more-games page and the studio's pages
+  // (scenes/promo_elements.cpp).
   AddRateButton(panel, {-760, -160});
   AddSocialPanel(panel, {760, 220});
+  AddMoreGamesButton(side, {0, -140});
+  AddSocialLinks(panel, {-540, -460});
 
   menu->MenuPage = panel;
   menu->Settingspage = settingsPanel;

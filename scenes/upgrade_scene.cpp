@@ -12,6 +12,7 @@
 #include "game/menus/button_high_light_script.h"
 #include "scenes/front_end_scenes.h"
 #include "scenes/page_ui.h"
+#include "scenes/promo_scenes.h"
 #include "scenes/play/play_parts.h"
 #include "scenes/scenes.h"
 #include "scenes/showroom_truck.h"
@@ -91,6 +92,7 @@ GarageUi MakeUi(engine::Engine& e) {
   ui.canvas = MakeCanvas(e);
   ui.title = MakeText(ui.canvas, "Title", "Garage", {0, 440}, 80, {800, 120}, kAccent)->gameObject();
   ui.coins = MakeCoinLabel(ui.canvas, {760, 440});
+  AddFreeCoinsButton(ui.canvas, {800, 190});  // under the coins, clear of the purchase prompt
   auto* box = MakeImage(ui.canvas, "PriceBox", {0, -250}, {420, 100}, kPanel, "price_box");
   ui.priceBox = box->gameObject();
   MakeImage(ui.priceBox, "CoinIcon", {-140, 0}, {60, 60}, kAccent, "coin")->raycastTarget = false;
