@@ -228,8 +228,6 @@ int Main(int argc, const char* const* argv) {
   std::function<double()> clock;
   if (o.logTime) clock = [] { return engine::Engine::HasCurrent() ? engine::Engine::Current().time().time : 0.0; };
   LogPrinter printer(stdout, stderr, clock);
-  engine::Log("Random seed " + std::to_string(*o.seed) +
-              (seedGiven ? "" : " (from the clock; --seed " + std::to_string(*o.seed) + " repeats this run)"));
 
   engine::Engine engine;
   if (o.offline) engine.app().SetReachabilityOverride(engine::NetworkReachability::NotReachable);
@@ -274,6 +272,8 @@ int Main(int argc, const char* const* argv) {
   std::unique_ptr<FrameDriver> driver;
   if (!o.scriptPath.empty())
     driver = std::make_unique<ScriptRunner>(engine, std::move(script), o.scriptPath, std::cout, std::cerr);
+  engine::Log("Random seed " + std::to_string(*o.seed) +
+              (seedGiven ? "" : " (from the clock; --seed " + std::to_string(*o.seed) + " repeats this run)"));
   if (o.startScene.empty() || o.startScene == scenes::kFirstSceneName) {
     engine.LoadScene(scenes::kFirstScene);
     engine.ApplyPendingLoad();

@@ -156,7 +156,11 @@ TEST(Program, ARecordingsHeaderReplaysItFromTheStoreItStartedWith) {
   std::ifstream g(rec);
   std::getline(g, first);
   std::getline(g, command);
-  EXPECT_EQ(command, "#   truckgame --headless --offline --store :memory: --script " + rec + " --scene Demo");
+  // The session's seed came from the clock: the replay names it.
+  const std::string head = "#   truckgame --headless --offline --store :memory: --script " + rec + " --scene Demo --seed ";
+  EXPECT_EQ(command.rfind(head, 0), 0u) << command;
+  EXPECT_NE(command.size(), head.size());
+  EXPECT_EQ(command.find_first_not_of("0123456789", head.size()), std::string::npos) << command;
   std::filesystem::remove_all(dir);
 }
 
