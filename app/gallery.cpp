@@ -207,7 +207,7 @@ Stage& Stage::EachFrame(std::function<void(engine::Engine&)> step) {
 
 std::vector<State> States() {
   std::vector<State> all;
-  for (auto list : {FrontEndStates, PlayStates, ArtStates})
+  for (auto list : {FrontEndStates, PlayStates, ArtStates, ReadmeStates})
     for (auto& s : list()) all.push_back(std::move(s));
   return all;
 }

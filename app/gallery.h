@@ -93,6 +93,7 @@ struct State {
 std::vector<State> FrontEndStates();
 std::vector<State> PlayStates();
 std::vector<State> ArtStates();
+std::vector<State> ReadmeStates();  // a few of the others, small, for the README
 // Every state, in the order the gallery renders them.
 std::vector<State> States();
 

@@ -1,5 +1,5 @@
 // The gallery's pictures of the game's models and worlds: every garage truck on the showroom's
-// turntable, seen from the front quarter.
+// turntable, every level's trailer with its load, the traffic's models in a row.
 #include <cctype>
 #include <cstdio>
 #include <string>
@@ -7,8 +7,14 @@
 #include "app/gallery.h"
 #include "engine/engine.h"
 #include "game/garage/car_selection_handler.h"
+#include "engine/physics.h"
+#include "engine/render.h"
+#include "engine/ui.h"
 #include "game/garage/turntable.h"
+#include "game/level/game_manager.h"
+#include "game/road/moving_ai_car.h"
 #include "scenes/play/play_parts.h"
+#include "scenes/traffic_vehicles.h"
 
 namespace app::gallery {
 namespace {
@@ -25,6 +31,51 @@ Stage& Showroom(Stage& s, int index) {
   });
 }
 
+// A camera of the gallery's own over the scene (it outranks the game's), the interface hidden.
+void LookFrom(engine::Engine& e, engine::Vec3 from, engine::Vec3 at, float fov = 40) {
+  auto* cam = e.CreateObject("GalleryCamera");
+  cam->tag = "MainCamera";
+  cam->SetPosition(from);
+  cam->LookAt(at);
+  auto* c = cam->AddComponent<engine::Camera>();
+  c->depth = 100;
+  c->fieldOfView = fov;
+  e.ForEachObject([](engine::GameObject* o) {
+    if (o->GetComponent<engine::Canvas>()) o->SetActive(false);
+  });
+}
+
+// Level `level`'s trailer where it is parked, from its rear quarter.
+Stage& Trailer(Stage& s, int level) {
+  return s.Play(level).Do([](engine::Engine& e) {
+    auto* t = game::GameManager::instance->myTrailer;
+    engine::Vec3 p = t->position(), fwd = t->forward(), right = t->right();
+    LookFrom(e, p - fwd * 9.f + right * 9.f + engine::Vec3(0, 4.5f, 0), p - fwd * 2.5f + engine::Vec3(0, 1.6f, 0));
+  });
+}
+
+// The eleven traffic models side by side on level 11's ground, held still, from their front quarter.
+Stage& TrafficRow(Stage& s, bool braking) {
+  return s.Play(11).Do([braking](engine::Engine& e) {
+    auto* truck = game::GameManager::instance->myTruck;
+    engine::Vec3 base = truck->position() + truck->right() * 40.f + truck->forward() * 30.f;
+    base.y = 0;
+    for (int n = 1; n <= scenes::kTrafficModelCount; ++n) {
+      auto* prefab = e.resources().Load("Prefabs/AI_Moving_Vehicle" + std::to_string(n));
+      auto* car = e.Instantiate(*prefab, base + truck->right() * (float(n - 6) * 4.5f), truck->rotation());
+      for (auto* rb : car->GetComponentsInChildren<engine::Rigidbody>()) rb->isKinematic = true;
+      for (auto* ai : car->GetComponentsInChildren<game::MovingAICar>()) {
+        ai->SetEnabled(false);
+        for (auto* l : ai->Brakelights) l->SetEnabled(braking);
+      }
+    }
+    // From ahead of the row, or from behind it to see the brake lamps.
+    float side = braking ? -1.f : 1.f;
+    LookFrom(e, base + truck->forward() * (side * 30.f) + truck->right() * 4.f + engine::Vec3(0, 9, 0),
+             base + engine::Vec3(0, 1, 0), 52);
+  });
+}
+
 }  // namespace
 
 std::vector<State> ArtStates() {
@@ -36,6 +87,11 @@ std::vector<State> ArtStates() {
     for (auto& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
     out.push_back({lower, [i](Stage& s) { Showroom(s, i); }});
   }
+  const char* loads[5] = {"curtain-side", "log-carrier", "tanker", "flatbed", "container"};
+  for (int level = 1; level <= 5; ++level)
+    out.push_back({std::string("trailer-") + loads[level - 1], [level](Stage& s) { Trailer(s, level); }});
+  out.push_back({"traffic-models", [](Stage& s) { TrafficRow(s, false); }});
+  out.push_back({"traffic-models-braking", [](Stage& s) { TrafficRow(s, true); }});
   return out;
 }
 

@@ -2,7 +2,7 @@
 // The engine: owns the open scenes and every service, and runs the frame.
 //
 // Frame order (Frame):
-//   1 input or script commands (input hook)
+//   1 input or script commands (input hook), then what the on-screen driving controls hold
 //   2 platform callbacks handed over to the main loop (pumps)
 //   3 fixed steps: as many physics steps of fixed game time as the scaled frame time owes (none while
 //     the time scale is 0); each runs the fixed-step hooks, steps physics, then sends trigger-entered
@@ -160,6 +160,13 @@ class Engine {
   RenderSettings& renderSettings() { return renderSettings_; }
   InputState& input() { return input_; }
   Controls& controls() { return controls_; }
+  // Half the interface canvas the window shows (engine::ui::VisibleHalfSize).
+  Vec2 uiHalfSize() const { return uiHalfSize_; }
+  void SetUiHalfSize(Vec2 half) { uiHalfSize_ = half; }
+  // The player's sound levels (music, effects), applied by the desktop mixer.
+  AudioLevels& audioLevels() { return audioLevels_; }
+  // What the on-screen driving controls hold; folded into controls() in step 1 of each frame.
+  HeldControls& heldControls() { return heldControls_; }
   Application& app() { return app_; }
   Resources& resources() { return resources_; }
   AudioClips& audioClips() { return audioClips_; }
@@ -266,6 +273,9 @@ class Engine {
   RenderSettings renderSettings_;
   InputState input_;
   Controls controls_;
+  HeldControls heldControls_;
+  AudioLevels audioLevels_;
+  Vec2 uiHalfSize_{960, 540};
   Application app_;
   Resources resources_;
   AudioClips audioClips_;

@@ -155,6 +155,13 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
     auto backend = std::make_shared<DesktopBackend>(window, previous);
     engine.app().SetBackend(backend);
     if (options.fullScreen && !engine.app().fullScreen()) engine.app().SetFullScreen(true);
+    if (!options.fullScreen && engine.app().fullScreen()) engine.app().SetFullScreen(false);
+    {
+      int w = 0, h = 0;
+      SDL_GetWindowSize(window, &w, &h);
+      engine.app().NoteWindowSize(w, h);
+    }
+    engine.app().SetTouchScreen(SDL_GetNumTouchDevices() > 0);
 
     ControlBindings bindings;
     std::string controlsPath = options.controlsPath.empty() ? ControlBindings::DefaultPath() : options.controlsPath;
@@ -238,6 +245,7 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
         input.HandleEvent(e, pointBox);
       }
       SDL_GL_GetDrawableSize(window, &frameW, &frameH);
+      engine::ui::SetVisibleHalfSize(engine, pointBox.visibleHalfSize());
       if (engine.app().quitRequested() || backend->quitAsked()) break;
       double dt = fixedDt > 0 ? fixedDt : std::clamp(Since(last), 0.0, 0.1);
       last = Clock::now();

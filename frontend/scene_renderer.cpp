@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "frontend/render/mesh_shader.h"
 #include "frontend/render/view_math.h"
+#include "frontend/small_sort.h"
 
 namespace frontend {
 namespace {
@@ -103,7 +104,7 @@ void SceneRenderer::Render(engine::Engine& engine, int width, int height, bool e
   UpdateBatches();
   GLint screenFbo = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &screenFbo);
-  std::stable_sort(cameras_.begin(), cameras_.end(), [](auto& a, auto& b) { return a.second->depth < b.second->depth; });
+  StableSortInPlace(cameras_.begin(), cameras_.end(), [](auto& a, auto& b) { return a.second->depth < b.second->depth; });
   auto offscreenStart = std::chrono::steady_clock::now();
   for (auto& [m, cam] : cameras_) {
     if (cam->targetTexture.empty()) continue;

@@ -1,11 +1,14 @@
 #include "scenes/traffic_vehicles.h"
 
+#include <cmath>
+#include <memory>
 #include <string>
 
 #include "engine/engine.h"
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "game/road/moving_ai_car.h"
+#include "scenes/art/traffic_model.h"
 
 namespace scenes {
 
@@ -15,30 +18,89 @@ using engine::Vec3;
 
 namespace {
 
+using art::TrafficShape;
+
 struct ModelSpec {
   const char* kind;
   Vec3 size;        // body box: width, height, length (m)
-  float cabinLength;  // 0: no separate cab (car roof shape)
+  TrafficShape shape;
   Color paint;
   float mass;       // kg
   float speed;      // Speedofvehicle: motor torque per wheel is 5x this
   float wheelRadius;
   bool siren;
+  bool varies;      // the paint varies from car to car (liveries do not)
+  Color stripe{1, 1, 1, 1};
+  Color cargo{0.85f, 0.85f, 0.82f, 1};
 };
 
 // Light bodies keep the small motor torques of the traffic controller brisk enough for town traffic.
 const ModelSpec kModels[kTrafficModelCount] = {
-    {"hatchback", {1.7f, 1.4f, 3.9f}, 0, {0.8f, 0.1f, 0.1f, 1}, 160, 34, 0.34f, false},
-    {"saloon", {1.8f, 1.45f, 4.6f}, 0, {0.15f, 0.3f, 0.75f, 1}, 180, 38, 0.35f, false},
-    {"estate", {1.8f, 1.5f, 4.8f}, 0, {0.85f, 0.85f, 0.8f, 1}, 190, 38, 0.35f, false},
-    {"sports", {1.9f, 1.2f, 4.4f}, 0, {0.95f, 0.75f, 0.05f, 1}, 170, 44, 0.35f, false},
-    {"van", {2.0f, 2.3f, 5.2f}, 1.4f, {0.9f, 0.9f, 0.92f, 1}, 240, 40, 0.38f, false},
-    {"pickup", {2.0f, 1.8f, 5.3f}, 2.2f, {0.2f, 0.45f, 0.25f, 1}, 230, 40, 0.4f, false},
-    {"bus", {2.5f, 3.1f, 11.0f}, 0, {0.95f, 0.55f, 0.1f, 1}, 420, 62, 0.5f, false},
-    {"box lorry", {2.5f, 3.4f, 8.5f}, 2.2f, {0.55f, 0.55f, 0.6f, 1}, 400, 60, 0.5f, false},
-    {"tipper", {2.5f, 3.0f, 7.5f}, 2.2f, {0.75f, 0.35f, 0.1f, 1}, 380, 58, 0.5f, false},
-    {"police car", {1.85f, 1.5f, 4.8f}, 0, {0.1f, 0.1f, 0.12f, 1}, 180, 42, 0.35f, true},
-    {"ambulance", {2.1f, 2.6f, 5.8f}, 1.5f, {0.95f, 0.95f, 0.95f, 1}, 250, 44, 0.4f, true},
+    {"hatchback", {1.7f, 1.4f, 3.9f}, TrafficShape::Hatchback, {0.8f, 0.1f, 0.1f, 1}, 160, 34, 0.34f, false, true},
+    {"saloon", {1.8f, 1.45f, 4.6f}, TrafficShape::Saloon, {0.15f, 0.3f, 0.75f, 1}, 180, 38, 0.35f, false, true},
+    {"estate", {1.8f, 1.5f, 4.8f}, TrafficShape::Estate, {0.85f, 0.85f, 0.8f, 1}, 190, 38, 0.35f, false, true},
+    {"taxi", {1.8f, 1.45f, 4.6f}, TrafficShape::Saloon, {0.98f, 0.78f, 0.1f, 1}, 170, 44, 0.35f, false, false},
+    {"van", {2.0f, 2.3f, 5.2f}, TrafficShape::Van, {0.9f, 0.9f, 0.92f, 1}, 240, 40, 0.38f, false, true},
+    {"pickup", {2.0f, 1.8f, 5.3f}, TrafficShape::Pickup, {0.2f, 0.45f, 0.25f, 1}, 230, 40, 0.4f, false, true},
+    {"bus", {2.5f, 3.1f, 11.0f}, TrafficShape::Bus, {0.95f, 0.55f, 0.1f, 1}, 420, 62, 0.5f, false, false},
+    {"box lorry", {2.5f, 3.4f, 8.5f}, TrafficShape::BoxLorry, {0.55f, 0.55f, 0.6f, 1}, 400, 60, 0.5f, false, true,
+     {0.85f, 0.2f, 0.15f, 1}, {0.93f, 0.93f, 0.9f, 1}},
+    {"tipper", {2.5f, 3.0f, 7.5f}, TrafficShape::Tipper, {0.75f, 0.35f, 0.1f, 1}, 380, 58, 0.5f, false, true,
+     {1, 1, 1, 1}, {0.6f, 0.6f, 0.62f, 1}},
+    {"police car", {1.85f, 1.5f, 4.8f}, TrafficShape::Saloon, {0.1f, 0.1f, 0.12f, 1}, 180, 42, 0.35f, true, false,
+     {0.95f, 0.95f, 0.95f, 1}},
+    {"ambulance", {2.1f, 2.6f, 5.8f}, TrafficShape::Van, {0.95f, 0.95f, 0.95f, 1}, 250, 44, 0.4f, true, false,
+     {0.85f, 0.1f, 0.1f, 1}},
+};
+
+// The meshes of each model, built the first time one is made and shared by every car of it.
+const art::TrafficMeshes& MeshesOf(int n) {
+  static std::unique_ptr<art::TrafficMeshes> cache[kTrafficModelCount];
+  auto& slot = cache[n - 1];
+  if (!slot) {
+    const ModelSpec& m = kModels[n - 1];
+    art::TrafficLook look;
+    look.shape = m.shape;
+    look.size = m.size;
+    look.clearance = m.wheelRadius * 0.9f;
+    look.wheelRadius = m.wheelRadius;
+    look.stripe = m.stripe;
+    look.stripeBand = m.siren;
+    look.lightBar = m.siren;
+    look.taxiSign = std::string(m.kind) == "taxi";
+    look.cargo = m.cargo;
+    slot = std::make_unique<art::TrafficMeshes>(art::BuildTrafficModel(look));
+  }
+  return *slot;
+}
+
+// Lights the brake lamps while the controller has the brake lights on, and flashes a light bar.
+class TrafficLamps : public engine::Component {
+ public:
+  std::vector<engine::Light*> brakeLights;
+  engine::MeshRenderer* brake = nullptr;
+  engine::MeshRenderer* barLeft = nullptr;
+  engine::MeshRenderer* barRight = nullptr;
+  Color leftGlow{0.2f, 0.35f, 1, 1}, rightGlow{1, 0.15f, 0.1f, 1};
+  void LateUpdate() override {
+    bool on = false;
+    for (auto* l : brakeLights) on = on || l->enabled();
+    Glow(brake, on ? 1.f : 0.f, {1, 0.08f, 0.05f, 1});
+    if (!barLeft) return;
+    bool phase = std::fmod(gameObject()->engine().time().time, 0.5) < 0.25;
+    Glow(barLeft, phase ? 1.f : 0.15f, leftGlow);
+    Glow(barRight, phase ? 0.15f : 1.f, rightGlow);
+  }
+
+ private:
+  static void Glow(engine::MeshRenderer* r, float level, Color c) {
+    if (!r) return;
+    Color e{c.r * level, c.g * level, c.b * level, 1};
+    const char* shader = level > 0 ? "emissive" : "standard";
+    if (r->material->emission == e && r->material->shader == shader) return;
+    r->material->emission = e;
+    r->material->shader = shader;
+  }
 };
 
 // Poses the visible wheels from their wheel colliders.
@@ -85,25 +147,19 @@ GameObject* BuildModel(engine::Engine& e, int n) {
   col->center = Vec3(0, clearance + m.size.y * 0.5f, 0);
   col->friction = 0.3f;
 
-  auto paint = engine::MakeMaterial(std::string("traffic_") + m.kind, m.paint);
-  auto glass = engine::MakeMaterial("traffic_glass", {0.15f, 0.2f, 0.28f, 1});
-  auto tyre = engine::MakeMaterial("tyre", {0.08f, 0.08f, 0.08f, 1});
-  float bodyH = m.cabinLength > 0 ? m.size.y : m.size.y * 0.55f;
-  auto* shell = Part(e, body, "CarBody", engine::Mesh::Box({m.size.x, bodyH, m.size.z}), paint,
-                     {0, clearance + bodyH * 0.5f, 0});
-  if (m.cabinLength > 0) {
-    // A cab in front of the box: glass band across its upper half.
-    Part(e, body, "Windscreen", engine::Mesh::Box({m.size.x * 0.96f, m.size.y * 0.3f, 0.05f}), glass,
-         {0, clearance + m.size.y * 0.72f, m.size.z * 0.5f + 0.03f});
-  } else {
-    float roofH = m.size.y - bodyH;
-    Part(e, body, "Cabin", engine::Mesh::Box({m.size.x * 0.9f, roofH, m.size.z * 0.55f}), glass,
-         {0, clearance + bodyH + roofH * 0.5f, -m.size.z * 0.05f});
-  }
+  const art::TrafficMeshes& meshes = MeshesOf(n);
+  auto* shell = Part(e, body, "CarBody", meshes.paint, engine::MakeMaterial(std::string("traffic_") + m.kind, m.paint),
+                     Vec3(0));
+  Part(e, body, "Trim", meshes.trim, engine::MakeMaterial("traffic_trim", {1, 1, 1, 1}), Vec3(0));
+  auto* lamps = body->AddComponent<TrafficLamps>();
   if (m.siren) {
-    auto blue = engine::MakeMaterial("siren_lamp", {0.1f, 0.3f, 1, 1}, "emissive");
-    blue->emission = {0.2f, 0.4f, 1, 1};
-    Part(e, body, "SirenLamp", engine::Mesh::Box({0.9f, 0.15f, 0.25f}), blue, {0, clearance + m.size.y + 0.08f, 0});
+    // A light bar of its own per car, so each one flashes with its own material.
+    auto bar = [&](const char* name, const engine::MeshPtr& mesh) {
+      return Part(e, body, name, mesh, engine::MakeMaterial(name, {1, 1, 1, 1}), Vec3(0))->GetComponent<engine::MeshRenderer>();
+    };
+    lamps->barLeft = bar("SirenLampLeft", meshes.barLeft);
+    lamps->barRight = bar("SirenLampRight", meshes.barRight);
+    if (m.stripe.g >= 0.5f) lamps->rightGlow = lamps->leftGlow;  // the police's bar is blue, the ambulance's blue and red
   }
 
   auto* car = body->AddComponent<game::MovingAICar>();
@@ -112,12 +168,13 @@ GameObject* BuildModel(engine::Engine& e, int n) {
   car->steeringSharpness = m.size.z > 7 ? 18 : 14;
   car->Speedofvehicle = m.speed;
   car->Istwoway = false;
-  for (Color c : {m.paint, Color{0.6f, 0.05f, 0.05f, 1}, Color{0.1f, 0.12f, 0.4f, 1}, Color{0.85f, 0.85f, 0.85f, 1}})
+  for (Color c : {m.paint, Color{0.6f, 0.05f, 0.05f, 1}, Color{0.1f, 0.12f, 0.4f, 1}, Color{0.85f, 0.85f, 0.85f, 1},
+                  Color{0.2f, 0.2f, 0.22f, 1}, Color{0.45f, 0.6f, 0.75f, 1}})
     car->CarBodyMaterial.push_back(engine::MakeMaterial(std::string("paint_") + m.kind, c));
-  if (m.siren) car->CarBodyMaterial.clear();  // emergency liveries do not vary
+  if (!m.varies) car->CarBodyMaterial.clear();  // liveries (emergency, taxi, the bus company's) do not vary
 
   // Wheels: front and rear axles near the ends.
-  auto wheelMesh = engine::Mesh::Cylinder(m.wheelRadius, 0.3f, 14, true);
+  auto tyre = engine::MakeMaterial("tyre", {1, 1, 1, 1});
   auto* models = body->AddComponent<TrafficWheelModels>();
   float axle = m.size.z * 0.5f - m.wheelRadius - 0.35f;
   float track = m.size.x * 0.5f - 0.15f;
@@ -134,7 +191,9 @@ GameObject* BuildModel(engine::Engine& e, int n) {
     wc[i]->radius = m.wheelRadius;
     wc[i]->suspensionDistance = i < 2 ? 0.3f : 0.45f;
     wc[i]->sidewaysGrip = 1.4f;
-    auto* model = Part(e, body, (std::string(names[i]) + "Model").c_str(), wheelMesh, tyre, at[i]);
+    // Drawn on the ground under its mount until the wheel collider poses it.
+    auto* model = Part(e, body, (std::string(names[i]) + "Model").c_str(), i % 2 ? meshes.wheelRight : meshes.wheelLeft,
+                       tyre, Vec3(at[i].x, m.wheelRadius, at[i].z));
     models->wheels.emplace_back(wc[i], model);
   }
   car->FrontLeftWheel = wc[0];
@@ -154,15 +213,16 @@ GameObject* BuildModel(engine::Engine& e, int n) {
   car->RaycastobjLeft = ray("RaycastobjLeft", -m.size.x * 0.45f);
   car->RaycastobjRight = ray("RaycastobjRight", m.size.x * 0.45f);
 
-  auto brakeMat = engine::MakeMaterial("brake_light", {1, 0.05f, 0.05f, 1}, "emissive");
-  brakeMat->emission = {1, 0.1f, 0.05f, 1};
+  lamps->brake = Part(e, body, "BrakeLamps", meshes.brake, engine::MakeMaterial("brake_light", {1, 1, 1, 1}), Vec3(0))
+                     ->GetComponent<engine::MeshRenderer>();
   for (float x : {-m.size.x * 0.4f, m.size.x * 0.4f}) {
-    auto* l = Part(e, body, x < 0 ? "BrakeLightL" : "BrakeLightR", engine::Mesh::Box({0.3f, 0.15f, 0.05f}),
-                   brakeMat, {x, clearance + 0.5f, -m.size.z * 0.5f - 0.03f});
+    auto* l = e.CreateObject(x < 0 ? "BrakeLightL" : "BrakeLightR", body);
+    l->SetLocalPosition({x, clearance + 0.5f, -m.size.z * 0.5f - 0.03f});
     auto* light = l->AddComponent<engine::Light>();
     light->color = {1, 0.1f, 0.05f, 1};
     light->intensity = 0.3f;
     car->Brakelights.push_back(light);
+    lamps->brakeLights.push_back(light);
   }
 
   car->Vehiclesound = m.size.z > 7 ? "traffic_engine_heavy" : "traffic_engine";

@@ -49,10 +49,12 @@ void SceneRenderer::DrawMeshes(engine::Engine& engine, const Mat4& viewProj, Vec
     draws_.push_back({g, ShadingMode(mat.shader), mat.mainTexture.empty() ? 0 : TextureFor(mat.mainTexture), &it});
   }
   if (draws_.empty()) return;
-  // Opaque meshes go in any order, so equal ones are gathered; transparent ones keep theirs.
+  // Opaque meshes go in any order, so equal ones are gathered; transparent ones keep theirs. Items
+  // were taken in the order they lie in items_, so their addresses keep that order among equals
+  // (as a stable sort would, without its heap buffer).
   if (!transparent)
-    std::stable_sort(draws_.begin(), draws_.end(), [](const InstanceDraw& a, const InstanceDraw& b) {
-      return std::tie(a.shape, a.mode, a.texture) < std::tie(b.shape, b.mode, b.texture);
+    std::sort(draws_.begin(), draws_.end(), [](const InstanceDraw& a, const InstanceDraw& b) {
+      return std::tie(a.shape, a.mode, a.texture, a.item) < std::tie(b.shape, b.mode, b.texture, b.item);
     });
   instanceData_.clear();
   for (const InstanceDraw& d : draws_) {

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/tween.h"
+#include "game/core/sound_manager.h"
 #include "game/level/game_manager.h"
 #include "game/results/level_fail.h"
 
@@ -46,6 +47,22 @@ engine::Task PausePage::loadlf() {
   co_await engine::WaitSeconds(0.2);
   LevelFail::reason = LevelFail::Reason::GaveUp;
   engine().LoadScene("0_LevelFail");
+}
+
+void PausePage::RestartBtnClicked() {
+  CancelPendingStop();
+  engine::Time::SetTimeScale(1);
+  Invoke([this] { engine().LoadScene("0_LevelSelection"); }, 0.2, "loadls");
+}
+
+void PausePage::SettingsBtnClicked() {
+  PlayButtonSound();
+  if (settingsPage) settingsPage->SetActive(true);
+}
+
+void PausePage::SettingsBackBtnClicked() {
+  PlayButtonSound();
+  if (settingsPage) settingsPage->SetActive(false);
 }
 
 }  // namespace game

@@ -1,10 +1,14 @@
-// The 15 level trailers as templates: a flatbed with its cargo, parked (the coupling is TrailerTrigger's).
+// The 15 level trailers as templates, each built for its load (curtain-side, log carrier, tanker,
+// flatbed, container chassis) with its cargo, parked (the coupling is TrailerTrigger's).
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "game/level/trailer_trigger.h"
 #include "kit/trailer_component.h"
+#include "kit/vehicle_lamps.h"
 #include "kit/vehicle_wheel.h"
+#include "scenes/art/trailer_model.h"
 #include "scenes/levels/level_data.h"
 #include "scenes/play/build_helpers.h"
 #include "scenes/play/play_parts.h"
@@ -26,10 +30,71 @@ Cargo CargoOf(int level) {
   return kinds[(level - 1) % 5];
 }
 
-engine::GameObject* CargoItem(const std::string& name, GameObject* parent, Vec3 pos, Vec3 size, MaterialPtr mat,
+art::TrailerKind KindOf(Cargo c) {
+  switch (c) {
+    case Cargo::Crates: return art::TrailerKind::CurtainSide;
+    case Cargo::Logs: return art::TrailerKind::LogCarrier;
+    case Cargo::Barrels: return art::TrailerKind::Tanker;
+    case Cargo::Pipes: return art::TrailerKind::Flatbed;
+    case Cargo::Container: return art::TrailerKind::Container;
+  }
+  return art::TrailerKind::Flatbed;
+}
+
+// A cargo item's look for its kind and size (a cylinder's mesh runs along its own y, turned to lie
+// along the trailer).
+engine::MeshPtr CargoMesh(Cargo kind, Vec3 size, int i) {
+  switch (kind) {
+    case Cargo::Crates: return art::CrateMesh(size);
+    case Cargo::Logs: return art::LogMesh(size.y / 2, size.z);
+    case Cargo::Barrels: return art::DrumMesh(size.x / 2, size.y, {0.75f, 0.15f, 0.1f, 1});
+    case Cargo::Pipes: return art::PipeMesh(size.y / 2, size.z);
+    case Cargo::Container: {
+      const engine::Color colours[] = {{0.15f, 0.35f, 0.7f, 1}, {0.85f, 0.45f, 0.12f, 1}, {0.2f, 0.55f, 0.3f, 1},
+                                       {0.7f, 0.15f, 0.15f, 1}};
+      return art::ContainerMesh(size, colours[i % 4]);
+    }
+  }
+  return engine::Mesh::Box(size);
+}
+
+// Each level's trailer: the body for its load, in one of a few fleet colours.
+art::TrailerLook LookOf(int level) {
+  const engine::Color paints[] = {{0.2f, 0.3f, 0.6f, 1}, {0.75f, 0.18f, 0.15f, 1}, {0.9f, 0.9f, 0.88f, 1},
+                                  {0.2f, 0.5f, 0.3f, 1},  {0.92f, 0.7f, 0.15f, 1}};
+  const engine::Color seconds[] = {{0.95f, 0.95f, 0.95f, 1}, {0.95f, 0.85f, 0.3f, 1}, {0.2f, 0.3f, 0.6f, 1},
+                                   {0.9f, 0.9f, 0.85f, 1},    {0.15f, 0.15f, 0.17f, 1}};
+  art::TrailerLook look;
+  look.kind = KindOf(CargoOf(level));
+  look.paint = paints[((level - 1) / 5 + (level - 1)) % 5];
+  look.second = seconds[((level - 1) / 5 + (level - 1)) % 5];
+  return look;
+}
+
+// Wheels drawn on an axle without a wheel collider turn as the collider's wheel beside them does,
+// kept at their offset from it (so they ride its suspension too).
+class WheelFollower : public engine::Component {
+ public:
+  struct Pair {
+    GameObject* source;
+    GameObject* follower;
+    Vec3 offset;
+  };
+  std::vector<Pair> pairs;
+  void LateUpdate() override {
+    for (auto& p : pairs) {
+      p.follower->SetLocalPosition(p.source->localPosition() + p.offset);
+      p.follower->SetLocalRotation(p.source->localRotation());
+    }
+  }
+};
+
+engine::GameObject* CargoItem(const std::string& name, GameObject* parent, Vec3 pos, Vec3 size, engine::MeshPtr mesh,
                               float mass, bool cylinder) {
-  GameObject* o = cylinder ? CylinderModel(name, parent, pos, size.y / 2, size.z, mat, false, Vec3(90, 0, 0))
-                           : BoxModel(name, parent, pos, size, mat);
+  GameObject* o = Obj(name, parent, pos, cylinder ? Vec3(90, 0, 0) : Vec3(0));
+  auto* r = o->AddComponent<engine::MeshRenderer>();
+  r->mesh = std::move(mesh);
+  r->material = engine::MakeMaterial("Cargo", {1, 1, 1, 1});
   o->layer = kLayerCargo;
   auto* rb = o->AddComponent<engine::Rigidbody>();
   rb->mass = mass;
@@ -43,7 +108,6 @@ engine::GameObject* CargoItem(const std::string& name, GameObject* parent, Vec3 
 
 // Returns the cargo's total mass.
 float LoadCargo(game::TrailerTrigger* tt, GameObject* body, int level) {
-  auto& m = Materials();
   auto* cargo = Obj("Cargo", body);
   int count = 3 + (level + 1) / 3;  // later levels carry more
   Cargo kind = CargoOf(level);
@@ -55,24 +119,26 @@ float LoadCargo(game::TrailerTrigger* tt, GameObject* body, int level) {
     switch (kind) {
       case Cargo::Crates:
         g = CargoItem(n, cargo, Vec3(0, kDeckTop + 0.6f, z), Vec3(2.0f, 1.2f, std::fmin(1.6f, slot - 0.2f)),
-                      m.bark, 250, false);
+                      CargoMesh(kind, Vec3(2.0f, 1.2f, std::fmin(1.6f, slot - 0.2f)), i), 500, false);
         break;
       case Cargo::Logs:
         g = CargoItem(n, cargo, Vec3((i % 2 ? 0.5f : -0.5f), kDeckTop + 0.45f + 0.9f * (i / 2), kDeckMid),
-                      Vec3(0.9f, 0.9f, kDeckLength - 1.0f), m.bark, 350, true);
+                      Vec3(0.9f, 0.9f, kDeckLength - 1.0f), CargoMesh(kind, Vec3(0.9f, 0.9f, kDeckLength - 1.0f), i),
+                      700, true);
         break;
       case Cargo::Barrels:
         g = CargoItem(n, cargo, Vec3((i % 2 ? 0.6f : -0.6f), kDeckTop + 0.6f, kDeckFront - 1.2f - 1.4f * (i / 2)),
-                      Vec3(1.0f, 1.2f, 1.0f), m.red, 150, false);
+                      Vec3(1.0f, 1.2f, 1.0f), CargoMesh(kind, Vec3(1.0f, 1.2f, 1.0f), i), 300, false);
         break;
       case Cargo::Pipes:
         g = CargoItem(n, cargo, Vec3(-0.8f + 0.53f * (i % 4), kDeckTop + 0.25f + 0.5f * (i / 4), kDeckMid),
-                      Vec3(0.5f, 0.5f, kDeckLength - 0.6f), m.metal, 200, true);
+                      Vec3(0.5f, 0.5f, kDeckLength - 0.6f), CargoMesh(kind, Vec3(0.5f, 0.5f, kDeckLength - 0.6f), i),
+                      400, true);
         break;
       case Cargo::Container:
         g = CargoItem(n, cargo, Vec3(0, kDeckTop + 1.25f, kDeckFront - 0.1f - (i + 0.5f) * (kDeckLength / count)),
-                      Vec3(2.2f, 2.5f, kDeckLength / count - 0.15f), i % 2 ? m.hotelBlue : m.restaurantOrange,
-                      300, false);
+                      Vec3(2.2f, 2.5f, kDeckLength / count - 0.15f),
+                      CargoMesh(kind, Vec3(2.2f, 2.5f, kDeckLength / count - 0.15f), i), 600, false);
         break;
     }
     tt->goodsToTransport.push_back(g);
@@ -101,32 +167,45 @@ GameObject* BuildTrailer(engine::Engine& e, int level) {
   auto* body = Obj("TrailerBody", root);
   body->layer = kLayerTrailer;
   auto* rb = body->AddComponent<engine::Rigidbody>();
-  rb->mass = 2800;
-  rb->drag = 0.02f;
-  rb->angularDrag = 0.6f;
+  rb->mass = 3500;
+  rb->drag = 0.003f;
+  rb->angularDrag = 0.02f;
   body->AddComponent<kit::TrailerComponent>();
   auto* joint = body->AddComponent<engine::ConfigurableJoint>();
   joint->anchor = Vec3(0, 1.5f, 3.0f);  // the kingpin, over the truck's fifth wheel when coupled
-  SolidBox("Deck", body, Vec3(0, kDeckTop - 0.15f, kDeckMid), Vec3(2.5f, 0.3f, kDeckLength), m.metal, kLayerTrailer);
-  SolidBox("FrontWall", body, Vec3(0, kDeckTop + 0.8f, kDeckFront - 0.1f), Vec3(2.5f, 1.6f, 0.2f), m.metal,
-           kLayerTrailer);
-  SolidBox("RailL", body, Vec3(-1.2f, kDeckTop + 0.35f, kDeckMid), Vec3(0.1f, 0.7f, kDeckLength), m.metal,
-           kLayerTrailer);
-  SolidBox("RailR", body, Vec3(1.2f, kDeckTop + 0.35f, kDeckMid), Vec3(0.1f, 0.7f, kDeckLength), m.metal,
-           kLayerTrailer);
-  SolidBox("RearGate", body, Vec3(0, kDeckTop + 0.35f, kDeckBack + 0.05f), Vec3(2.5f, 0.7f, 0.1f), m.metal,
-           kLayerTrailer);
-  BoxModel("Beams", body, Vec3(0, kDeckTop - 0.45f, kDeckMid), Vec3(1.0f, 0.3f, kDeckLength), m.black);
-  BoxModel("LandingLegs", body, Vec3(0, 0.8f, 1.2f), Vec3(2.0f, 1.4f, 0.15f), m.metal);
-  BoxModel("Kingpin", body, Vec3(0, 1.45f, 3.0f), Vec3(0.3f, 0.2f, 0.3f), m.metal);
-  BoxModel("MudguardL", body, Vec3(-1.15f, 1.3f, -6.8f), Vec3(0.4f, 0.1f, 1.5f), m.black);
-  BoxModel("MudguardR", body, Vec3(1.15f, 1.3f, -6.8f), Vec3(0.4f, 0.1f, 1.5f), m.black);
+  // The deck, walls and rails keep their colliders; the trailer's model draws them.
+  auto solid = [&](const char* name, Vec3 pos, Vec3 size) {
+    auto* o = Obj(name, body, pos);
+    o->layer = kLayerTrailer;
+    o->AddComponent<engine::BoxCollider>()->size = size;
+  };
+  solid("Deck", Vec3(0, kDeckTop - 0.15f, kDeckMid), Vec3(2.5f, 0.3f, kDeckLength));
+  solid("FrontWall", Vec3(0, kDeckTop + 0.8f, kDeckFront - 0.1f), Vec3(2.5f, 1.6f, 0.2f));
+  solid("RailL", Vec3(-1.2f, kDeckTop + 0.35f, kDeckMid), Vec3(0.1f, 0.7f, kDeckLength));
+  solid("RailR", Vec3(1.2f, kDeckTop + 0.35f, kDeckMid), Vec3(0.1f, 0.7f, kDeckLength));
+  solid("RearGate", Vec3(0, kDeckTop + 0.35f, kDeckBack + 0.05f), Vec3(2.5f, 0.7f, 0.1f));
 
   const float cargoMass = LoadCargo(tt, body, level);
   // The axle carries the rear of the trailer and its cargo; the kingpin the rest.
   const float load = (rb->mass + cargoMass) * 0.6f / 2;
+  std::vector<art::LoadBox> loadBoxes;
+  for (auto* g : tt->goodsToTransport) {
+    Vec3 size = g->GetComponent<engine::BoxCollider>()->size;
+    if (g->localEulerAngles().x > 45) size = Vec3(size.x, size.z, size.y);  // a turned cylinder
+    loadBoxes.push_back({g->localPosition(), size});
+  }
+  const art::TrailerMeshes model = art::BuildTrailerModel(LookOf(level), loadBoxes);
+  auto part = [&](const char* name, GameObject* parent, Vec3 pos, const engine::MeshPtr& mesh) {
+    auto* o = Obj(name, parent, pos);
+    auto* r = o->AddComponent<engine::MeshRenderer>();
+    r->mesh = mesh;
+    r->material = engine::MakeMaterial(std::string("Trailer") + name, {1, 1, 1, 1});
+    return o;
+  };
+  part("Model", body, Vec3(0), model.body);
   auto* wheelModels = Obj("WheelModels", body);
   auto* wheels = Obj("TrailerWheels", body);
+  auto* follow = body->AddComponent<WheelFollower>();
   for (int side = 0; side < 2; ++side) {
     float x = side == 0 ? -1.1f : 1.1f;
     auto* w = Obj(side == 0 ? "WheelL" : "WheelR", wheels, Vec3(x, 0.6f, -6.8f))->AddComponent<kit::VehicleWheel>();
@@ -135,17 +214,31 @@ GameObject* BuildTrailer(engine::Engine& e, int level) {
     w->suspensionSpring = load * 9.81f / (0.5f * w->suspensionDistance);
     w->suspensionDamper = 2 * 0.15f * std::sqrt(w->suspensionSpring * load);
     w->canBrake = true;
-    auto* model = CylinderModel(side == 0 ? "WheelLModel" : "WheelRModel", wheelModels, Vec3(x, 0.45f, -6.8f), 0.55f,
-                                0.45f, m.black);
-    w->wheelModel = model;
+    // Tyres as the truck's rear ones, rated for the trailer's heavier load per wheel and gripping a
+    // little better across: at the limit the truck's front runs wide before the trailer swings out.
+    w->forwardGrip = 0.8f;
+    w->sidewaysGrip = 0.8f;
+    w->slidingGrip = 0.7f;
+    // Softer across than the truck's: a loaded trailer swings back past straight after a swerve.
+    w->peakSlipAngle = 14;
+    w->gripLoad = 15000;
+    w->loadSensitivity = 0.4f;
+    w->forceHeight = 0.35f;
+    w->rollingDrag = 0.004f;
+    const engine::MeshPtr& mesh = side == 0 ? model.wheelLeft : model.wheelRight;
+    auto* wm = part(side == 0 ? "WheelLModel" : "WheelRModel", wheelModels, Vec3(x, 0.45f, -6.8f), mesh);
+    w->wheelModel = wm;
+    // A second axle ahead, drawn turning with the first.
+    follow->pairs.push_back({wm, part(side == 0 ? "WheelL2Model" : "WheelR2Model", wheelModels, Vec3(x, 0.45f, -5.6f), mesh),
+                             Vec3(0, 0, 1.2f)});
   }
   tt->wheelColliderObject = wheels;
 
   auto* lights = Obj("TrailerLights", body);
-  BoxModel("TailL", lights, Vec3(-1.0f, kDeckTop - 0.3f, kDeckBack - 0.05f), Vec3(0.3f, 0.15f, 0.05f), m.lightRed);
-  BoxModel("TailR", lights, Vec3(1.0f, kDeckTop - 0.3f, kDeckBack - 0.05f), Vec3(0.3f, 0.15f, 0.05f), m.lightRed);
-  BoxModel("MarkerL", lights, Vec3(-1.26f, kDeckTop - 0.2f, kDeckMid), Vec3(0.04f, 0.1f, 0.2f), m.lightAmber);
-  BoxModel("MarkerR", lights, Vec3(1.26f, kDeckTop - 0.2f, kDeckMid), Vec3(0.04f, 0.1f, 0.2f), m.lightAmber);
+  auto* lamps = lights->AddComponent<kit::VehicleLamps>();
+  lamps->tail = part("TailLamps", lights, Vec3(0), model.tailLamps)->GetComponent<engine::MeshRenderer>();
+  lamps->left = part("IndicatorsLeft", lights, Vec3(0), model.leftIndicators)->GetComponent<engine::MeshRenderer>();
+  lamps->right = part("IndicatorsRight", lights, Vec3(0), model.rightIndicators)->GetComponent<engine::MeshRenderer>();
   tt->trailerLightsObj = lights;
   tt->truckTrailer = body;
   return root;

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "frontend/desktop.h"
+#include "support/required_tool.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ TEST(Gallery, ListsEveryStateOnceWithAFileName) {
 }
 
 TEST(Gallery, SavesEachStateAndNamesTheOneThatFails) {
-  if (!frontend::DisplayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
+  TRUCK_REQUIRE(frontend::DisplayAvailable(), testsupport::kDisplay);
   fs::path dir = fs::temp_directory_path() / ("gallery-test-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   std::vector<State> states = {

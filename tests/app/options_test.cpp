@@ -48,6 +48,18 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_TRUE(s.autopilot);
 }
 
+TEST(Options, WindowAndGalleryOptions) {
+  app::AppOptions o;
+  ASSERT_EQ(Parse({"--window", "2560x1080", "--fullscreen"}, o), "");
+  EXPECT_EQ(o.windowWidth, 2560);
+  EXPECT_EQ(o.windowHeight, 1080);
+  EXPECT_TRUE(o.fullScreen);
+  app::AppOptions g;
+  ASSERT_EQ(Parse({"--gallery", "/tmp/g", "--only", "menu", "--only", "play-"}, g), "");
+  EXPECT_EQ(g.galleryDir, "/tmp/g");
+  EXPECT_EQ(g.galleryOnly, (std::vector<std::string>{"menu", "play-"}));
+}
+
 TEST(Options, RejectsBadArgumentsWithAReason) {
   struct Case {
     std::vector<const char*> args;
@@ -57,6 +69,7 @@ TEST(Options, RejectsBadArgumentsWithAReason) {
       {{"--frame-time"}, "--frame-time needs"},
       {{"--frame-time", "0"}, "--frame-time needs"},
       {{"--frame-time", "1/60"}, "--frame-time needs"},
+      {{"--frame-time", "1e-300"}, "from 0.0001 to 1"},
       {{"--seed", "-1"}, "--seed needs"},
       {{"--max-seconds", "inf"}, "--max-seconds needs"},
       {{"--level", "16"}, "from 1 to 15"},
@@ -67,6 +80,12 @@ TEST(Options, RejectsBadArgumentsWithAReason) {
       {{"--at", "3"}, "--at needs --screenshot"},
       {{"--headless", "--screenshot", "a.png", "--at", "1"}, "cannot be used with --headless"},
       {{"--script", "a", "--autopilot"}, "give one of them"},
+      {{"--window", "1920"}, "--window needs a size WIDTHxHEIGHT"},
+      {{"--window", "100x100"}, "--window needs a size WIDTHxHEIGHT"},
+      {{"--window", "x1080"}, "--window needs a size WIDTHxHEIGHT"},
+      {{"--window"}, "--window needs"},
+      {{"--only", "menu"}, "--only needs --gallery DIR"},
+      {{"--gallery", "g", "--headless"}, "give it alone"},
   };
   for (auto& c : cases) {
     app::AppOptions o;
@@ -113,6 +132,12 @@ TEST(LogPrinter, PlainMessagesPrintExactlyAsLogged) {
   EXPECT_EQ(timed.out, "[12.346] a\n");
   EXPECT_EQ(timed.err, "[12.346] error: b\n");
   engine::Log("after the printer is gone");  // no sink left behind to write to a closed file
+}
+
+// Whatever reaches the printer unescaped, no byte of it drives the terminal.
+TEST(LogPrinter, ControlBytesArePrintedAsEscapes) {
+  auto p = PrintWith({}, [] { engine::LogWarning("refused \x1b[2J\rnow\a\tok\nsecond line"); });
+  EXPECT_EQ(p.err, "warning: refused \\x1B[2J\\x0Dnow\\x07\tok\nsecond line\n");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "game/road/player_manager.h"
 #include "picture.h"
 #include "scenes/scenes.h"
+#include "support/required_tool.h"
 
 namespace {
 using frontend_test::Picture;
@@ -90,7 +91,8 @@ bool SkipWithoutDisplay() {
 }
 
 TEST(ViewsRenderTest, TheCoupledRigFillsAboutAThirdOfTheScreenHeight) {
-  if (SkipWithoutDisplay()) GTEST_SKIP() << "no display (run under xvfb-run) or no play scene";
+  TRUCK_REQUIRE(frontend::DisplayAvailable(), testsupport::kDisplay);
+  if (SkipWithoutDisplay()) GTEST_SKIP() << "no play scene in this build";
   auto coupled = [](bool hideRig) {
     return [hideRig](engine::Engine& e, int64_t f) {
       if (f == 5) Couple(e);
@@ -132,7 +134,8 @@ Region Look(const Picture& p, engine::Vec2 centre, engine::Vec2 size) {
 }
 
 TEST(ViewsRenderTest, MirrorsAndMinimapShowTheirCamerasPictures) {
-  if (SkipWithoutDisplay()) GTEST_SKIP() << "no display (run under xvfb-run) or no play scene";
+  TRUCK_REQUIRE(frontend::DisplayAvailable(), testsupport::kDisplay);
+  if (SkipWithoutDisplay()) GTEST_SKIP() << "no play scene in this build";
   Picture p = ShootLevel1({"views-mirrors-minimap", 2.5, [](engine::Engine& e, int64_t f) {
                              if (f == 5) Couple(e);
                              if (f == 10) Press(e, "GameManager.MirrorBtnClicked");
@@ -153,7 +156,8 @@ TEST(ViewsRenderTest, MirrorsAndMinimapShowTheirCamerasPictures) {
 }
 
 TEST(ViewsRenderTest, TheDriverViewShowsTheCabAndTheRoadNotTheSky) {
-  if (SkipWithoutDisplay()) GTEST_SKIP() << "no display (run under xvfb-run) or no play scene";
+  TRUCK_REQUIRE(frontend::DisplayAvailable(), testsupport::kDisplay);
+  if (SkipWithoutDisplay()) GTEST_SKIP() << "no play scene in this build";
   Picture p = ShootLevel1({"views-driver", 3, [](engine::Engine& e, int64_t f) {
                              if (f == 5) Couple(e);
                              if (f == 90) e.input().TapKey(engine::Key::C);
