@@ -98,7 +98,9 @@ engine::Task TrailerTrigger::ImageCrossFadeIn() {
 engine::Task TrailerTrigger::ImageCrossFadeOut() {
   auto* img = GameManager::instance->tintBg;
   engine().tweens().Cancel(img->gameObject());
-  engine().tweens().Value(nullptr, img->alpha(), 0, 0.7f).OnUpdate([img](float a) { img->SetAlpha(a); });
+  // On the image's object, so the fade ends with it: a level left within the fade freed the image
+  // under a tween that still wrote to it.
+  engine().tweens().Value(img->gameObject(), img->alpha(), 0, 0.7f).OnUpdate([img](float a) { img->SetAlpha(a); });
   img->gameObject()->SetActive(false);
   co_return;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/animator.h"
+#include "game/core/sound_manager.h"
 #include "game/level/damage_controller.h"
 #include "game/level/driving_hints.h"
 #include "game/level/engine_switch.h"
@@ -51,8 +52,14 @@ engine::Button* Dash(GameObject* parent, const std::string& name, Vec2 pos, Vec2
   auto* b = IconButtonEl(name, parent, pos, size, icon, caption, plate);
   auto* dash = b->gameObject()->AddComponent<kit::DashboardButton>();
   dash->buttonType = kind;
+  // The kit knows no game sounds: the click is the scene's, except where the action clicks itself
+  // (the engine-start hook; the view controller's camera change).
+  const bool click = kind != kit::DashboardButtonType::Start && kind != kit::DashboardButtonType::ChangeCamera;
   // Bound here rather than when the button first shows, so buttons of hidden panels are named too.
-  b->Bind("DashboardButton.OnClicked", [dash] { dash->OnClicked(); }, kit::DashboardButtonTypeName(kind));
+  b->Bind("DashboardButton.OnClicked", [dash, click] {
+    if (click) game::PlayButtonSound();
+    dash->OnClicked();
+  }, kit::DashboardButtonTypeName(kind));
   return b;
 }
 
@@ -341,6 +348,7 @@ void BuildHud(game::GameManager* gm) {
   auto* chase = engine::Engine::Current().FindObjectOfType<kit::ChaseCamera>();
   IconButtonEl("OrbitBtn", canvas, Vec2(875, -30), kSide, style::icon::kOrbit, "360")
       ->Bind("GameManager.OrbitDegreesImageActive", [gm, chase] {
+        game::PlayButtonSound();
         if (!chase || chase->ToggleOrbit()) gm->OrbitDegreesImageActive();
       });
   Dash(canvas, "CameraBtn", Vec2(875, -150), kSide, style::icon::kCamera, "CAMERA", kit::DashboardButtonType::ChangeCamera);
