@@ -188,7 +188,7 @@ GameObject* BuildTruck(engine::Engine& e, int index) {
   }
 
   // Cockpit model, shown in the driver view.
-  auto* cockpit = BuildCockpit(root, paint);
+  auto* cockpit = BuildCockpit(root, paint, model.noseCentre, model.noseSize);
 
   // Mirrors: the group is off until the mirror button; each side carries a camera.
   auto* mirrors = Obj("Mirrors", root);
