@@ -122,6 +122,20 @@ TEST_F(Views, TheDriverViewSitsInTheSeatBeforeAndAfterCoupling) {
   check("after coupling");
 }
 
+TEST_F(Views, The360ButtonTurnsTheOrbitViewOnAndOff) {
+  ASSERT_TRUE(play.Press("GameManager.OrbitDegreesImageActive"));
+  EXPECT_EQ(chase->cameraMode, kit::CameraMode::FreeOrbit);
+  EXPECT_TRUE(gm->OrbitcameraImg->gameObject()->activeSelf()) << "with its hint";
+  e.controls().lookYaw = 90;  // as a drag to the right does
+  Seconds(0.1);
+  Vec3 side = gm->myTruck->InverseTransformPoint(Main().gameObject()->position());
+  EXPECT_LT(side.x, -10) << "round to the truck's left";
+  ASSERT_TRUE(play.Press("GameManager.OrbitDegreesImageActive"));
+  EXPECT_EQ(chase->cameraMode, kit::CameraMode::ThirdPerson);
+  Seconds(1.5);
+  EXPECT_LT(gm->myTruck->InverseTransformPoint(Main().gameObject()->position()).z, -5) << "back behind the truck";
+}
+
 // The driver's hands on the wheel as the truck steers, and the dashboard's read-outs.
 TEST_F(Views, TheWheelTurnsWithTheSteeringAndTheHandsHoldIt) {
   auto* dc = gm->myTruckController;
