@@ -201,6 +201,8 @@ GameObject* BuildTruck(engine::Engine& e, int index) {
     auto* cam = mo->AddComponent<engine::Camera>();
     cam->targetTexture = side == 0 ? "mirror_left" : "mirror_right";
     cam->fieldOfView = 35;
+    cam->cullingMask = ~(1u << kLayerMinimap);
+    cam->nearClip = 2.2f;  // past the cab's own side, so the mirror shows the trailer and the road
     cam->SetEnabled(false);
   }
   mirrors->SetActive(false);

@@ -20,7 +20,7 @@
 
 using namespace engine;
 using test_support::Project;
-using test_support::SolidCorners;
+using test_support::DrawnCorners;
 
 namespace {
 
@@ -49,9 +49,9 @@ struct Views : ::testing::Test {
     Seconds(1.2);
   }
   std::vector<Vec3> Rig() {
-    auto pts = SolidCorners(gm->myTruck);  // the trailer is part of the truck once coupled
+    auto pts = DrawnCorners(gm->myTruck);  // the trailer is part of the truck once coupled
     if (!trailer->trailerAttached) {
-      auto more = SolidCorners(trailer->truckTrailer);
+      auto more = DrawnCorners(trailer->truckTrailer);
       pts.insert(pts.end(), more.begin(), more.end());
     }
     return pts;
@@ -69,8 +69,8 @@ TEST_F(Views, AfterCouplingTheRigFillsAboutAThirdOfTheScreenHeight) {
 }
 
 TEST_F(Views, TheLevelOpensOnTheTruckWithTheTrailerBehindItAndTheCountdownClear) {
-  auto truck = Project(Main(), SolidCorners(gm->myTruck));
-  auto parked = Project(Main(), SolidCorners(trailer->truckTrailer));
+  auto truck = Project(Main(), DrawnCorners(gm->myTruck));
+  auto parked = Project(Main(), DrawnCorners(trailer->truckTrailer));
   EXPECT_TRUE(truck.inside());
   EXPECT_GT(truck.heightShare(), 0.25f);
   EXPECT_LT(truck.heightShare(), 0.45f);
