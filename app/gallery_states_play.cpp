@@ -43,6 +43,8 @@ std::vector<State> PlayStates() {
       {"play-hud-before-coupling", [](Stage& s) { s.Play(1).StartEngine().Wait(1); }},
       {"play-hud-after-coupling", [](Stage& s) { Coupled(s); }},
       {"play-driver-view", [](Stage& s) { Coupled(s).Key(engine::Key::C).Wait(1); }},
+      // A heavy hauler's cab: its bonnet ahead through the windscreen.
+      {"play-driver-view-bonnet", [](Stage& s) { s.Play(1, 3).Couple().Drive(4).Key(engine::Key::C).Wait(1); }},
       {"play-orbit-view", [](Stage& s) {
          // Turned round to the rig's left and a little lower, as a drag would.
          Coupled(s).Press("GameManager.OrbitDegreesImageActive").Do([](engine::Engine& e) {

@@ -264,7 +264,7 @@ void BuildDriver(GameObject* cockpit, Color paint, const CabMaterials& k) {
 
 }  // namespace
 
-GameObject* BuildCockpit(GameObject* truck, MaterialPtr paint) {
+GameObject* BuildCockpit(GameObject* truck, MaterialPtr paint, Vec3 noseCentre, Vec3 noseSize) {
   const CabMaterials k = MakeMaterials();
   const Color paintColor = paint ? paint->color : Color{0.8f, 0.1f, 0.1f, 1};
   auto* cockpit = Obj("CockpitModel", truck);
@@ -272,6 +272,12 @@ GameObject* BuildCockpit(GameObject* truck, MaterialPtr paint) {
   engine::Mesh still;
   AddFrame(still, paintColor);
   AddDashboard(still);
+  // A bonneted truck's bonnet shows through the windscreen (the outside model is hidden in this view).
+  if (noseSize.z > 0) {
+    art::AddRoundedBox(still, Place(noseCentre), noseSize, 0.2f, paintColor, 2);
+    art::AddBox(still, Place(noseCentre + Vec3(0, noseSize.y / 2 + 0.02f, noseSize.z / 2 - 0.1f)), {0.06f, 0.08f, 0.2f},
+                kChrome);
+  }
   art::AddCylinder(still, Place(kWheelCentre, {kWheelTilt - 90, 0, 0}) * Place({0, -0.2f, 0}, {0, 0, 90}), 0.035f,
                    0.4f, kDash, 12);  // the steering column
   Part("Cab", cockpit, std::move(still), k.shaded);
