@@ -1,5 +1,5 @@
 // The gallery's pictures of the game's models and worlds: every garage truck on the showroom's
-// turntable, every level's trailer with its load, the traffic's models in a row.
+// turntable, every level's trailer with its load, each world's theme, the traffic's models in a row.
 #include <cctype>
 #include <cstdio>
 #include <string>
@@ -76,6 +76,17 @@ Stage& TrafficRow(Stage& s, bool braking) {
   });
 }
 
+// A level's world from above and behind the truck at its start, looking down the road.
+Stage& Theme(Stage& s, int level) {
+  return s.Play(level).Do([](engine::Engine& e) {
+    auto* t = game::GameManager::instance->myTruck;
+    engine::Vec3 p = t->position(), fwd = t->forward();
+    fwd.y = 0;
+    fwd = glm::normalize(fwd);
+    LookFrom(e, p - fwd * 25.f + engine::Vec3(0, 22, 0), p + fwd * 90.f, 60);
+  });
+}
+
 }  // namespace
 
 std::vector<State> ArtStates() {
@@ -90,6 +101,9 @@ std::vector<State> ArtStates() {
   const char* loads[5] = {"curtain-side", "log-carrier", "tanker", "flatbed", "container"};
   for (int level = 1; level <= 5; ++level)
     out.push_back({std::string("trailer-") + loads[level - 1], [level](Stage& s) { Trailer(s, level); }});
+  const std::pair<const char*, int> themes[] = {{"forest", 1}, {"snow", 3},  {"desert", 5},   {"city", 11},
+                                                {"farm", 12},  {"coast", 13}, {"mountain", 14}, {"industrial", 15}};
+  for (auto [name, level] : themes) out.push_back({std::string("theme-") + name, [level](Stage& s) { Theme(s, level); }});
   out.push_back({"traffic-models", [](Stage& s) { TrafficRow(s, false); }});
   out.push_back({"traffic-models-braking", [](Stage& s) { TrafficRow(s, true); }});
   return out;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "game/level/level_manager.h"
@@ -11,6 +12,7 @@
 #include "scenes/play/play_parts.h"
 #include "scenes/play/road_builder.h"
 #include "scenes/play/scenery.h"
+#include "scenes/play/terrain.h"
 #include "scenes/play/traffic_map.h"
 
 namespace scenes::play {
@@ -42,7 +44,8 @@ GameObject* BuildRouteMap(const std::string& name, GameObject* level, const Rout
   return map;
 }
 
-void BuildGround(GameObject* map, const Route& r, MaterialPtr mat) {
+// The flat ground's collider under the whole map (the terrain's tiles draw it and carry the hills).
+void BuildGround(GameObject* map, const Route& r) {
   Vec3 lo(1e9f), hi(-1e9f);
   for (auto& p : r.points) {
     lo = glm::min(lo, p);
@@ -51,7 +54,9 @@ void BuildGround(GameObject* map, const Route& r, MaterialPtr mat) {
   const float margin = 400;
   Vec3 size(hi.x - lo.x + 2 * margin, 1.0f, hi.z - lo.z + 2 * margin);
   Vec3 centre((lo.x + hi.x) / 2, -0.5f, (lo.z + hi.z) / 2);
-  SolidBox("Ground", map, centre, size, mat, kLayerTerrain);
+  auto* ground = Obj("Ground", map, centre);
+  ground->layer = kLayerTerrain;
+  ground->AddComponent<engine::BoxCollider>()->size = size;
 }
 
 // Zone buildings stand beside the road on the right, facing it.
@@ -132,7 +137,7 @@ Built BuildMap(GameObject* level, const std::string& name, const MapSpec& spec, 
   b.route = BuildRoute(spec, MapOrigin(mapIndex));
   b.map = Obj(name, level);
   if (!content) return b;
-  BuildGround(b.map, b.route, GroundMaterial(scenery));
+  BuildGround(b.map, b.route);
   BuildRoad(b.map, "Road", RouteRuns(b.route), {.pieceName = "RoadPiece", .top = kRoadTop, .edgeLines = true});
   auto* zones = Obj("Zones", b.map);
   int i = 0;
@@ -141,7 +146,9 @@ Built BuildMap(GameObject* level, const std::string& name, const MapSpec& spec, 
   TrafficPlan traffic = mapIndex == 1 ? PlanTraffic(levelNumber, b.route) : TrafficPlan{};
   std::vector<const Route*> keepClear{&b.route};
   if (traffic.active) keepClear.push_back(&traffic.ring);
-  if (ownScenery) BuildScenery(b.map, {&b.route}, scenery, busyness, seed, keepClear);
+  const Terrain& ground = Terrain::SetMap(mapIndex, std::make_unique<Terrain>(keepClear, scenery, seed));
+  ground.Build(b.map);
+  if (ownScenery) BuildScenery(b.map, {&b.route}, scenery, busyness, seed, keepClear, &ground);
   if (traffic.active) BuildTraffic(b.map, b.route, levelNumber);
   return b;
 }
