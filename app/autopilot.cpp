@@ -105,6 +105,7 @@ bool Autopilot::Press(const std::string& handler, const std::string& arg) {
   });
   if (!found) return false;
   lastPressAt_ = Now();
+  if (tap) return tap(*found);
   found->Press();
   return true;
 }

@@ -4,6 +4,7 @@
 // and speed control, answers every page (refuel, meal, room, police check, repair), restarts the engine
 // after each stop, follows the truck onto the second map and drives into the finish. One log line per
 // event, each beginning "autopilot:". It writes only the shared driving controls and presses buttons.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "scenes/levels/level_data.h"
 
 namespace engine {
+class Button;
 class Engine;
 class GameObject;
 }
@@ -42,6 +44,9 @@ class Autopilot : public FrameDriver {
   void Stop(const std::string& reason) override;
   std::string Summary() const override;
   const AutopilotResult& result() const { return result_; }
+  // How a button is pressed: as a tap through this when it is set (a player on a touch screen), else
+  // straight through the button. Returns whether the press reached it.
+  std::function<bool(engine::Button&)> tap;
 
  private:
   enum class Phase { Load, Settle, Start, Couple, Drive, Finished };

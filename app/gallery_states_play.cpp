@@ -51,6 +51,10 @@ std::vector<State> PlayStates() {
        }},
       {"play-rain", [](Stage& s) { Coupled(s, 3).Do([](engine::Engine&) { Gm()->RainEffectOn(); }).Wait(1); }},
       {"play-paused", [](Stage& s) { s.Play(1).StartEngine().Press("GameManager.PausebtnClicked").Wait(2.2); }},
+      {"play-paused-settings", [](Stage& s) {
+         s.Play(1).StartEngine().Press("GameManager.PausebtnClicked").Wait(2.2).Press("PausePage.SettingsBtnClicked");
+       }},
+      {"play-on-screen-controls", [](Stage& s) { s.Store("OnScreenControls", 1).Play(1).StartEngine().Wait(1); }},
       {"zone-petrol-pump", [](Stage& s) { EnterZone(s.Play(11).StartEngine(), "PetrolPumptrigger"); }},
       {"zone-restaurant", [](Stage& s) { EnterZone(s.Play(11).StartEngine(), "RestaurantTrigger"); }},
       {"zone-hotel", [](Stage& s) { EnterZone(s.Play(11).StartEngine(), "HotelTrigger"); }},

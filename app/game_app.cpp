@@ -25,6 +25,7 @@
 #include "engine/engine.h"
 #include "engine/launch_settings.h"
 #include "engine/log.h"
+#include "engine/read_file.h"
 #include "engine/random.h"
 #include "frontend/desktop.h"
 #include "platform/desktop_app_backend.h"
@@ -61,17 +62,8 @@ press Demo.QuitBtnClicked
 volatile std::sig_atomic_t g_interrupted = 0;
 void OnInterrupt(int) { g_interrupted = 1; }
 
-bool ReadFile(const std::string& path, std::string& out, std::string& error) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) {
-    error = std::strerror(errno);
-    return false;
-  }
-  std::ostringstream s;
-  s << f.rdbuf();
-  out = s.str();
-  return true;
-}
+// Far above any recording of a long session; /dev/zero given as a script stops here.
+constexpr size_t kMaxScriptBytes = size_t(64) << 20;
 
 // --fps-report without a window: how fast the game's own steps run (nothing is drawn).
 struct HeadlessFrameTimes {
@@ -166,9 +158,11 @@ int Main(int argc, const char* const* argv) {
   Script script;
   if (!o.scriptPath.empty()) {
     std::string text;
-    if (!ReadFile(o.scriptPath, text, error)) {
-      std::fprintf(stderr, "truckgame: cannot read script %s: %s\n", o.scriptPath.c_str(), error.c_str());
-      return 1;
+    // A script that cannot be had is a bad option: nothing has run.
+    if (!engine::ReadWholeFile(o.scriptPath, kMaxScriptBytes, text, error)) {
+      std::fprintf(stderr, "truckgame: cannot read script %s: %s\n", engine::Escaped(o.scriptPath).c_str(),
+                   error.c_str());
+      return 2;
     }
     script = ParseScript(text);
     for (auto& e : script.errors)
@@ -224,6 +218,9 @@ int Main(int argc, const char* const* argv) {
                          "); its replay starts from a fresh store");
   }
   engine.SetStore(engine::Store::Open(storePath));
+  // Another game has this progress open; the store has said so. Playing on would lose what either
+  // of the two acknowledged.
+  if (engine.store().busy()) return 1;
   // Web and store addresses open in the system browser (only in a window) and reachability comes from
   // the network interfaces; the window's own backend sits in front of this one.
   auto appBackend = std::make_shared<platform::DesktopAppBackend>();
@@ -292,6 +289,16 @@ int Main(int argc, const char* const* argv) {
   int status = 0;
   if (window) {
     frontend::DesktopOptions d;
+    // The window as the player chose it last (F11, the settings), unless this run's options say.
+    auto& store = engine.store();
+    d.fullScreen = o.fullScreen || (o.windowWidth == 0 && store.GetInt(engine::kWindowFullScreenKey, 0) != 0);
+    d.width = o.windowWidth > 0 ? o.windowWidth : store.GetInt(engine::kWindowWidthKey, d.width);
+    d.height = o.windowHeight > 0 ? o.windowHeight : store.GetInt(engine::kWindowHeightKey, d.height);
+    if (d.width < 320 || d.height < 180 || d.width > 16384 || d.height > 16384) {
+      engine::LogWarning("The stored window size is out of range; opening at 1280 x 720");
+      d.width = 1280;
+      d.height = 720;
+    }
     d.maxSeconds = maxSeconds;
     d.screenshotPath = o.screenshotPath;
     d.screenshotAt = o.screenshotAt;
@@ -332,7 +339,11 @@ int Main(int argc, const char* const* argv) {
     if (recorder) run.afterStep = [&] { recorder->Sample(); };
     status = RunHeadless(engine, run, std::cout);
   }
-  if (recorder) recorder->Finish();
+  if (recorder) {
+    recorder->Finish();
+    // A session whose recording is lost did not do what was asked of it.
+    if (recorder->writeFailed() && status == 0) status = 1;
+  }
   driver.reset();
   return status;
 }

@@ -7,6 +7,7 @@
 #include "app/options.h"
 #include "app/script_parser.h"
 #include "engine/engine.h"
+#include "engine/log.h"
 #include "engine/ui.h"
 
 namespace app {
@@ -49,7 +50,7 @@ std::string ShellWord(const std::string& s) {
 }  // namespace
 
 InputRecorder::InputRecorder(engine::Engine& engine, const std::string& path, const std::string& startingStore)
-    : engine_(engine), file_(path) {
+    : engine_(engine), file_(path), path_(path) {
   if (!file_) {
     error_ = std::strerror(errno);
     return;
@@ -84,7 +85,20 @@ InputRecorder::InputRecorder(engine::Engine& engine, const std::string& path, co
 
 InputRecorder::~InputRecorder() { Finish(); }
 
-void InputRecorder::Line(const std::string& text) { file_ << text << '\n'; }
+void InputRecorder::Line(const std::string& text) {
+  if (writeFailed_) return;
+  file_ << text << '\n';
+  CheckWritten();
+}
+
+// The stream writes its buffer when full and at the end; a failure shows at the first of those.
+void InputRecorder::CheckWritten() {
+  if (writeFailed_ || file_.good()) return;
+  writeFailed_ = true;
+  error_ = errno ? std::strerror(errno) : "write failed";
+  engine::LogError("Recording: cannot write " + engine::Escaped(path_) + " (" + error_ +
+                   "); the recording is incomplete");
+}
 
 void InputRecorder::NoteClick(const engine::Button& b) {
   std::string line = "press " + Word(b.handler);
@@ -168,7 +182,13 @@ void InputRecorder::Finish() {
   // The replay ends after the same number of frames, then checks where the session ended.
   CatchUp(samples_ + 1);
   Line("expect scene " + Word(engine_.activeSceneName()));
+  errno = 0;
   file_.flush();
+  CheckWritten();
+  if (!writeFailed_) {
+    file_.close();
+    CheckWritten();
+  }
 }
 
 }  // namespace app

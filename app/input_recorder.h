@@ -30,6 +30,9 @@ class InputRecorder {
 
   bool ok() const { return ok_; }
   const std::string& error() const { return error_; }
+  // True once a write failed (a full disk, /dev/full): the recording is incomplete and the run must
+  // not report success. The failure is logged once, with error() saying why.
+  bool writeFailed() const { return writeFailed_; }
 
   void Sample();
   // Writes the closing lines; called once when the run ends (the destructor calls it too).
@@ -42,11 +45,14 @@ class InputRecorder {
   void HookButtons();
   void CatchUp(int64_t frame);
   void Line(const std::string& text);
+  void CheckWritten();
 
   engine::Engine& engine_;
   std::ofstream file_;
   bool ok_ = false;
   bool finished_ = false;
+  bool writeFailed_ = false;
+  std::string path_;
   std::string error_;
   engine::Controls last_;
   std::array<bool, size_t(engine::Key::Count)> held_{};  // keys written as held

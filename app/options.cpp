@@ -9,6 +9,7 @@ namespace app {
 namespace {
 
 constexpr int kLevelCount = 15;
+constexpr double kMinFrameTime = 0.0001;
 
 bool ParseDouble(std::string_view s, double& out) {
   double v = 0;
@@ -52,11 +53,15 @@ std::string ParseOptions(int argc, const char* const* argv, AppOptions& o) {
     else if (a == "--offline") o.offline = true;
     else if (a == "--autopilot") o.autopilot = true;
     else if (a == "--fps-report") o.fpsReport = true;
+    else if (a == "--fullscreen") o.fullScreen = true;
     else if (a == "--soak") o.soak = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--frame-time") {
       double d;
-      if (!value(v) || !ParseDouble(v, d) || d <= 0 || d > 1) return needs("a frame time in seconds, above 0 and at most 1");
+      // Below a tenth of a millisecond a frame no longer moves a long run's clock (1e-300 added to
+      // any game time leaves it where it was) and --max-seconds is never reached.
+      if (!value(v) || !ParseDouble(v, d) || d < kMinFrameTime || d > 1)
+        return needs("a frame time in seconds, from 0.0001 to 1");
       o.frameTime = d;
     } else if (a == "--seed") {
       uint64_t s;
@@ -101,6 +106,17 @@ std::string ParseOptions(int argc, const char* const* argv, AppOptions& o) {
       if (!value(v) || !ParseDouble(v, d) || d < 0) return needs("a game time in seconds");
       o.screenshotAt = d;
       atGiven = true;
+    } else if (a == "--window") {
+      // WIDTHxHEIGHT, each a whole number of window pixels within what a display can show.
+      std::string_view size;
+      int w = 0, h = 0;
+      size_t x = 0;
+      if (value(size)) x = size.find('x');
+      if (size.empty() || x == std::string_view::npos || !ParseInteger(size.substr(0, x), w) ||
+          !ParseInteger(size.substr(x + 1), h) || w < 320 || h < 180 || w > 16384 || h > 16384)
+        return needs("a size WIDTHxHEIGHT from 320x180 to 16384x16384, e.g. 1920x1080");
+      o.windowWidth = w;
+      o.windowHeight = h;
     } else if (a == "--gallery") {
       if (!value(v) || v.empty()) return needs("a folder for the pictures");
       o.galleryDir = v;
@@ -153,6 +169,8 @@ throwaway progress store and offline, unless --store or --config-base say otherw
   --at SECONDS          with --screenshot (while the game is paused, frames count their real length)
   --fps-report          at the end of the run, log frames per second and the share of each frame in
                         logic, physics and rendering (in a window; headless: logic and physics)
+  --window WxH          open a window of this size (e.g. 1920x1080) for this run
+  --fullscreen          open full screen for this run (F11 and the settings keep the player's choice)
   --gallery DIR         render the gallery (a fixed set of the game's states) into DIR, one PNG a state
   --only TEXT           with --gallery: only the states whose names contain TEXT (may be repeated)
   --soak                a seeded random player (--seed) presses, drives and backs out until --max-seconds,

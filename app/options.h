@@ -36,6 +36,8 @@ struct AppOptions {
   std::string screenshotPath;
   double screenshotAt = -1;
   bool fpsReport = false;
+  int windowWidth = 0, windowHeight = 0;  // --window WxH for this run; 0 = the player's stored choice
+  bool fullScreen = false;                // --fullscreen for this run
   std::string galleryDir;                // render the gallery's states into this folder and exit
   std::vector<std::string> galleryOnly;  // only the states whose names contain one of these
   bool help = false;

@@ -28,7 +28,7 @@ Application::Application() : backend_(std::make_shared<AppBackend>()) {}
 
 bool Application::OpenURL(const std::string& url) {
   if (!IsOpenableUrl(url)) {
-    LogWarning("Refused to open the address \"" + url + "\": only http, https and market addresses are opened");
+    LogWarning("Refused to open the address \"" + Escaped(url) + "\": only http, https and market addresses are opened");
     return false;
   }
   opened_.push_back(url);
@@ -53,6 +53,13 @@ NetworkReachability Application::internetReachability() {
 void Application::SetFullScreen(bool on) {
   fullScreen_ = on;
   backend_->SetFullScreen(on);
+}
+
+void Application::SetWindowSize(int w, int h) {
+  if (w <= 0 || h <= 0) return;
+  windowWidth_ = w;
+  windowHeight_ = h;
+  backend_->SetWindowSize(w, h);
 }
 
 void Application::CopyToClipboard(const std::string& text) { backend_->CopyToClipboard(text); }

@@ -21,7 +21,15 @@ class AppBackend {
   virtual void CopyToClipboard(const std::string& text) {}
   // Opens the desktop's controls page (keys and steering); headless there is none.
   virtual void ShowControls() {}
+  // The windowed size, in window pixels (kept to what the display can show).
+  virtual void SetWindowSize(int width, int height) {}
 };
+
+// The player's window choices, kept in the store across launches (integers): full screen 1 or 0, and
+// the windowed size. Missing: a window of the default size.
+inline constexpr const char* kWindowFullScreenKey = "WindowFullScreen";
+inline constexpr const char* kWindowWidthKey = "WindowWidth";
+inline constexpr const char* kWindowHeightKey = "WindowHeight";
 
 // True for http://, https:// and market:// addresses with no blank or control characters.
 bool IsOpenableUrl(const std::string& url);
@@ -43,6 +51,17 @@ class Application {
   void SetFullScreen(bool on);
   void CopyToClipboard(const std::string& text);
   void ShowControls() { backend_->ShowControls(); }
+  // The window's size when not full screen (what the player picked, or the window's own).
+  void SetWindowSize(int width, int height);
+  // The platform tells the window's size as it opened, without resizing it.
+  void NoteWindowSize(int width, int height) {
+    if (width > 0 && height > 0) windowWidth_ = width, windowHeight_ = height;
+  }
+  int windowWidth() const { return windowWidth_; }
+  int windowHeight() const { return windowHeight_; }
+  // A touch screen is attached (the desktop tells; headless there is none).
+  bool touchScreen() const { return touchScreen_; }
+  void SetTouchScreen(bool on) { touchScreen_ = on; }
   const std::vector<std::string>& openedUrls() const { return opened_; }
   void SetBackend(std::shared_ptr<AppBackend> b) { backend_ = std::move(b); }
   AppBackend& backend() { return *backend_; }
@@ -56,6 +75,8 @@ class Application {
   bool override_ = false;
   NetworkReachability reach_ = NetworkReachability::NotReachable;
   bool fullScreen_ = false;
+  bool touchScreen_ = false;
+  int windowWidth_ = 1280, windowHeight_ = 720;
   std::vector<std::string> opened_;
 };
 

@@ -20,9 +20,19 @@ class AudioClips {
   std::map<std::string, double> lengths_;
 };
 
+// The player's sound levels, which the desktop mixer applies: music (the sources marked as music) and
+// effects (every other source), 0..1 each; with music off the music is silent everywhere.
+struct AudioLevels {
+  bool musicOn = true;
+  float music = 1;
+  float effects = 1;
+  float For(bool isMusic) const { return isMusic ? (musicOn ? music : 0.f) : effects; }
+};
+
 class AudioSource : public Component {
  public:
   std::string clip;
+  bool music = false;  // a music track: the music level and the music setting apply to it
   bool loop = false;
   bool playOnAwake = false;
   float volume = 1;

@@ -104,6 +104,7 @@ void Engine::RunFrame(double frameTime) {
   }
 
   if (inputHook_) inputHook_();                              // 1
+  heldControls_.Apply(controls_, frameTime);
   pumpsRunning_ = pumps_;                                    // 2
   for (auto& [_, p] : pumpsRunning_) (*p)();
   pumpsRunning_.clear();

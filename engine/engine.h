@@ -2,7 +2,7 @@
 // The engine: owns the open scenes and every service, and runs the frame.
 //
 // Frame order (Frame):
-//   1 input or script commands (input hook)
+//   1 input or script commands (input hook), then what the on-screen driving controls hold
 //   2 platform callbacks handed over to the main loop (pumps)
 //   3 fixed steps: as many physics steps of fixed game time as the scaled frame time owes (none while
 //     the time scale is 0); each runs the fixed-step hooks, steps physics, then sends trigger-entered
@@ -160,6 +160,10 @@ class Engine {
   RenderSettings& renderSettings() { return renderSettings_; }
   InputState& input() { return input_; }
   Controls& controls() { return controls_; }
+  // The player's sound levels (music, effects), applied by the desktop mixer.
+  AudioLevels& audioLevels() { return audioLevels_; }
+  // What the on-screen driving controls hold; folded into controls() in step 1 of each frame.
+  HeldControls& heldControls() { return heldControls_; }
   Application& app() { return app_; }
   Resources& resources() { return resources_; }
   AudioClips& audioClips() { return audioClips_; }
@@ -266,6 +270,8 @@ class Engine {
   RenderSettings renderSettings_;
   InputState input_;
   Controls controls_;
+  HeldControls heldControls_;
+  AudioLevels audioLevels_;
   Application app_;
   Resources resources_;
   AudioClips audioClips_;

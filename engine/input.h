@@ -51,6 +51,23 @@ struct Controls {
   bool orbitView = false;
 };
 
+// What the on-screen driving controls (engine::DriveButton) hold: how many pointers (the mouse,
+// fingers) are down on each pedal, and the steering wheel's turn while it is dragged. Step 1 of every
+// frame folds it into the driving record, after the input hook: a held pedal gives full throttle or
+// brake whatever else wrote, the dragged wheel sets the steering, and a control let go since the last
+// frame returns to rest (the steering back to the middle at 6 a second).
+struct HeldControls {
+  int throttle = 0, brake = 0, handbrake = 0;
+  bool wheelHeld = false;
+  float wheel = 0;  // -1 (left) .. 1 (right) while held
+  void Apply(Controls& c, double frameTime);
+  bool any() const { return throttle + brake + handbrake > 0 || wheelHeld; }
+
+ private:
+  bool wasThrottle_ = false, wasBrake_ = false, wasHandbrake_ = false;
+  float steer_ = 0;
+};
+
 struct Input {
   static bool GetKeyDown(Key k);
   static bool GetKey(Key k);

@@ -1,6 +1,9 @@
 #include "engine/log.h"
 
+#include <cstdio>
 #include <map>
+
+#include "engine/utf8.h"
 
 namespace engine {
 namespace {
@@ -19,6 +22,34 @@ void Emit(LogLevel level, std::string_view msg) {
   for (auto& [_, s] : copy) s(level, line);
 }
 }  // namespace
+
+std::string Escaped(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  char buf[8];
+  for (size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    const size_t n = Utf8SequenceAt(s, i);
+    if (n == 0 || c < 0x20 || c == 0x7F) {
+      if (c == '\n') out += "\\n";
+      else if (c == '\r') out += "\\r";
+      else if (c == '\t') out += "\\t";
+      else std::snprintf(buf, sizeof buf, "\\x%02X", unsigned(c)), out += buf;
+      ++i;
+      continue;
+    }
+    // The C1 controls (U+0080 to U+009F) drive some terminals as ESC does.
+    const unsigned next = n == 2 ? static_cast<unsigned char>(s[i + 1]) : 0;
+    if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
+      std::snprintf(buf, sizeof buf, "\\u%04X", next);
+      out += buf;
+    } else {
+      out.append(s, i, n);
+    }
+    i += n;
+  }
+  return out;
+}
 
 void Log(std::string_view msg) { Emit(LogLevel::Message, msg); }
 void LogWarning(std::string_view msg) { Emit(LogLevel::Warning, msg); }

@@ -11,6 +11,12 @@ enum class LogLevel { Message, Warning, Error };
 
 using LogSink = std::function<void(LogLevel, const std::string&)>;
 
+// Text from outside (the network, files, devices, other programs) as it may appear inside a log line:
+// control characters (newlines and ESC among them) and bytes that are not UTF-8 become visible escapes
+// (\n, \r, \t, \xNN, \u0085), so outside text can neither start a line of its own nor drive the
+// terminal. Every outside value goes through it before it is logged.
+std::string Escaped(std::string_view outside);
+
 // Sends a line to every sink; with no sink the line goes nowhere.
 void Log(std::string_view msg);
 void LogWarning(std::string_view msg);

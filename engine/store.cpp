@@ -9,7 +9,10 @@
 // rest of the run, so the last good file is never replaced by a partial one.
 #include "engine/store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -45,8 +48,58 @@ const char* kUpsert =
 const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
 const char* kSelectAll = "SELECT key, value FROM prefs";
 
-// Why an open failed, which decides what the store does next.
-enum class OpenFault { None, Corrupt, NotWritable };
+// Why an open failed, which decides what the store does next. Only a file whose bytes are damaged is
+// moved aside; one the game may not read stays where it is, untouched, for its owner to put right.
+enum class OpenFault { None, Corrupt, NotWritable, Unreadable };
+
+// How long a second start waits for the first to let go of the store (it may be closing) before it
+// refuses to run.
+constexpr double kLockWaitSeconds = 3;
+
+// One process at a time works on a store: each keeps the values in memory and writes them back, so two
+// at once would overwrite what the other has acknowledged. The lock is a BSD lock on "<store>.lock",
+// which the system lets go of when the process ends, however it ends; the file itself stays.
+class StoreLock {
+ public:
+  enum class Result { Taken, Busy, Unavailable };
+  ~StoreLock() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Result Take(const std::string& storePath) {
+    // Not inherited by the programs the game starts (the browser): they must not keep the store locked.
+    fd_ = open((storePath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0644);
+    if (fd_ < 0) return Result::Unavailable;
+    struct stat st {};
+    if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return Result::Unavailable;
+    for (int waited = 0;; ++waited) {
+      if (flock(fd_, LOCK_EX | LOCK_NB) == 0) return Result::Taken;
+      if (errno != EWOULDBLOCK && errno != EINTR) return Result::Unavailable;
+      if (waited >= int(kLockWaitSeconds * 20)) return Result::Busy;
+      usleep(50'000);
+    }
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+// What lies at a path where a database file (or its log) should be, if it is there and is no regular
+// file: "a FIFO", "a directory", ... Opening a FIFO would wait for a writer for ever.
+std::string NotAFile(const std::string& path) {
+  std::error_code ec;
+  auto st = fs::symlink_status(path, ec);
+  if (ec || st.type() == fs::file_type::not_found) return "";
+  if (st.type() == fs::file_type::symlink) st = fs::status(path, ec);
+  if (ec || st.type() == fs::file_type::not_found || st.type() == fs::file_type::regular) return "";
+  switch (st.type()) {
+    case fs::file_type::directory: return "a directory";
+    case fs::file_type::fifo: return "a FIFO";
+    case fs::file_type::socket: return "a socket";
+    case fs::file_type::character:
+    case fs::file_type::block: return "a device";
+    default: return "a special file";
+  }
+}
 
 // While reading, damage and read errors mean the bytes on disk are bad; while writing, an I/O error is
 // the disk's fault (full, gone) and never a reason to move a good file aside.
@@ -78,8 +131,30 @@ class SqliteStore : public Store {
 
   // Opens the file, moving a corrupt one aside; on any other failure the store runs in memory.
   void Open() {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+      std::string what = NotAFile(path_ + suffix);
+      if (what.empty()) continue;
+      healthy_ = false;
+      LogError("Progress store: " + Escaped(path_ + suffix) + " is " + what +
+               ", not a file; starting from defaults and keeping progress of this run in memory only");
+      return;
+    }
+    if (TakeLock() == StoreLock::Result::Busy) {
+      healthy_ = false;
+      busy_ = true;
+      LogError("Progress store: " + Escaped(path_) + ": the game is already running with this progress");
+      return;
+    }
     std::string why;
     OpenFault fault = TryOpen(why);
+    if (fault == OpenFault::Unreadable) {
+      Close();
+      healthy_ = false;
+      LogError("Progress store: cannot read " + Escaped(path_) + " (" + why +
+               "); the file is left as it is, and this run starts from defaults and keeps its progress in memory "
+               "only");
+      return;
+    }
     if (fault == OpenFault::Corrupt) {
       Close();
       mirror_.clear();
@@ -87,19 +162,19 @@ class SqliteStore : public Store {
       std::string aside;
       std::string moveError;
       if (MoveAside(aside, moveError)) {
-        LogError("Progress store: " + path_ + " is unreadable or corrupt (" + why + "); moved it to " + aside +
+        LogError("Progress store: " + Escaped(path_) + " is unreadable or corrupt (" + why + "); moved it to " + Escaped(aside) +
                  " and starting from defaults");
         fault = TryOpen(why);
         if (fault == OpenFault::None) return;
         // The fresh file failed too: fall through to memory, reported below.
         Close();
         healthy_ = false;
-        LogError("Progress store: cannot create a new " + path_ + " (" + why +
+        LogError("Progress store: cannot create a new " + Escaped(path_) + " (" + why +
                  "); progress of this run is kept in memory only");
         return;
       }
       healthy_ = false;
-      LogError("Progress store: " + path_ + " is unreadable or corrupt (" + why + ") and could not be moved aside (" +
+      LogError("Progress store: " + Escaped(path_) + " is unreadable or corrupt (" + why + ") and could not be moved aside (" +
                moveError + "); starting from defaults and keeping progress of this run in memory only");
       return;
     }
@@ -108,7 +183,7 @@ class SqliteStore : public Store {
       Close();
       healthy_ = false;
       if (!loaded_) ReadSnapshot();
-      LogError("Progress store: cannot write " + path_ + " (" + why +
+      LogError("Progress store: cannot write " + Escaped(path_) + " (" + why +
                "); progress of this run is kept in memory only");
     }
   }
@@ -141,8 +216,18 @@ class SqliteStore : public Store {
 
   std::string path() const override { return path_; }
   bool healthy() const override { return healthy_; }
+  bool busy() const override { return busy_; }
 
  private:
+  StoreLock::Result TakeLock() {
+    std::error_code ec;
+    fs::path dir = fs::path(path_).parent_path();
+    if (!dir.empty() && !fs::exists(dir, ec)) fs::create_directories(dir, ec);
+    lock_ = std::make_unique<StoreLock>();
+    // Without a lock file (a read-only folder) the store cannot write either, so nothing is overwritten.
+    return lock_->Take(path_);
+  }
+
   void Set(const std::string& key, Value v) {
     warned_.erase(key);
     if (db_) {
@@ -166,7 +251,7 @@ class SqliteStore : public Store {
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
     if (rc == SQLITE_DONE) return;
-    LogError("Progress store: cannot write " + path_ + " (" + what + ": " + err +
+    LogError("Progress store: cannot write " + Escaped(path_) + " (" + what + ": " + err +
              "); progress of this run is kept in memory only");
     Close();
     healthy_ = false;
@@ -185,15 +270,15 @@ class SqliteStore : public Store {
     if (p.has_parent_path() && !fs::exists(p.parent_path(), ec)) {
       fs::create_directories(p.parent_path(), ec);
       if (ec) {
-        why = "cannot create folder " + p.parent_path().string() + ": " + ec.message();
+        why = "cannot create folder " + Escaped(p.parent_path().string()) + ": " + ec.message();
         return OpenFault::NotWritable;
       }
     }
-    // A file we may not even read is damaged as far as the game is concerned; as root access() says
-    // yes and the open below decides.
+    // A file we may not read is no damaged file: its bytes may be fine. As root access() says yes and
+    // the open below decides.
     if (fs::exists(p, ec) && access(path_.c_str(), R_OK) != 0) {
-      why = std::string("cannot read it: ") + std::strerror(errno);
-      return OpenFault::Corrupt;
+      why = std::strerror(errno);
+      return OpenFault::Unreadable;
     }
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
@@ -218,7 +303,7 @@ class SqliteStore : public Store {
     if ((rc = Exec("PRAGMA journal_mode=WAL", &why, &answer)) != SQLITE_OK) return Fail(rc, why, false);
     // Without a write-ahead log (a file system without shared memory) the rollback journal with FULL
     // syncs is just as durable, only slower.
-    if (answer != "wal") LogWarning("Progress store: " + path_ + " stays in " + answer + " journal mode");
+    if (answer != "wal") LogWarning("Progress store: " + Escaped(path_) + " stays in " + answer + " journal mode");
     if ((rc = Exec("PRAGMA synchronous=FULL", &why)) != SQLITE_OK) return Fail(rc, why, false);
     if (!haveTable && (rc = Exec(kCreateTable, &why)) != SQLITE_OK) return Fail(rc, why, false);
     if ((rc = Prepare(kUpsert, &upsert_)) != SQLITE_OK) return Fail(rc, why, false);
@@ -237,7 +322,7 @@ class SqliteStore : public Store {
     if (fs::exists(path_, ec) && access(path_.c_str(), W_OK) != 0)
       why = std::string("the file is not writable: ") + std::strerror(errno);
     else if (access(dir.c_str(), W_OK) != 0)
-      why = "the folder " + dir.string() + " is not writable: " + std::strerror(errno);
+      why = "the folder " + Escaped(dir.string()) + " is not writable: " + std::strerror(errno);
     return OpenFault::NotWritable;
   }
 
@@ -365,7 +450,9 @@ class SqliteStore : public Store {
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* delete_ = nullptr;
   bool healthy_ = true;
+  bool busy_ = false;
   bool loaded_ = false;  // the file's values are in the mirror
+  std::unique_ptr<StoreLock> lock_;
   std::map<std::string, Value> mirror_;
   std::set<std::string> warned_;
 };

@@ -1,7 +1,9 @@
 #pragma once
 // Key-value store over SQLite: 32-bit integers and strings by key. Every set is its own transaction and
-// is durable when it returns. A missing, unreadable or corrupt file never stops the game: it is moved
-// aside with an error line naming both paths and the store starts from defaults.
+// is durable when it returns. A missing or corrupt file never stops the game: a corrupt one is moved
+// aside with an error line naming both paths and the store starts from defaults. A file the game may
+// not read or write, or something at the path that is no file (a FIFO), is left alone: the run keeps
+// its progress in memory and says so. One process at a time works on a store.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -30,6 +32,9 @@ class Store {
   virtual std::string path() const = 0;
   // False once a write failed (disk full, read-only): values then live in memory only for this run.
   virtual bool healthy() const = 0;
+  // True when another process has this store open: nothing was read and nothing will be written. The
+  // program then refuses to run, with the store's line "the game is already running with this progress".
+  virtual bool busy() const { return false; }
 };
 
 // The current engine's store, as controllers use it.

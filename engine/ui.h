@@ -4,6 +4,7 @@
 // `size` scaled by the objects' scales. Later siblings draw over earlier ones.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/component.h"
 #include "engine/math.h"
@@ -108,13 +109,53 @@ class Button : public UIElement {
   }
 };
 
+// The part of the driving record an on-screen control holds.
+enum class HeldDrive { Throttle, Brake, Handbrake, Wheel };
+
+// An on-screen driving control: a pedal held while one or more pointers (the mouse, fingers) are
+// down on it, so one finger can steer while another keeps the throttle down; or the steering wheel,
+// turned by dragging sideways from where it was grabbed (a drag of wheelReach canvas units is a full
+// turn) and held by that pointer wherever it goes. A pointer sliding off a pedal lets go of it and one
+// sliding onto a pedal takes hold. While held it drives its part of the shared driving record
+// (engine::HeldControls); hidden, it lets go.
+class DriveButton : public UIElement {
+ public:
+  HeldDrive control = HeldDrive::Throttle;
+  float wheelReach = 160;
+  bool held() const { return !pointers_.empty(); }
+  void Hold(int pointer, Vec2 canvasPoint);
+  void Drag(int pointer, Vec2 canvasPoint);
+  void Release(int pointer);
+  bool HeldBy(int pointer) const;
+  void OnDisable() override;
+
+ private:
+  void Count(int delta);
+  std::vector<int> pointers_;
+  Vec2 grab_{0};
+};
+
+// A page that holds the pointer and the keyboard while it is shown (a pop-up, the pause page): the
+// pointer reaches only the topmost such page (ui::HitTest), so the keyboard's focus moves only among
+// its buttons, and on the desktop Escape runs its onBack, when it has one, before anything behind the
+// page hears the key.
+class ModalPage : public Component {
+ public:
+  std::function<void()> onBack;
+};
+
 namespace ui {
 // Topmost active element under the canvas point that takes pointer hits (images with raycastTarget,
-// buttons, sliders, scroll bars); nullptr if none.
+// buttons, sliders, scroll bars, drive buttons), within the topmost modal page when one is shown;
+// nullptr if none.
 UIElement* HitTest(Engine& engine, Vec2 canvasPoint);
-// Pointer events as a touch screen sends them.
-void PointerDown(Engine& engine, Vec2 canvasPoint);
-void PointerUp(Engine& engine, Vec2 canvasPoint);
+// Pointer events as a touch screen sends them; each finger has its own pointer number (the mouse is
+// 0), and a button is clicked by the pointer that pressed it being released over it.
+void PointerDown(Engine& engine, Vec2 canvasPoint, int pointer = 0);
+void PointerMove(Engine& engine, Vec2 canvasPoint, int pointer = 0);
+void PointerUp(Engine& engine, Vec2 canvasPoint, int pointer = 0);
+// The topmost shown modal page (in drawing order), or nullptr.
+ModalPage* TopModalPage(Engine& engine);
 }  // namespace ui
 
 }  // namespace engine

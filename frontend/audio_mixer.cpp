@@ -108,6 +108,7 @@ void AudioMixer::Update(engine::Engine& engine) {
   const bool covered = engine.covered();
   held_.clear();
   const double now = engine.time().time;
+  const engine::AudioLevels levels = engine.audioLevels();
   ear_.Track(ear, now);
   wants_.clear();
   motionNext_.clear();
@@ -120,7 +121,8 @@ void AudioMixer::Update(engine::Engine& engine) {
         held_.push_back(s);
         continue;
       }
-      float gain = engine::Clamp01(s->volume);
+      // The player's levels: music or effects, and the music switch.
+      float gain = engine::Clamp01(s->volume) * engine::Clamp01(levels.For(s->music));
       float pan = 0;
       float blend = engine::Clamp01(s->spatialBlend);
       if (blend > 0) {

@@ -95,12 +95,12 @@ void ControlBindings::Load(const std::string& path) {
   std::stringstream ss;
   ss << in.rdbuf();
   if (!in.good() && !in.eof()) {
-    engine::LogWarning("Controls file " + path + " cannot be read; using the default controls");
+    engine::LogWarning("Controls file " + engine::Escaped(path) + " cannot be read; using the default controls");
     return;
   }
   nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
-    engine::LogWarning("Controls file " + path + " is not valid JSON; using the default controls");
+    engine::LogWarning("Controls file " + engine::Escaped(path) + " is not valid JSON; using the default controls");
     return;
   }
   if (j.contains("steeringSensitivity")) {
@@ -108,11 +108,11 @@ void ControlBindings::Load(const std::string& path) {
     if (s.is_number() && std::isfinite(s.get<double>()))
       SetSteeringSensitivity(s.get<float>());
     else
-      engine::LogWarning("Controls file " + path + ": steeringSensitivity is not a number; keeping 1");
+      engine::LogWarning("Controls file " + engine::Escaped(path) + ": steeringSensitivity is not a number; keeping 1");
   }
   if (!j.contains("bindings")) return;
   if (!j["bindings"].is_object()) {
-    engine::LogWarning("Controls file " + path + ": bindings is not an object; using the default keys");
+    engine::LogWarning("Controls file " + engine::Escaped(path) + ": bindings is not an object; using the default keys");
     return;
   }
   for (size_t i = 0; i < size_t(Action::Count); ++i) {
@@ -130,7 +130,7 @@ void ControlBindings::Load(const std::string& path) {
         keys.push_back(k.get<std::string>());
       }
     if (!ok) {
-      engine::LogWarning(std::string("Controls file ") + path + ": the keys of " + ActionId(a) +
+      engine::LogWarning(std::string("Controls file ") + engine::Escaped(path) + ": the keys of " + ActionId(a) +
                          " are not one or two key names; keeping the default");
       continue;
     }
@@ -159,14 +159,14 @@ bool ControlBindings::Save(const std::string& path) const {
     out << ToJson();
     out.flush();
     if (!out) {
-      engine::LogWarning("Controls could not be saved to " + path);
+      engine::LogWarning("Controls could not be saved to " + engine::Escaped(path));
       std::filesystem::remove(tmp, ec);
       return false;
     }
   }
   std::filesystem::rename(tmp, path, ec);
   if (ec) {
-    engine::LogWarning("Controls could not be saved to " + path + ": " + ec.message());
+    engine::LogWarning("Controls could not be saved to " + engine::Escaped(path) + ": " + ec.message());
     std::filesystem::remove(tmp, ec);
     return false;
   }

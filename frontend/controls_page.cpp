@@ -61,6 +61,7 @@ void ControlsPage::Toggle(engine::Engine& engine, ControlBindings& bindings, Des
   auto* root = engine.CreateObject(kObjectName);
   root->AddComponent<engine::Canvas>()->sortOrder = 900;
   auto* page = root->AddComponent<ControlsPage>();
+  root->AddComponent<engine::ModalPage>()->onBack = [page] { page->CloseBtnClicked(); };
   page->bindings_ = &bindings;
   page->input_ = &input;
   page->path_ = path;

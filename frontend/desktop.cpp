@@ -155,6 +155,13 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
     auto backend = std::make_shared<DesktopBackend>(window, previous);
     engine.app().SetBackend(backend);
     if (options.fullScreen && !engine.app().fullScreen()) engine.app().SetFullScreen(true);
+    if (!options.fullScreen && engine.app().fullScreen()) engine.app().SetFullScreen(false);
+    {
+      int w = 0, h = 0;
+      SDL_GetWindowSize(window, &w, &h);
+      engine.app().NoteWindowSize(w, h);
+    }
+    engine.app().SetTouchScreen(SDL_GetNumTouchDevices() > 0);
 
     ControlBindings bindings;
     std::string controlsPath = options.controlsPath.empty() ? ControlBindings::DefaultPath() : options.controlsPath;

@@ -1,5 +1,7 @@
 #include "frontend/desktop_backend.h"
 
+#include <algorithm>
+
 #include <SDL2/SDL.h>
 
 #include "engine/log.h"
@@ -19,6 +21,19 @@ void DesktopBackend::SetFullScreen(bool on) {
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
     engine::LogWarning(std::string("Full screen could not be switched: ") + SDL_GetError());
   next_->SetFullScreen(on);
+}
+
+void DesktopBackend::SetWindowSize(int w, int h) {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &usable) == 0 && usable.w > 0 &&
+      usable.h > 0) {
+    // Too big for the screen: the largest size of the same shape that fits.
+    double fit = std::min({1.0, double(usable.w) / w, double(usable.h) / h});
+    w = int(w * fit);
+    h = int(h * fit);
+  }
+  SDL_SetWindowSize(window_, std::max(w, 320), std::max(h, 180));
+  next_->SetWindowSize(w, h);
 }
 
 void DesktopBackend::CopyToClipboard(const std::string& text) {

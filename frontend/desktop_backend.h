@@ -20,6 +20,8 @@ class DesktopBackend : public engine::AppBackend {
   engine::NetworkReachability reachability() override { return next_->reachability(); }
   void SetFullScreen(bool on) override;
   void CopyToClipboard(const std::string& text) override;
+  // Within what the display can show; the window keeps its place on the screen.
+  void SetWindowSize(int width, int height) override;
   void ShowControls() override {
     if (showControls) showControls();
   }

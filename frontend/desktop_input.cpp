@@ -62,7 +62,7 @@ void DesktopInput::OpenControllers() {
       continue;
     }
     pads_[id] = c;
-    engine::Log(std::string("Gamepad connected: ") + (SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "unnamed"));
+    engine::Log("Gamepad connected: " + engine::Escaped(SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "unnamed"));
   }
 }
 
@@ -154,7 +154,9 @@ void DesktopInput::HandleEvent(const SDL_Event& e, const Letterbox& box) {
       if (FocusKey(e.key)) return;
       if (e.key.repeat) return;
       if (e.key.keysym.sym == SDLK_F11) {
+        // The player's choice, kept for the next launch.
         engine_.app().SetFullScreen(!engine_.app().fullScreen());
+        engine_.store().SetInt(engine::kWindowFullScreenKey, engine_.app().fullScreen() ? 1 : 0);
         EngineKeyDown(Key::F11);
         return;
       }
@@ -165,6 +167,11 @@ void DesktopInput::HandleEvent(const SDL_Event& e, const Letterbox& box) {
       if (e.key.keysym.sym == SDLK_ESCAPE) {
         if (captureKey) {
           captureKey = nullptr;
+          return;
+        }
+        // The topmost page closes first; the scene behind it does not hear the key.
+        if (auto* page = engine::ui::TopModalPage(engine_); page && page->onBack) {
+          page->onBack();
           return;
         }
         engine_.input().PressKey(Key::Escape);
@@ -194,17 +201,20 @@ void DesktopInput::HandleEvent(const SDL_Event& e, const Letterbox& box) {
       if (a != Action::Count) ActionUp(a);
       return;
     }
+    // A touch screen's fingers come as finger events; SDL's mouse events made from them are left out.
     case SDL_MOUSEBUTTONDOWN:
-      if (e.button.button == SDL_BUTTON_LEFT) {
+      if (e.button.which == SDL_TOUCH_MOUSEID) return;
+      if (e.button.button == SDL_BUTTON_LEFT && pointer_.pointer() < 0) {
         engine::Vec2 p = box.ToCanvas(float(e.button.x), float(e.button.y));
         // A drag that starts on the world, not on the interface, turns the orbit view.
         lookDrag_ = !engine::ui::HitTest(engine_, p);
-        pointer_.Down(p);
+        pointer_.Down(p, 0);
       }
       PointerUsed();
       return;
     case SDL_MOUSEMOTION:
-      pointer_.Move(box.ToCanvas(float(e.motion.x), float(e.motion.y)));
+      if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+      if (pointer_.pointer() <= 0) pointer_.Move(box.ToCanvas(float(e.motion.x), float(e.motion.y)));
       if (lookDrag_ && (e.motion.state & SDL_BUTTON_LMASK) && engine_.controls().orbitView) {
         engine_.controls().lookYaw += float(e.motion.xrel) * kDragDegrees;
         engine_.controls().lookPitch -= float(e.motion.yrel) * kDragDegrees;
@@ -212,10 +222,16 @@ void DesktopInput::HandleEvent(const SDL_Event& e, const Letterbox& box) {
       cursorShown_ = 0;
       return;
     case SDL_MOUSEBUTTONUP:
-      if (e.button.button == SDL_BUTTON_LEFT) {
+      if (e.button.which == SDL_TOUCH_MOUSEID) return;
+      if (e.button.button == SDL_BUTTON_LEFT && pointer_.pointer() == 0) {
         pointer_.Up(box.ToCanvas(float(e.button.x), float(e.button.y)));
         lookDrag_ = false;
       }
+      return;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      Finger(e.tfinger, box);
       return;
     case SDL_CONTROLLERDEVICEADDED:
       OpenControllers();
@@ -238,6 +254,32 @@ void DesktopInput::HandleEvent(const SDL_Event& e, const Letterbox& box) {
     default:
       return;
   }
+}
+
+void DesktopInput::Finger(const SDL_TouchFingerEvent& f, const Letterbox& box) {
+  // Finger positions are shares of the window; the canvas is letterboxed inside it.
+  engine::Vec2 p = box.ToCanvas(f.x * float(box.windowWidth), f.y * float(box.windowHeight));
+  if (f.type == SDL_FINGERDOWN) {
+    int id = 1;  // the lowest number no finger down has (0 is the mouse)
+    while (std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& kv) { return kv.second == id; })) ++id;
+    fingers_[f.fingerId] = id;
+    PointerUsed();
+    // The first finger drags sliders and shows the pressed look; the others only press and hold.
+    if (pointer_.pointer() < 0) pointer_.Down(p, id);
+    else engine::ui::PointerDown(engine_, p, id);
+    return;
+  }
+  auto it = fingers_.find(f.fingerId);
+  if (it == fingers_.end()) return;
+  int id = it->second;
+  if (f.type == SDL_FINGERMOTION) {
+    if (pointer_.pointer() == id) pointer_.Move(p);
+    else engine::ui::PointerMove(engine_, p, id);
+    return;
+  }
+  fingers_.erase(it);
+  if (pointer_.pointer() == id) pointer_.Up(p);
+  else engine::ui::PointerUp(engine_, p, id);
 }
 
 void DesktopInput::PadButton(int b, bool down) {

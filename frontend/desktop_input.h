@@ -88,6 +88,9 @@ class DesktopInput {
   float padSteer_ = 0, padThrottle_ = 0, padBrake_ = 0;
   engine::Vec2 padCursor_{0};
   bool padHandbrake_ = false;
+  // Fingers on a touch screen by SDL's finger id, each with the engine pointer number it drives.
+  std::map<int64_t, int> fingers_;
+  void Finger(const SDL_TouchFingerEvent& f, const Letterbox& box);
   float keySteer_ = 0;
   engine::Key escapeKey_ = engine::Key::Count;  // what Escape pressed, released with it
   engine::Vec2 cursor_{0};

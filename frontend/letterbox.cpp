@@ -11,6 +11,8 @@ Letterbox Letterbox::Fit(int w, int h) {
   w = std::max(w, 1);
   h = std::max(h, 1);
   Letterbox b;
+  b.windowWidth = w;
+  b.windowHeight = h;
   b.scale = std::min(float(w) / engine::kCanvasWidth, float(h) / engine::kCanvasHeight);
   b.width = std::max(1, int(std::lround(engine::kCanvasWidth * b.scale)));
   b.height = std::max(1, int(std::lround(engine::kCanvasHeight * b.scale)));

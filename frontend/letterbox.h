@@ -8,6 +8,7 @@ namespace frontend {
 struct Letterbox {
   int x = 0, y = 0, width = 1, height = 1;  // canvas rectangle in window pixels, y down from the top
   float scale = 1;                          // window pixels per canvas unit
+  int windowWidth = 1, windowHeight = 1;    // the window it was fitted to
 
   static Letterbox Fit(int windowWidth, int windowHeight);
   engine::Vec2 ToCanvas(float windowX, float windowY) const;

@@ -33,7 +33,9 @@ void PointerRouter::Reset() {
   over_ = false;
 }
 
-void PointerRouter::Down(engine::Vec2 p) {
+void PointerRouter::Down(engine::Vec2 p, int pointer) {
+  down_ = true;
+  pointerId_ = pointer;
   engine::UIElement* hit = engine::ui::HitTest(engine_, p);
   pressed_ = ButtonObject(hit);
   over_ = pressed_ != nullptr;
@@ -47,11 +49,12 @@ void PointerRouter::Down(engine::Vec2 p) {
     grab_ = p;
     grabValue_ = scrollbar_->value();
   }
-  engine::ui::PointerDown(engine_, p);
+  engine::ui::PointerDown(engine_, p, pointerId_);
   if (slider_) Drag(p);
 }
 
 void PointerRouter::Move(engine::Vec2 p) {
+  if (down_) engine::ui::PointerMove(engine_, p, pointerId_);
   if (pressed_ && !Live(pressed_)) pressed_ = nullptr;
   if (slider_ && !Live(sliderObject_)) slider_ = nullptr;
   if (scrollbar_ && !Live(scrollbarObject_)) scrollbar_ = nullptr;
@@ -80,8 +83,9 @@ void PointerRouter::Drag(engine::Vec2 p) {
 }
 
 void PointerRouter::Up(engine::Vec2 p) {
-  engine::ui::PointerUp(engine_, p);
+  engine::ui::PointerUp(engine_, p, pointerId_);
   Reset();
+  down_ = false;
 }
 
 engine::GameObject* PointerRouter::pressedButton() const {

@@ -118,8 +118,11 @@ bool PaintPlayIcon(Canvas& c, const std::string& what) {
     }, kWhite);
     c.Paint([](Vec2 p) { return std::min(Arc(p, {0.6f, 0.5f}, 0.14f, 0.03f, -0.8f, 0.8f), Arc(p, {0.6f, 0.5f}, 0.27f, 0.03f, -0.8f, 0.8f)); }, kWhite);
   } else if (what == "wipers") {
-    c.Paint([](Vec2 p) { return std::max(Arc(p, {0.5f, 0.18f}, 0.52f, 0.035f, 0.45f, 2.69f), 0.2f - p.y); }, kWhite);
-    c.Paint([](Vec2 p) { return std::min(Segment(p, {0.5f, 0.18f}, {0.24f, 0.62f}, 0.045f), Circle(p, {0.5f, 0.18f}, 0.07f)); }, kWhite);
+    // The windscreen's outline with a blade across it from its pivot at the bottom.
+    std::vector<Vec2> glassOut = {{0.1f, 0.2f}, {0.9f, 0.2f}, {0.8f, 0.78f}, {0.2f, 0.78f}};
+    std::vector<Vec2> glassIn = {{0.18f, 0.26f}, {0.82f, 0.26f}, {0.74f, 0.72f}, {0.26f, 0.72f}};
+    c.Paint([glassOut, glassIn](Vec2 p) { return std::max(Polygon(p, glassOut), -Polygon(p, glassIn)); }, kWhite);
+    c.Paint([](Vec2 p) { return std::min(Segment(p, {0.5f, 0.26f}, {0.3f, 0.66f}, 0.04f), Circle(p, {0.5f, 0.26f}, 0.06f)); }, kWhite);
   } else if (what == "orbit") {
     c.Paint([](Vec2 p) { return Box(p, {0.5f, 0.5f}, {0.12f, 0.08f}, 0.03f); }, kWhite);
     c.Paint([&](Vec2 p) { return Arc(p, m, 0.32f, 0.04f, 0.5f, 5.6f); }, kWhite);
@@ -153,9 +156,17 @@ bool PaintPlayIcon(Canvas& c, const std::string& what) {
   } else if (what == "engine") {
     c.Paint([&](Vec2 p) { return Arc(p, m, 0.3f, 0.05f, 2.1f, 7.3f); }, kWhite);
     c.Paint([](Vec2 p) { return Segment(p, {0.5f, 0.5f}, {0.5f, 0.86f}, 0.05f); }, kWhite);
-  } else if (what == "steer_left" || what == "steer_right" || what == "gear_up" || what == "gear_down") {
-    // A bold chevron, turned to point where it steers or shifts.
-    float turn = what == "steer_left" ? 0 : what == "steer_right" ? 3.14159265f : what == "gear_up" ? -1.5707963f : 1.5707963f;
+  } else if (what == "wheel") {
+    // A steering wheel seen from the seat: rim, three spokes and the hub, with a mark at the top.
+    c.Paint([&](Vec2 p) { return std::fabs(Circle(p, m, 0.42f)) - 0.055f; }, kWhite);
+    c.Paint([&](Vec2 p) {
+      return std::min({Segment(p, m, {0.1f, 0.46f}, 0.045f), Segment(p, m, {0.9f, 0.46f}, 0.045f),
+                       Segment(p, m, {0.5f, 0.1f}, 0.045f), Circle(p, m, 0.11f)});
+    }, kWhite);
+    c.Paint([](Vec2 p) { return Box(p, {0.5f, 0.9f}, {0.04f, 0.035f}); }, Vec3(0.98f, 0.67f, 0.1f));
+  } else if (what == "gear_up" || what == "gear_down") {
+    // A bold chevron, pointing where it shifts.
+    float turn = what == "gear_up" ? 1.5707963f : -1.5707963f;
     c.Paint([&, turn](Vec2 p) {
       Vec2 d = p - m;
       float cs = std::cos(turn), sn = std::sin(turn);
@@ -172,6 +183,12 @@ bool PaintPlayIcon(Canvas& c, const std::string& what) {
       for (int i = -2; i <= 2; ++i) d = std::min(d, Box(p, {0.5f, 0.5f + float(i) * half.y * 0.36f}, {half.x * 0.7f, 0.018f}));
       return d;
     }, kDark);
+  } else if (what == "handbrake") {
+    // The parking brake's sign: a P in a ring.
+    c.Paint([&](Vec2 p) { return std::fabs(Circle(p, m, 0.38f)) - 0.05f; }, kWhite);
+    c.Paint([](Vec2 p) {
+      return std::min(Segment(p, {0.43f, 0.3f}, {0.43f, 0.7f}, 0.05f), Arc(p, {0.5f, 0.6f}, 0.1f, 0.05f, -1.5707963f, 1.5707963f));
+    }, kWhite);
   } else if (what == "restart") {
     c.Paint([&](Vec2 p) { return Arc(p, m, 0.28f, 0.05f, 1.2f, 6.9f); }, kWhite);
     Vec2 tip = m + 0.28f * Vec2(std::cos(1.2f), std::sin(1.2f));

@@ -23,10 +23,10 @@ bool SaveFramebufferPng(const std::string& path, int w, int h) {
   // OpenGL rows run bottom up, PNG rows top down.
   stbi_flip_vertically_on_write(1);
   if (!stbi_write_png(path.c_str(), w, h, 3, px.data(), w * 3)) {
-    engine::LogWarning("Screenshot could not be written to " + path);
+    engine::LogWarning("Screenshot could not be written to " + engine::Escaped(path));
     return false;
   }
-  engine::Log("Screenshot saved to " + path);
+  engine::Log("Screenshot saved to " + engine::Escaped(path));
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <SDL2/SDL_ttf.h>
 
 #include "engine/log.h"
+#include "frontend/text_fit.h"
 
 namespace frontend {
 
@@ -72,10 +73,11 @@ int TextCache::FitWords(const std::string& text, int px, int wrap) {
   return fit;
 }
 
-TextTexture TextCache::Get(const std::string& text, int px, int wrap, int align) {
+TextTexture TextCache::Get(const std::string& text, int px, int wrap, int align, int maxHeight) {
   px = std::clamp(px, 4, 256);
-  wrap = std::clamp(wrap, 0, 8192);
-  auto it = entries_.find(KeyView{text, px, wrap, align});
+  wrap = std::clamp(wrap, 0, kMaxSurfaceSide);
+  maxHeight = std::clamp(maxHeight, 0, kMaxSurfaceSide);
+  auto it = entries_.find(KeyView{text, px, wrap, align, maxHeight});
   if (it != entries_.end()) {
     it->second.lastUsed = frame_;
     return it->second.tex;
@@ -83,11 +85,13 @@ TextTexture TextCache::Get(const std::string& text, int px, int wrap, int align)
   Entry e;
   e.lastUsed = frame_;
   // A word wider than the line would be broken inside it: the whole label gets smaller instead.
-  TTF_Font* font = Font(FitWords(text, px, wrap));
+  TTF_Font* font = Font(FitWords(CapLabelLength(text), px, wrap));
+  // However long the text, the surface holds what the label can show.
+  const FittedText fitted = FitTextToSurface(font, text, wrap, maxHeight);
   if (font && !text.empty()) {
     TTF_SetFontWrappedAlign(font, align == 0 ? TTF_WRAPPED_ALIGN_LEFT : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER);
     SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, Uint32(wrap));
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, fitted.text.c_str(), white, Uint32(fitted.wrap));
     SDL_Surface* rgba = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (rgba) {
       glGenTextures(1, &e.tex.texture);
@@ -106,7 +110,7 @@ TextTexture TextCache::Get(const std::string& text, int px, int wrap, int align)
     if (rgba) SDL_FreeSurface(rgba);
     if (s) SDL_FreeSurface(s);
   }
-  entries_.emplace(Key{text, px, wrap, align}, e);
+  entries_.emplace(Key{text, px, wrap, align, maxHeight}, e);
   return e.tex;
 }
 

@@ -30,7 +30,9 @@ class TextCache {
   bool Init();
   // align: 0 left, 1 centre, 2 right; wrapWidth 0 = one line per '\n'. Lines break only between
   // words: a label with a word wider than wrapWidth is drawn at the largest size at which it fits.
-  TextTexture Get(const std::string& text, int pixelSize, int wrapWidth, int align);
+  // maxHeight: the most pixels of height the label can show (0 = no bound but the surface cap); a
+  // longer text is cut with an ellipsis (frontend/text_fit.h).
+  TextTexture Get(const std::string& text, int pixelSize, int wrapWidth, int align, int maxHeight = 0);
   // Frees textures not asked for during the last few hundred frames.
   void EndFrame();
   size_t size() const { return entries_.size(); }
@@ -39,9 +41,9 @@ class TextCache {
   _TTF_Font* Font(int pixelSize);
   // The largest size up to pixelSize at which no word of text is wider than wrapWidth.
   int FitWords(const std::string& text, int pixelSize, int wrapWidth);
-  using Key = std::tuple<std::string, int, int, int>;
+  using Key = std::tuple<std::string, int, int, int, int>;
   // Looked up by a view of the text: a label asked for each frame copies nothing.
-  using KeyView = std::tuple<std::string_view, int, int, int>;
+  using KeyView = std::tuple<std::string_view, int, int, int, int>;
   struct Entry {
     TextTexture tex;
     int64_t lastUsed = 0;

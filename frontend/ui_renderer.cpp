@@ -202,6 +202,12 @@ void UiRenderer::DrawTree(engine::GameObject* o, Tint tint, float angle) {
       tint.scale *= 0.95f;  // a held button sinks a little, as on the phone
     }
   }
+  // A held pedal sinks as a held button does.
+  if (auto* d = o->GetComponent<engine::DriveButton>(); d && d->held() && d->control != engine::HeldDrive::Wheel) {
+    tint.mul *= Vec4(0.78f, 0.78f, 0.78f, 1);
+    tint.pivot = d->CanvasPosition();
+    tint.scale *= 0.95f;
+  }
   bool hasImage = false;
   for (auto& comp : o->components()) {
     if (!comp->enabled()) continue;
@@ -335,7 +341,10 @@ void UiRenderer::DrawText(const engine::Text& t, const Tint& tint, float angle) 
   if (px < 3) return;
   int wrap = int(std::lround(2 * half.x * box_.scale * tint.scale));
   int align = t.align == engine::TextAlign::Left ? 0 : t.align == engine::TextAlign::Right ? 2 : 1;
-  TextTexture tex = text_.Get(t.text, px, wrap > 8 ? wrap : 0, align);
+  // A text taller than its box is drawn smaller, down to half size, and no more than three box
+  // heights of it can show: the rest is cut rather than laid out.
+  int shown = half.y > 0 ? int(std::lround(3 * 2 * half.y * box_.scale * tint.scale)) : 0;
+  TextTexture tex = text_.Get(t.text, px, wrap > 8 ? wrap : 0, align, shown);
   if (!tex.texture) return;
   // Texture pixels back to canvas units; a text taller than its box shrinks to fit it.
   float unit = 1.0f / (box_.scale * tint.scale);

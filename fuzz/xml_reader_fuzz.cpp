@@ -1,6 +1,7 @@
 // The configuration reader fed any text as the common and the category document, with the framework
-// objects it fills (orchestrator, notifications, more-games strip) and a web client that answers
-// nothing: no crash, no hang, no leak, and a report that says where and why reading stopped.
+// objects it fills (orchestrator, notifications, more-games strip), a web client that answers nothing
+// and the real push client, which posts the push ids the documents give inside a JSON request: no
+// crash, no hang, no leak, and a report that says where and why reading stopped.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/store.h"
+#include "game/core/game_enums.h"
 #include "game/notifications/notification_controller.h"
 #include "game/promotion/ad_manager.h"
 #include "game/promotion/lc_more_games.h"
@@ -29,13 +31,13 @@ struct World {
 
   World() {
     e.SetStore(engine::Store::Open(":memory:"));
-    platform::InstallWebClient(e, std::make_shared<platform::FakeWebClient>());
-    platform::InstallPushClient(e, std::make_shared<platform::FakePushClient>());
+    Clients();
     e.app().SetReachabilityOverride(engine::NetworkReachability::NotReachable);
     auto* root = e.CreateObject("Framework");
     root->SetActive(false);
     auto* ad = root->AddComponent<game::AdManager>();
     ad->Game_Category = game::AdManager::GameCategory::Driving;
+    ad->PackageName = "com.studio.truckgame";  // the app's own element of Driving.xml, with its push ids
     auto* nc = root->AddComponent<game::NotificationController>();
     nc->LocalNotifications = {"m"};
     nc->RewardTypeList = {game::NotificationController::RewardType::None};
@@ -44,6 +46,21 @@ struct World {
     reader = root->AddComponent<game::XMLReader>();
     root->SetActive(true);
     e.Frame(1.0 / 60);
+  }
+
+  // Fresh clients now and then: the fake keeps every request it was sent.
+  void Clients() {
+    auto web = std::make_shared<platform::FakeWebClient>();
+    platform::InstallWebClient(e, web);
+    platform::InstallPushClient(
+        e, platform::MakeHttpPushClient(e, web, {"https://push.invalid/api/v1/notifications", "fuzz-key"}));
+  }
+
+  // Every reading that starts the push client schedules and posts again, as a first start does.
+  void ForgetReminders() {
+    game::NotificationController::ResetProcessState();
+    e.store().DeleteKey(game::keys::kFirstTime);
+    e.store().DeleteKey("NotificationTime");
   }
 };
 
@@ -56,6 +73,9 @@ void CheckReport(const game::XMLReader::ReadReport& r) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static World* w = new World;  // one game for the whole run, as in a long session
+  static int runs = 0;
+  if (++runs % 256 == 0) w->Clients();
+  w->ForgetReminders();
   const std::string text(reinterpret_cast<const char*>(data), size);
   w->reader->TakeCommonText(text);
   CheckReport(w->reader->commonReport);

@@ -40,6 +40,9 @@ void DriveController::Start() {
   engineSource_->clip = engineClip;
   engineSource_->loop = true;
   engineSource_->spatialBlend = 1;
+  // The player's own truck is heard at full strength from every view of it (the chase camera keeps
+  // 10 to 30 m back); traffic's engines still fade with their distance.
+  engineSource_->minDistance = crashSource_->minDistance = 30;
   for (auto* r : gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true))
     if (r->mesh) meshes_.push_back({r, {}});
 }
@@ -169,7 +172,7 @@ void DriveController::UpdateEngineSound() {
   if (!engineSource_->isPlaying()) engineSource_->Play();
   float revs = std::clamp(rpm_ / std::max(1.0f, maxEngineRPM), 0.0f, 1.0f);
   engineSource_->pitch = 0.6f + 0.9f * revs;
-  engineSource_->volume = 0.35f + 0.65f * engine::Clamp01(throttleInput);
+  engineSource_->volume = 0.6f + 0.4f * engine::Clamp01(throttleInput);
 }
 
 void DriveController::Update() {

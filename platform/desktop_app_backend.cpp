@@ -27,7 +27,7 @@ void DesktopAppBackend::Reap() {
 
 void DesktopAppBackend::OpenURL(const std::string& url) {
   if (!startOpener) {
-    engine::Log("Open in the browser: " + url);
+    engine::Log("Open in the browser: " + engine::Escaped(url));
     return;
   }
   Reap();
@@ -38,7 +38,7 @@ void DesktopAppBackend::OpenURL(const std::string& url) {
   pid_t pid = 0;
   int rc = posix_spawnp(&pid, prog.c_str(), nullptr, nullptr, argv, environ);
   if (rc != 0) {
-    engine::LogWarning("Could not start " + opener + " for " + url + ": " + std::strerror(rc));
+    engine::LogWarning("Could not start " + engine::Escaped(opener) + " for " + engine::Escaped(url) + ": " + std::strerror(rc));
     return;
   }
   children_.push_back(pid);

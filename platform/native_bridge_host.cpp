@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/utf8.h"
 #include "engine/ui.h"
 #include "platform/overlay_ui.h"
 
@@ -53,6 +54,11 @@ void NativeBridgeHost::Toast(const std::string& msg) {
   toastUntil_ = engine_.time().wallTime + toastSeconds;
 }
 
+namespace {
+// One line of the 1600-unit address line at size 36.
+constexpr size_t kAddressShownChars = 90;
+}  // namespace
+
 void NativeBridgeHost::ShowWebView(WebView kind, const std::string& address) {
   HideWebView();
   webView_ = kind;
@@ -60,7 +66,11 @@ void NativeBridgeHost::ShowWebView(WebView kind, const std::string& address) {
   webRoot_ = overlay::MakeRoot(engine_, kind == WebView::Exit ? "NativeExitView" : "NativeMoreGamesView");
   overlay::MakeBackdrop(webRoot_, 0.96f);
   overlay::MakeText(webRoot_, "Title", kind == WebView::Exit ? "Before you go" : "More games", {0, 300}, 64);
-  overlay::MakeText(webRoot_, "Address", address.empty() ? "(no page address)" : address, {0, 150}, 36);
+  // The address line shows as much of the address as fits in one line of the page; the page opens
+  // the whole address.
+  std::string shown = address.empty() ? "(no page address)" : engine::Escaped(address);
+  engine::CutText(shown, kAddressShownChars, 1);
+  overlay::MakeText(webRoot_, "Address", shown, {0, 150}, 36);
   overlay::MakeButton(webRoot_, "OpenBtn", "Open in browser", {0, 0}, "NativeBridgeHost.OpenInBrowserClick",
                       [this] { OpenInBrowserClick(); });
   if (kind == WebView::Exit) {

@@ -1,6 +1,7 @@
 // Push requests posted over HTTP to the push service of the publisher settings.
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 
@@ -14,7 +15,11 @@ namespace platform {
 std::string InstallPlayerId(engine::Engine& engine) {
   auto& store = engine.store();
   std::string id = store.GetString(kPushPlayerIdKey);
-  if (id.size() == 36) return id;
+  // Only an id of our own making is used: it goes into every request, and a stored value is no proof.
+  const bool ours = id.size() == 36 && std::all_of(id.begin(), id.end(), [](char c) {
+    return c == '-' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+  });
+  if (ours) return id;
   std::random_device rd;
   std::mt19937_64 gen((uint64_t(rd()) << 32) ^ rd());
   uint64_t a = gen(), b = gen();

@@ -120,7 +120,7 @@ class LocalPushClient : public PushClientBase {
     x->text = "X";
     x->size = {60, 60};
     banner_ = root;
-    engine::Log("Notification shown: " + n.body);
+    engine::Log("Notification shown: " + engine::Escaped(n.body));
   }
 
   void HideBanner() {

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "engine/utf8.h"
+
 namespace platform {
 
 struct XmlDocument::Impl {
@@ -25,17 +27,21 @@ bool XmlDocument::Parse(const std::string& text) {
   impl_->source = text;
   error_.clear();
   errorOffset_ = -1;
+  size_t first = 0;
+  repaired_ = engine::RepairUtf8(impl_->source, &first);
+  firstRepair_ = repaired_ ? long(first) : -1;
+  const std::string& utf8 = impl_->source;
   // The document owns a copy it parses in place, so every name and value points into it.
-  impl_->bufferSize = text.size();
-  impl_->buffer = static_cast<char*>(pugi::get_memory_allocation_function()(text.size() + 1));
+  impl_->bufferSize = utf8.size();
+  impl_->buffer = static_cast<char*>(pugi::get_memory_allocation_function()(utf8.size() + 1));
   if (!impl_->buffer) {
     error_ = "Out of memory";
     return false;
   }
-  std::memcpy(impl_->buffer, text.data(), text.size());
-  impl_->buffer[text.size()] = 0;
+  std::memcpy(impl_->buffer, utf8.data(), utf8.size());
+  impl_->buffer[utf8.size()] = 0;
   // parse_default leaves the document type declaration unread: no entity is ever expanded.
-  pugi::xml_parse_result r = impl_->doc.load_buffer_inplace_own(impl_->buffer, text.size(), pugi::parse_default,
+  pugi::xml_parse_result r = impl_->doc.load_buffer_inplace_own(impl_->buffer, utf8.size(), pugi::parse_default,
                                                                 pugi::encoding_utf8);
   if (!r) {
     error_ = r.description();
@@ -59,11 +65,12 @@ XmlPosition XmlDocument::PositionOf(long offset) const {
   if (offset < 0 || size_t(offset) > impl_->source.size()) return {};
   XmlPosition p{1, 1};
   for (long i = 0; i < offset; ++i) {
-    if (impl_->source[size_t(i)] == '\n') {
+    const auto c = static_cast<unsigned char>(impl_->source[size_t(i)]);
+    if (c == '\n') {
       p.line++;
       p.column = 1;
-    } else {
-      p.column++;
+    } else if ((c & 0xC0) != 0x80) {
+      p.column++;  // a character's continuation bytes do not move the column
     }
   }
   return p;
@@ -93,7 +100,10 @@ std::optional<std::string> XmlElement::Attribute(const std::string& name) const 
   if (!valid()) return std::nullopt;
   pugi::xml_attribute a = Node(node_).attribute(name.c_str());
   if (!a) return std::nullopt;
-  return std::string(a.value());
+  // The source was repaired before parsing, but a character reference can still name a surrogate.
+  std::string v = a.value();
+  engine::RepairUtf8(v);
+  return v;
 }
 
 long XmlElement::offset() const { return valid() ? long(Node(node_).offset_debug()) : -1; }

@@ -49,12 +49,17 @@ class XmlDocument {
   XmlDocument& operator=(const XmlDocument&) = delete;
 
   // Parses the text; false with error() and errorOffset() set when it is not well-formed.
+  // Every text the configuration holds goes on into JSON, the log and the screen, so bytes that are not
+  // UTF-8 are repaired here, where the documents enter: each becomes U+FFFD (see repairedBytes()).
   bool Parse(const std::string& text);
+  // Bytes of the given text that were not UTF-8, and the offset of the first in the parsed source.
+  size_t repairedBytes() const { return repaired_; }
+  long firstRepairOffset() const { return firstRepair_; }
   const std::string& error() const { return error_; }
   long errorOffset() const { return errorOffset_; }
   // The document element (first element at the top), invalid when none.
   XmlElement Root() const;
-  // Line and column of a byte offset of the parsed source.
+  // Line and column (counted in characters) of a byte offset of the parsed source.
   XmlPosition PositionOf(long offset) const;
 
  private:
@@ -63,6 +68,8 @@ class XmlDocument {
   std::unique_ptr<Impl> impl_;
   std::string error_;
   long errorOffset_ = -1;
+  size_t repaired_ = 0;
+  long firstRepair_ = -1;
 };
 
 }  // namespace platform

@@ -39,6 +39,11 @@ void BuildSoundManager(engine::Engine& e) {
   };
   sm->Sound_menu = add("Sound_menu", "menu_music", true);
   sm->Sound_playarea = add("Sound_playarea", "play_music", true);
+  // The music sits under the truck, the horn and the indicators, which must be heard over it.
+  for (auto* music : {sm->Sound_menu, sm->Sound_playarea}) {
+    music->music = true;
+    music->volume = 0.4f;
+  }
   sm->Sound_Button = add("Sound_Button", "click", false);
   sm->Sound_Fail = add("Sound_Fail", "fail", false);
   sm->Sound_Win = add("Sound_Win", "win", false);
@@ -96,6 +101,7 @@ void BuildWelcomeGift(engine::GameObject* canvas) {
   auto* page = MakeGroup(canvas, "WelcomeGiftPage");
   MakeShade(page);
   auto* gift = page->AddComponent<game::WelcomeGiftPage>();
+  page->AddComponent<engine::ModalPage>();  // the gift is claimed, not dismissed
   auto* popup = MakeImage(page, "PopUp", {0, 0}, {1000, 640}, kPanel, "panel")->gameObject();
   MakeText(popup, "Title", "Welcome Gift", {0, 220}, 72, {900, 100}, kAccent);
   gift->Desc = MakeText(popup, "Desc", "A welcome gift of " + std::to_string(Publisher().welcomeGiftReward) +
@@ -111,6 +117,7 @@ void BuildCoinsAdded(engine::GameObject* canvas) {
   auto* page = MakeGroup(canvas, "CoinsAddedPopUp");
   MakeShade(page);
   auto* pop = page->AddComponent<game::CoinsAddedPopUp>();
+  page->AddComponent<engine::ModalPage>()->onBack = [pop] { pop->Close(); };
   auto* panel = MakeImage(page, "PopUp", {0, 0}, {1000, 640}, kPanel, "panel")->gameObject();
   pop->Desc = MakeText(panel, "Desc", "Congratulations!", {0, 200}, 60, {900, 100}, kAccent);
   pop->RewardDesc = MakeText(panel, "RewardDesc", "", {0, 80}, 48, {900, 90});
@@ -139,6 +146,7 @@ void BuildRate(engine::GameObject* canvas) {
   auto* page = MakeGroup(canvas, "RatePage");
   MakeShade(page);
   auto* rate = page->AddComponent<game::RatePage>();
+  page->AddComponent<engine::ModalPage>()->onBack = [rate] { rate->Close(); };
   auto* panel = MakeImage(page, "PopUp", {0, 0}, {1100, 700}, kPanel, "panel")->gameObject();
   MakeText(panel, "Title", "Enjoying the game?", {0, 250}, 64, {1000, 100}, kAccent);
   rate->Desc = MakeText(panel, "Desc", "Rate us 5 stars and help us make more levels!", {0, 130}, 42, {1000, 120});
@@ -167,6 +175,7 @@ void BuildShare(engine::GameObject* canvas) {
   auto* page = MakeGroup(canvas, "SharePage");
   MakeShade(page);
   auto* share = page->AddComponent<game::SharePage>();
+  page->AddComponent<engine::ModalPage>()->onBack = [share] { share->Close(); };
   auto* panel = MakeImage(page, "PopUp", {0, 0}, {1000, 600}, kPanel, "panel")->gameObject();
   MakeText(panel, "Title", "Share with friends", {0, 200}, 64, {900, 100}, kAccent);
   share->Desc = MakeText(panel, "Desc", "Share the game with your friends and earn coins!", {0, 60}, 42, {900, 120});
@@ -182,6 +191,7 @@ void BuildExitPopUp(engine::GameObject* canvas) {
   auto* holder = MakeGroup(canvas, "ExitPopUp");
   auto* exit = holder->AddComponent<game::ExitPopUp>();
   auto* root = MakeGroup(holder, "ExitInNoNet");
+  root->AddComponent<engine::ModalPage>();  // the back key reaches the prompt itself, which closes it
   MakeShade(root);
   auto* panel = MakeImage(root, "PopUp", {0, 0}, {1000, 560}, kPanel, "panel")->gameObject();
   MakeText(panel, "Title", "Do you really want to exit?", {0, 150}, 56, {900, 100}, kAccent);

@@ -13,6 +13,7 @@
 #include "scenes/front_end_scenes.h"
 #include "scenes/page_ui.h"
 #include "scenes/promo_scenes.h"
+#include "scenes/settings_panel.h"
 
 namespace scenes {
 
@@ -21,35 +22,10 @@ using engine::Vec2;
 
 namespace {
 
-engine::GameObject* BuildSettings(engine::GameObject* canvas, game::menuPage* menu) {
-  auto* panel = MakeImage(canvas, "SettingsPage", {0, 0}, {1100, 760}, kPanel, "panel")->gameObject();
-  auto* settings = panel->AddComponent<game::SettingsPage>();
-  auto* title = MakeText(panel, "Title", "Settings", {0, 290}, 72, {800, 100}, kAccent);
-  auto* label = MakeText(panel, "MusicLabel", "Music", {-200, 60}, 56, {400, 90});
-  auto* on = MakeButton(panel, "SoundOnBtn", "ON", {220, 60}, {260, 110}, kGreen, "SettingsPage.SoundOnBtnClicked",
-                        [settings] { settings->SoundOnBtnClicked(); });
-  auto* off = MakeButton(panel, "SoundOffBtn", "OFF", {220, 60}, {260, 110}, kRed,
-                         "SettingsPage.SoundOffBtnClicked", [settings] { settings->SoundOffBtnClicked(); });
-  off->gameObject()->SetActive(false);  // the scene shows music on; the panel corrects it when enabled
-  // The desktop's keys and steering sensitivity; a window opens its controls page, headless nothing.
-  auto* controls = MakeButton(panel, "ControlsBtn", "Controls", {0, -100}, {360, 110}, kGrey,
-                              "Desktop.ControlsBtnClicked", [panel] {
-                                game::PlayButtonSound();
-                                panel->engine().app().ShowControls();
-                              });
-  auto* back = MakeButton(panel, "BackBtn", "Back", {0, -260}, {360, 120}, kBlue, "menuPage.Settings_BackbtnClicked",
-                          [menu] { menu->Settings_BackbtnClicked(); });
-  settings->soundOn = on->gameObject();
-  settings->soundOFF = off->gameObject();
-  settings->objToTween = {title->gameObject(), label->gameObject(), on->gameObject(), off->gameObject(),
-                          controls->gameObject(), back->gameObject()};
-  panel->SetActive(false);
-  return panel;
-}
-
 void BuildTutorial(engine::GameObject* canvas) {
   auto* panel = MakeImage(canvas, "TutorialPage", {0, 0}, {1500, 900}, kPanel, "panel")->gameObject();
   auto* tut = panel->AddComponent<game::Tutorialpage>();
+  panel->AddComponent<engine::ModalPage>();  // the menu behind waits until the tutorial is closed
   const char* captions[6] = {"Welcome, driver! Deliver the cargo before the clock runs out.",
                              "Start the engine, then use throttle and brake to drive.",
                              "Back under the trailer to couple it.",
@@ -107,7 +83,10 @@ void BuildMenuScene(engine::Engine& e) {
   pulse->timeToScale = 0.6f;
   pulse->looptype = engine::LoopType::PingPong;
 
-  auto* settingsPanel = BuildSettings(canvas, menu);
+  SettingsPanelOptions so;
+  so.backHandler = "menuPage.Settings_BackbtnClicked";
+  so.back = [menu] { menu->Settings_BackbtnClicked(); };
+  auto* settingsPanel = BuildSettingsPanel(canvas, so);
   BuildTutorial(canvas);
   auto* tutorial = canvas->Find("TutorialPage");
   auto* help = MakeButton(panel, "HelpBtn", "How to play", {-740, -300}, {360, 100}, kGrey, "Tutorialpage.Show",

@@ -10,6 +10,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/read_file.h"
 #include "game/notifications/notification_controller.h"
 #include "game/promotion/ad_manager.h"
 #include "game/promotion/xml_reader.h"
@@ -187,6 +188,16 @@ struct Result {
   int status = 0;
 };
 
+// The documents' texts are UTF-8 (repaired where they are read); a file name or address given on the
+// command line may not be, and is shown with U+FFFD rather than stopping the tool.
+std::string Dump(const Json& j, int indent = -1) { return j.dump(indent, ' ', false, Json::error_handler_t::replace); }
+
+// What the reader put right (text that is not UTF-8, texts cut to what the pages show, addresses too
+// long to use) is what the game will warn of too.
+void AddReaderNotes(const game::XMLReader::ReadReport& r, std::vector<std::string>& warnings) {
+  warnings.insert(warnings.end(), r.notes.begin(), r.notes.end());
+}
+
 Json Report(const game::XMLReader::ReadReport& r) {
   Json j;
   j["parsed"] = r.parsed;
@@ -282,7 +293,7 @@ Result CheckCommon(const std::string& text, const Options& o) {
     if (here && std::string(f.name) == "GoogleProjectID") state = "not read";
     if (here && std::string(f.name) == "PushAppID" && r.stopReason.find("no \"_\"") != std::string::npos) state = "read";
     fj[f.name] = {{"value", f.value}, {"state", state}};
-    t << "  " << f.name << " = " << f.value.dump()
+    t << "  " << f.name << " = " << Dump(f.value)
       << (state == "read" ? "" : state == "stopped here" ? "   (reading stopped here)" : "   (not read: kept)") << "\n";
   }
   j["fields"] = fj;
@@ -340,7 +351,8 @@ Result CheckCommon(const std::string& text, const Options& o) {
   for (size_t i = 0; i < a.MgImgLinkList.size(); ++i) {
     std::string link = i < a.MgLinkToList.size() ? a.MgLinkToList[i] : "";
     mg.push_back({{"image", a.MgImgLinkList[i]}, {"link", link}});
-    t << "    " << i + 1 << ". " << a.MgImgLinkList[i] << " -> " << (link.empty() ? "(no link)" : link) << "\n";
+    t << "    " << i + 1 << ". " << engine::Escaped(a.MgImgLinkList[i]) << " -> "
+      << (link.empty() ? "(no link)" : engine::Escaped(link)) << "\n";
     if (link.empty()) warnings.push_back("more-games image " + std::to_string(i + 1) + " has no link");
     if (!IsWebLink(a.MgImgLinkList[i])) warnings.push_back("more-games image " + std::to_string(i + 1) + " is not an http or https address");
     if (!link.empty() && !IsWebLink(link) && link.rfind("market://", 0) != 0)
@@ -351,6 +363,7 @@ Result CheckCommon(const std::string& text, const Options& o) {
                        std::to_string(a.MgLinkToList.size()) + " and the level-complete strip is not built");
   sum["moreGames"] = mg;
   if (!a.ShareUrl.empty() && !IsWebLink(a.ShareUrl)) warnings.push_back("share link is not an http or https address");
+  AddReaderNotes(r, warnings);
   Finish(std::move(sum), warnings, t, res);
   return res;
 }
@@ -383,7 +396,7 @@ Result CheckCategory(const std::string& text, const Options& o) {
   t << "\nFields:\n";
   for (auto& [name, v] : fields) {
     fj[name] = *v;
-    t << "  " << name << " = \"" << *v << "\"\n";
+    t << "  " << name << " = \"" << engine::Escaped(*v) << "\"\n";
   }
   j["fields"] = fj;
   StopOrEnd(r, t, res);
@@ -392,13 +405,16 @@ Result CheckCategory(const std::string& text, const Options& o) {
   t << "\nWhat the game will do:\n";
   bool menuAd = r.complete && !a.MenuAdImgLink.empty();
   sum["menuAdvertisement"] = menuAd ? Json(a.MenuAdImgLink) : Json(nullptr);
-  t << "  Menu advertisement: " << (menuAd ? a.MenuAdImgLink + " -> " + a.MenuAdLinkTo : std::string("none")) << "\n";
+  t << "  Menu advertisement: "
+    << (menuAd ? engine::Escaped(a.MenuAdImgLink) + " -> " + engine::Escaped(a.MenuAdLinkTo) : std::string("none")) << "\n";
   sum["exitPage"] = a.ExitLink;
-  t << "  On exit: " << (a.ExitLink.empty() ? std::string("the game's own exit pop-up") : a.ExitLink) << "\n";
+  t << "  On exit: " << (a.ExitLink.empty() ? std::string("the game's own exit pop-up") : engine::Escaped(a.ExitLink))
+    << "\n";
   sum["pushStarted"] = sb.push->started();
   if (sb.push->started()) {
     sum["pushAppId"] = sb.push->appId();
-    t << "  Push reminders start with app id " << sb.push->appId() << " and sender " << sb.push->senderId() << "\n";
+    t << "  Push reminders start with app id " << engine::Escaped(sb.push->appId()) << " and sender "
+      << engine::Escaped(sb.push->senderId()) << "\n";
   } else {
     t << "  Push reminders: not started by this document\n";
   }
@@ -408,6 +424,7 @@ Result CheckCategory(const std::string& text, const Options& o) {
         !IsWebLink(*v) && v->rfind("market://", 0) != 0)
       warnings.push_back(n + " is not an http, https or store address");
   }
+  AddReaderNotes(r, warnings);
   Finish(std::move(sum), warnings, t, res);
   return res;
 }
@@ -442,13 +459,11 @@ Result Check(const std::string& text, const std::string& source, const Options& 
   return res;
 }
 
+// The game fetches no document larger than its cap, so the tool reads no more either.
 bool ReadWhole(const std::string& path, std::string& out, std::string& why) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return why = "cannot open " + path, false;
-  std::ostringstream ss;
-  ss << f.rdbuf();
-  out = ss.str();
-  return true;
+  if (engine::ReadWholeFile(path, platform::WebSettings{}.documentCapBytes, out, why)) return true;
+  why = "cannot read " + engine::Escaped(path) + ": " + why;
+  return false;
 }
 
 }  // namespace
@@ -476,9 +491,9 @@ int RunConfigTool(const std::vector<std::string>& args, std::ostream& out, std::
     }
     if (!req->response.error.empty()) {
       if (o.json)
-        out << Json{{"source", o.target}, {"fetchError", req->response.error}}.dump(2) << "\n";
+        out << Dump(Json{{"source", o.target}, {"fetchError", req->response.error}}, 2) << "\n";
       else
-        err << "truckgame-config: " << o.target << ": " << req->response.error << "\n";
+        err << "truckgame-config: " << engine::Escaped(o.target) << ": " << engine::Escaped(req->response.error) << "\n";
       return 2;
     }
     text = req->response.body;
@@ -489,7 +504,7 @@ int RunConfigTool(const std::vector<std::string>& args, std::ostream& out, std::
   if (o.command == "simulate") return Simulate(text, o.target, o.firstLevel, o.lastLevel, o.json, out, err);
   Result r = Check(text, o.target, o);
   if (o.json)
-    out << r.json.dump(2) << "\n";
+    out << Dump(r.json, 2) << "\n";
   else
     out << r.text;
   return r.status;

@@ -57,6 +57,11 @@ inline constexpr const char* kNotificationTime = "NotificationTime";
 inline constexpr const char* kLastUsedNotificationID = "LastUsedNotificationID";
 inline constexpr const char* kMyCoins = "MyCoins";
 inline constexpr const char* kDefaultVehicles = "100000000000000";
+// The desktop player's settings (integers): sound levels 0..100, on-screen driving controls 1 on and
+// 0 off (missing: on where the screen is a touch screen).
+inline constexpr const char* kMusicVolume = "MusicVolume";
+inline constexpr const char* kEffectsVolume = "EffectsVolume";
+inline constexpr const char* kOnScreenControls = "OnScreenControls";
 }  // namespace keys
 
 }  // namespace game

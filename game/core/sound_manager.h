@@ -35,4 +35,9 @@ class Sound_Manager : public engine::Component {
 // Plays the button click when the sound manager exists (most button handlers begin with it).
 void PlayButtonSound();
 
+// The player's sound settings from the store into the engine's levels, which the desktop mixer
+// applies: the music setting ("sound") silences the music everywhere, the music and effects volumes
+// (0..100, default 100) scale them. Run when the sound manager is created and after each change.
+void ApplySoundSettings();
+
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/tween.h"
+#include "game/core/sound_manager.h"
 #include "game/level/game_manager.h"
 
 namespace game {
@@ -44,6 +45,22 @@ void PausePage::CancelPendingStop() {
 engine::Task PausePage::loadlf() {
   co_await engine::WaitSeconds(0.2);
   engine().LoadScene("0_LevelFail");
+}
+
+void PausePage::RestartBtnClicked() {
+  CancelPendingStop();
+  engine::Time::SetTimeScale(1);
+  Invoke([this] { engine().LoadScene("0_LevelSelection"); }, 0.2, "loadls");
+}
+
+void PausePage::SettingsBtnClicked() {
+  PlayButtonSound();
+  if (settingsPage) settingsPage->SetActive(true);
+}
+
+void PausePage::SettingsBackBtnClicked() {
+  PlayButtonSound();
+  if (settingsPage) settingsPage->SetActive(false);
 }
 
 }  // namespace game

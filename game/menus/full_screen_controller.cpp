@@ -8,13 +8,9 @@ namespace game {
 
 void FullScreenController::OnCreate() {
   if (engine::Prefs::GetInt(keys::kEnableFullScreen, 0) != 0) return;
-  engine().app().SetFullScreen(false);
   Invoke([this] { ShowFullScreen(); }, 1.0, "ShowFullScreen");
 }
 
-void FullScreenController::ShowFullScreen() {
-  engine().app().SetFullScreen(true);
-  engine::Prefs::SetInt(keys::kEnableFullScreen, 1);
-}
+void FullScreenController::ShowFullScreen() { engine::Prefs::SetInt(keys::kEnableFullScreen, 1); }
 
 }  // namespace game

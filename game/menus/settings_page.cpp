@@ -23,14 +23,19 @@ void SettingsPage::SoundOnBtnClicked() {
   if (soundOFF) soundOFF->SetActive(true);
   if (Sound_Manager::_instance) Sound_Manager::_instance->Stop_AllSounds();
   GameEnums::SetSound(0);
+  ApplySoundSettings();
 }
 
 void SettingsPage::SoundOffBtnClicked() {
   PlayButtonSound();
   if (soundOn) soundOn->SetActive(true);
   if (soundOFF) soundOFF->SetActive(false);
-  if (auto* sm = Sound_Manager::_instance; sm && sm->Sound_menu) sm->Sound_menu->Play();
   GameEnums::SetSound(1);
+  ApplySoundSettings();
+  if (auto* sm = Sound_Manager::_instance) {
+    engine::AudioSource* music = inPlay ? sm->Sound_playarea : sm->Sound_menu;
+    if (music) music->Play();
+  }
 }
 
 }  // namespace game

@@ -12,6 +12,8 @@ class SettingsPage : public engine::Component {
   std::vector<engine::GameObject*> objToTween;
   engine::GameObject* soundOn = nullptr;   // shown while music is on; pressing it turns music off
   engine::GameObject* soundOFF = nullptr;  // shown while music is off; pressing it turns music on
+  // Opened over a level (from the pause page): turning music on plays the level's music, not the menu's.
+  bool inPlay = false;
 
   void OnCreate() override;
   void OnEnable() override;

@@ -77,16 +77,16 @@ void NotificationController::initPushWithIds(const std::string& appId, const std
   p.EndInit();
   p.SetForegroundDisplayAsNotification();
   p.AddPermissionObserver([](const std::string& from, const std::string& to) {
-    engine::Log("PERMISSION stateChanges.from=" + from + " to=" + to);
+    engine::Log("PERMISSION stateChanges.from=" + engine::Escaped(from) + " to=" + engine::Escaped(to));
   });
   p.AddSubscriptionObserver([](const std::string& from, const std::string& to) {
-    engine::Log("SUBSCRIPTION stateChanges.from=" + from + " to=" + to);
+    engine::Log("SUBSCRIPTION stateChanges.from=" + engine::Escaped(from) + " to=" + engine::Escaped(to));
   });
   p.AddEmailSubscriptionObserver([](const std::string& from, const std::string& to) {
-    engine::Log("EMAIL SUBSCRIPTION stateChanges.from=" + from + " to=" + to);
+    engine::Log("EMAIL SUBSCRIPTION stateChanges.from=" + engine::Escaped(from) + " to=" + engine::Escaped(to));
   });
   platform::PushState state = p.GetPermissionSubscriptionState();
-  engine::Log(std::string("Push subscribed=") + (state.subscribed ? "True" : "False") + " userId=" + state.userId);
+  engine::Log(std::string("Push subscribed=") + (state.subscribed ? "True" : "False") + " userId=" + engine::Escaped(state.userId));
   GetTimeNSetNotification();
 }
 
@@ -116,7 +116,7 @@ void NotificationController::GetTimeNSetNotification() {
   std::string stored = engine::Prefs::GetString(keyy);
   std::optional<WallTime> T = platform::ParseGeneral(stored);
   if (!T) {
-    engine::LogWarning("Notifications: unreadable NotificationTime \"" + stored + "\"; nothing scheduled");
+    engine::LogWarning("Notifications: unreadable NotificationTime \"" + engine::Escaped(stored) + "\"; nothing scheduled");
     return;
   }
   double H = platform::HoursBetween(currentTime, *T);
@@ -194,7 +194,7 @@ void NotificationController::SetNotification(int32_t count) {
         [this, alive](const std::string& why) {
           if (alive.expired()) return;
           engine::Log("Notification Falied to post");
-          engine::Log("Push service answer: " + why);
+          engine::Log("Push service answer: " + engine::Escaped(why));
           StoreDueTime(lasttime);
         });
   });
@@ -212,10 +212,10 @@ void NotificationController::HandleNotificationOpened(const platform::PushNotifi
     if (it != n.additionalData.end()) {
       std::optional<int32_t> coins = platform::ParseInt32(it->second);
       if (!coins) {
-        engine::LogWarning("Notification coins \"" + it->second + "\" is not a whole number; nothing credited");
+        engine::LogWarning("Notification coins \"" + engine::Escaped(it->second) + "\" is not a whole number; nothing credited");
       } else if (*coins <= 0) {
         // A notification from outside must not take coins away.
-        engine::LogWarning("Notification coins " + it->second + " is not a reward; nothing credited");
+        engine::LogWarning("Notification coins " + engine::Escaped(it->second) + " is not a reward; nothing credited");
       } else if (CallbacksController::instance) {
         CallbacksController::instance->AddCoins(*coins, AdManager::RewardDescType::WatchVideo,
                                                 AdManager::RewardType::Coins);
@@ -230,7 +230,7 @@ void NotificationController::HandleNotificationOpened(const platform::PushNotifi
 void NotificationController::HandleNotificationReceived(const platform::PushNotification& n) {
   std::string data;
   for (auto& [k, v] : n.additionalData) data += (data.empty() ? "" : ", ") + k + "=" + v;
-  engine::Log("Notification received: " + n.body + (data.empty() ? "" : " data: " + data));
+  engine::Log("Notification received: " + engine::Escaped(n.body) + (data.empty() ? "" : " data: " + engine::Escaped(data)));
 }
 
 void NotificationController::sendTestNotification(int32_t seconds) {

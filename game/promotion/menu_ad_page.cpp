@@ -46,7 +46,7 @@ void MenuAdPage::showMenuAd() {
 void MenuAdPage::MenuAdClick() {
   PlayButtonSound();
   const std::string link = AdManager::instance ? AdManager::instance->MenuAdLinkTo : std::string();
-  engine::Log("MenuAdLink=" + link);
+  engine::Log("MenuAdLink=" + engine::Escaped(link));
   engine().app().OpenURL(link);
   Close();
 }

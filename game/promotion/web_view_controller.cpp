@@ -58,7 +58,7 @@ void WebViewController::BackPressedAction() {
 }
 
 void WebViewController::OpenLink(const std::string& packageId) {
-  engine::Log("---------- OpenLink=" + packageId);
+  engine::Log("---------- OpenLink=" + engine::Escaped(packageId));
   engine().app().OpenURL("market://details?id=" + packageId);
 }
 
@@ -81,7 +81,7 @@ void WebViewController::OnNativeMessage(const std::string& message, const std::s
   else if (message == "appHideWebView")
     appHideWebView();
   else
-    engine::LogWarning("---------- unknown native message " + message);
+    engine::LogWarning("---------- unknown native message " + engine::Escaped(message));
 }
 
 }  // namespace game

@@ -6,9 +6,11 @@
 #include "engine/log.h"
 #include "engine/pictures.h"
 #include "engine/store.h"
+#include "engine/utf8.h"
 #include "game/core/game_enums.h"
 #include "game/notifications/notification_controller.h"
 #include "game/promotion/ad_manager.h"
+#include "game/promotion/config_text_caps.h"
 #include "game/promotion/lc_more_games.h"
 #include "game/promotion/menu_ad_page.h"
 #include "game/promotion/web_view_controller.h"
@@ -83,8 +85,15 @@ class Reading {
   }
 
   bool NotANumber(const XmlElement& e, const std::string& name, const std::string& text) {
-    return Stop("\"" + text + "\" in \"" + name + "\" of \"" + e.name() + "\" is not a number", e.name(), name,
+    return Stop("\"" + Shown(text) + "\" in \"" + name + "\" of \"" + e.name() + "\" is not a number", e.name(), name,
                 e.AttributeOffset(name));
+  }
+
+  // A value from the document as a reason quotes it: escaped, and cut when long.
+  static std::string Shown(const std::string& text) {
+    constexpr size_t kShown = 80;
+    std::string_view head = engine::Utf8Prefix(text, kShown);
+    return engine::Escaped(head) + (head.size() < text.size() ? "\u2026" : "");
   }
 
   bool Stop(std::string reason, std::string element, std::string attribute, long offset) {
@@ -188,7 +197,7 @@ engine::Task XMLReader::LoadAllCommonXML() {
   while (!req->done) co_await engine::NextFrame();
   if (!req->response.error.empty()) {
     engine::Log("---------- error DoSomething");
-    engine::LogWarning("Configuration " + ad->AllCommonUrl + ": " + req->response.error);
+    engine::LogWarning("Configuration " + engine::Escaped(ad->AllCommonUrl) + ": " + engine::Escaped(req->response.error));
     co_return;
   }
   TakeCommonText(req->response.body);
@@ -212,16 +221,32 @@ engine::Task XMLReader::LoadMenuAdXML() {
   while (!req->done) co_await engine::NextFrame();
   if (!req->response.error.empty()) {
     engine::Log("---------- error DoSomething");
-    engine::LogWarning("Configuration " + ad->MenuAdUrl + ": " + req->response.error);
+    engine::LogWarning("Configuration " + engine::Escaped(ad->MenuAdUrl) + ": " + engine::Escaped(req->response.error));
     co_return;
   }
   TakeMenuAdText(req->response.body);
 }
 
+namespace {
+// A document that is not all UTF-8 text was repaired where it entered; the reading notes where.
+void NoteRepairs(const platform::XmlDocument& doc, XMLReader::ReadReport& r) {
+  if (!doc.repairedBytes()) return;
+  auto p = doc.PositionOf(doc.firstRepairOffset());
+  r.notes.push_back("the document is not UTF-8 text: " + std::to_string(doc.repairedBytes()) +
+                    " bytes read as U+FFFD, the first at line " + std::to_string(p.line) + ", column " +
+                    std::to_string(p.column));
+}
+// Each note of a reading is one warning line.
+void LogNotes(const char* which, const XMLReader::ReadReport& r) {
+  for (auto& n : r.notes) engine::LogWarning(std::string("Configuration: ") + which + " document: " + n);
+}
+}  // namespace
+
 void XMLReader::TakeCommonText(const std::string& text) {
   commonDoc_ = std::make_shared<platform::XmlDocument>();
   commonReport = {};
   commonReport.parsed = commonDoc_->Parse(text);
+  NoteRepairs(*commonDoc_, commonReport);
   MainNode = {};
   MoreGamesNode = {};  // pointed into the previous document
   if (!commonReport.parsed) {
@@ -232,12 +257,14 @@ void XMLReader::TakeCommonText(const std::string& text) {
   }
   engine::Log("------------------------ loaded");
   ReadAllCommonXmlData();
+  LogNotes("common", commonReport);
 }
 
 void XMLReader::TakeMenuAdText(const std::string& text) {
   menuDoc_ = std::make_shared<platform::XmlDocument>();
   menuReport = {};
   menuReport.parsed = menuDoc_->Parse(text);
+  NoteRepairs(*menuDoc_, menuReport);
   MainMenuAdNode = {};
   if (!menuReport.parsed) {
     menuReport.parseError = menuDoc_->error();
@@ -249,6 +276,7 @@ void XMLReader::TakeMenuAdText(const std::string& text) {
   }
   engine::Log("------------------------ loaded");
   ReadMenuAdXmlData();
+  LogNotes("category", menuReport);
 }
 
 void XMLReader::ReadAllCommonXmlData() {
@@ -301,10 +329,10 @@ void XMLReader::ReadAllCommonXmlData() {
   if (!desc) return fail("Desc", afterReset);
   auto rateDesc = rd.Attribute(*desc, "RateDesc");
   if (!rateDesc) return fail("Desc", afterReset);
-  ad->RateDesc = *rateDesc;
+  ad->RateDesc = FitShownText(*rateDesc, "RateDesc", kOfferTextCap, commonReport.notes);
   auto shareDesc = rd.Attribute(*desc, "ShareDesc");
   if (!shareDesc) return fail("Desc", afterReset);
-  ad->ShareDesc = *shareDesc;
+  ad->ShareDesc = FitShownText(*shareDesc, "ShareDesc", kOfferTextCap, commonReport.notes);
   // 6. delays
   auto delay = rd.Element(MainNode, "Addelay");
   if (!delay) return fail("Addelay", afterReset);
@@ -330,7 +358,7 @@ void XMLReader::ReadAllCommonXmlData() {
   if (!share) return fail("shareLink", afterReset);
   auto url = rd.Attribute(*share, "urlFB");
   if (!url) return fail("shareLink", afterReset);
-  ad->ShareUrl = *url;
+  ad->ShareUrl = FitAddress(*url, "urlFB", commonReport.notes);
   // 8. page switches, position by position
   auto adIn = rd.Element(MainNode, "AdIn");
   if (!adIn) return fail("AdIn", afterReset);
@@ -353,17 +381,20 @@ void XMLReader::ReadAllCommonXmlData() {
   // 9. push ids (optional element)
   if (auto n = MainNode.Child("Notification")) {
     auto ids = rd.Attribute(n, "pushids");
-    if (!ids || !TakePushIds(rd, n, *ids)) return fail("Notification", {"more-games list"});
+    if (!ids || !TakePushIds(rd, n, FitAddress(*ids, "pushids", commonReport.notes)))
+      return fail("Notification", {"more-games list"});
   }
   // 10. more games (optional element, optional attributes)
   if (auto mg = MainNode.Child("moregames")) {
     MoreGamesNode = mg;
     ad->MgImgLinkList.clear();
     for (int i = 1; i <= 10; ++i)
-      if (auto v = mg.Attribute("mgImgLink" + std::to_string(i))) ad->MgImgLinkList.push_back(*v);
+      if (auto v = mg.Attribute("mgImgLink" + std::to_string(i)))
+        ad->MgImgLinkList.push_back(FitAddress(*v, ("mgImgLink" + std::to_string(i)).c_str(), commonReport.notes));
     ad->MgLinkToList.clear();
     for (size_t i = 1; i <= ad->MgImgLinkList.size(); ++i)
-      if (auto v = mg.Attribute("mgLinkto" + std::to_string(i))) ad->MgLinkToList.push_back(*v);
+      if (auto v = mg.Attribute("mgLinkto" + std::to_string(i)))
+        ad->MgLinkToList.push_back(FitAddress(*v, ("mgLinkto" + std::to_string(i)).c_str(), commonReport.notes));
     ad->MgImgList.assign(ad->MgImgLinkList.size(), nullptr);
     if (!ad->MgImgLinkList.empty()) StartCoroutine(DownloadImg(ad->MgImgLinkList[0], 0));
   }
@@ -398,8 +429,8 @@ engine::Task XMLReader::DownloadImg(std::string address, int32_t Index) {
     auto img = MakeImage(req->response.body, "moregames/" + std::to_string(++imageSerial_), &why);
     Publish(img);
     if (!req->response.error.empty() || !why.empty())
-      engine::LogWarning("More-games image " + address + " not loaded: " +
-                         (req->response.error.empty() ? why : req->response.error));
+      engine::LogWarning("More-games image " + engine::Escaped(address) + " not loaded: " +
+                         engine::Escaped(req->response.error.empty() ? why : req->response.error));
     if (size_t(Index) < ad->MgImgList.size()) ad->MgImgList[size_t(Index)] = img;
   }
   if (size_t(NextMGIndex) < ad->MgLinkToList.size() && size_t(NextMGIndex) < ad->MgImgLinkList.size())
@@ -424,12 +455,13 @@ void XMLReader::ReadMenuAdXmlData() {
   if (ad->PackageName.empty()) app = {};
   if (app) {
     engine::Log("---------- found");
-    if (auto ids = app.Attribute("pushids"); ids && !TakePushIds(rd, app, *ids)) return fail(all);
+    if (auto ids = app.Attribute("pushids"); ids && !TakePushIds(rd, app, FitAddress(*ids, "pushids", menuReport.notes)))
+      return fail(all);
   } else {
     engine::Log("not found");
     app = MainMenuAdNode.Child("common");
     if (!app) {
-      rd.Stop(MainMenuAdNode ? "no element for package \"" + ad->PackageName + "\" and no \"common\""
+      rd.Stop(MainMenuAdNode ? "no element for package \"" + engine::Escaped(ad->PackageName) + "\" and no \"common\""
                              : "missing root element \"games\"",
               MainMenuAdNode ? "common" : "games", "", MainMenuAdNode ? MainMenuAdNode.offset() : 0);
       return fail(all);
@@ -443,7 +475,7 @@ void XMLReader::ReadMenuAdXmlData() {
   for (auto& f : fields) {
     auto v = rd.Attribute(app, f.name);
     if (!v) return fail(all);
-    *f.field = *v;
+    *f.field = FitAddress(*v, f.name, menuReport.notes);
   }
   if (WebViewController::instance) WebViewController::instance->LoadDummyUrls();
   if (!ad->MenuAdImgLink.empty()) StartCoroutine(LoadMenuAd());
@@ -468,7 +500,7 @@ engine::Task XMLReader::LoadMenuAd() {
     if (!why.empty()) error = "image does not decode: " + why;
   }
   if (!error.empty()) {
-    engine::Log("menuAd not loaded=" + error);
+    engine::Log("menuAd not loaded=" + engine::Escaped(error));
     co_return;
   }
   engine::Log(std::string("---------- OpenMenuScene from XML Reader is Menuloaded=") +

@@ -35,6 +35,9 @@ class XMLReader : public engine::Component {
     long offset = -1;          // where in the text reading stopped
     int line = 0, column = 0;
     std::vector<std::string> skipped;  // later steps that therefore did not happen
+    // What the reading put right on its way, one line each: text that was not UTF-8, texts cut to
+    // what the pages show, addresses too long to be used.
+    std::vector<std::string> notes;
   };
   ReadReport commonReport, menuReport;
 

@@ -29,6 +29,8 @@ void AutoAcceleration::SetAutoPilotBtnsActive() {
 void AutoAcceleration::Update() {
   if (!carController) return;
   auto* img = AutoPilotBtn ? AutoPilotBtn->GetComponent<engine::Image>() : nullptr;
+  const char* state = autoPilot ? "CRUISE ON" : "CRUISE OFF";
+  if (stateText && stateText->text != state) stateText->text = state;
   if (autoPilot) {
     if (img) img->color = {0, 1, 0, img->color.a};
     if (carController->direction == 1) carController->throttleInput = 1;

@@ -18,6 +18,8 @@ class AutoAcceleration : public engine::Component {
   engine::GameObject* autoPilotBtnsObj = nullptr;
   engine::Button* AutoPilotBtn = nullptr;
   engine::Text* speedtext = nullptr;
+  // The toggle's caption, when set: says whether cruise is on, as the tint does.
+  engine::Text* stateText = nullptr;
   float minimumSpeed = 60;
   float maximumSpeed = 0;
   float SpeedLimit = 0;

@@ -98,6 +98,38 @@ engine::Button* ButtonEl(const std::string& name, GameObject* parent, Vec2 pos, 
   return b;
 }
 
+namespace {
+// Icon above, caption below, inside a plate of the given size.
+void IconAndCaption(GameObject* o, Vec2 size, const char* icon, const std::string& caption) {
+  float side = std::fmin(size.x * 0.62f, size.y * (caption.empty() ? 0.7f : 0.52f));
+  auto* img = ImageEl("Icon", o, Vec2(0, caption.empty() ? 0 : size.y * 0.14f), Vec2(side), engine::style::kText, icon);
+  img->raycastTarget = false;
+  if (caption.empty()) return;
+  Vec2 box(size.x, size.y * 0.3f);
+  TextEl("Caption", o, Vec2(0, -size.y * 0.31f), box, caption,
+         engine::style::FitFont(caption, box.x, box.y, engine::style::kFontCaption));
+}
+}  // namespace
+
+engine::Button* IconButtonEl(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size, const char* icon,
+                             const std::string& caption, Color plate) {
+  auto* b = ButtonEl(name, parent, pos, size, "", plate);
+  IconAndCaption(b->gameObject(), size, icon, caption);
+  return b;
+}
+
+engine::DriveButton* DriveEl(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size, const char* icon,
+                             const std::string& caption, engine::HeldDrive control, Color plate) {
+  auto* img = ImageEl(name, parent, pos, size, plate);
+  img->cornerRadius = engine::style::kRadiusButton;
+  img->raycastTarget = false;  // the drive button takes the pointer
+  auto* d = img->gameObject()->AddComponent<engine::DriveButton>();
+  d->size = size;
+  d->control = control;
+  IconAndCaption(img->gameObject(), size, icon, caption);
+  return d;
+}
+
 engine::Slider* SliderEl(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size, float minV, float maxV,
                          float value, Color fill) {
   auto* o = Obj(name, parent, Vec3(pos, 0));

@@ -53,6 +53,13 @@ engine::Text* TextEl(const std::string& name, GameObject* parent, Vec2 pos, Vec2
                      int fontSize = 40, Color c = Color{1, 1, 1, 1});
 engine::Button* ButtonEl(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size, const std::string& label,
                          Color c = Color{0.15f, 0.45f, 0.85f, 1});
+// A play button: its icon (a sprite of the style's icon set) over a caption fitted to its width, on
+// the HUD's button plate.
+engine::Button* IconButtonEl(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size, const char* icon,
+                             const std::string& caption, Color plate = engine::style::kHudButton);
+// An on-screen driving control (pedal, steering button) held by pointers, drawn as a play button.
+engine::DriveButton* DriveEl(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size, const char* icon,
+                             const std::string& caption, engine::HeldDrive control, Color plate);
 engine::Slider* SliderEl(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size, float minV, float maxV,
                          float value, Color fill = Color{0.2f, 0.8f, 0.3f, 1});
 

@@ -6,6 +6,11 @@
 
 #include "engine/animator.h"
 #include "game/level/damage_controller.h"
+#include "game/level/driving_hints.h"
+#include "game/level/engine_switch.h"
+#include "game/level/on_screen_controls.h"
+#include "game/level/speedometer.h"
+#include "game/level/wiper_blades.h"
 #include "game/level/fuel_manager.h"
 #include "game/level/game_manager.h"
 #include "game/level/hotel_manager.h"
@@ -19,6 +24,7 @@
 #include "kit/dashboard_button.h"
 #include "kit/gear_lever.h"
 #include "scenes/page_ui.h"
+#include "scenes/settings_panel.h"
 #include "scenes/play/build_helpers.h"
 #include "scenes/play/play_parts.h"
 
@@ -37,9 +43,9 @@ GameObject* Box(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size
   return img->gameObject();
 }
 
-engine::Button* Dash(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& label,
-                     kit::DashboardButtonType kind) {
-  auto* b = ButtonEl(name, parent, pos, size, label, kGrey);
+engine::Button* Dash(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, const char* icon,
+                     const std::string& caption, kit::DashboardButtonType kind, Color plate = style::kHudButton) {
+  auto* b = IconButtonEl(name, parent, pos, size, icon, caption, plate);
   auto* dash = b->gameObject()->AddComponent<kit::DashboardButton>();
   dash->buttonType = kind;
   // Bound here rather than when the button first shows, so buttons of hidden panels are named too.
@@ -50,6 +56,7 @@ engine::Button* Dash(GameObject* parent, const std::string& name, Vec2 pos, Vec2
 // A page: full-screen dimmer with a centred panel.
 GameObject* Page(const std::string& name, GameObject* canvas, const std::string& title) {
   auto* page = Panel(name, canvas, Vec2(0), Vec2(1920, 1080), style::kShade);
+  page->AddComponent<engine::ModalPage>();
   auto* box = Box("Box", page, Vec2(0), Vec2(1000, 680));
   TextEl("Title", box, Vec2(0, 270), Vec2(900, 80), title, style::kFontTitle, style::kAccent);
   return page;
@@ -172,18 +179,31 @@ void BuildDamagePage(GameObject* canvas, GameObject* controllers, engine::Slider
 GameObject* PauseScreen(GameObject* canvas) {
   auto* page = Panel("PausePage", canvas, Vec2(0), Vec2(1920, 1080), style::kShade);
   auto* pp = page->AddComponent<game::PausePage>();
-  auto* title = TextEl("Title", page, Vec2(0, 250), Vec2(800, 100), "PAUSED", 80);
-  auto* resume = ButtonEl("ResumeBtn", page, Vec2(0, 40), Vec2(420, 120), "RESUME", kGreen);
-  resume->Bind("PausePage.resumeBtnClicked", [pp] { pp->resumeBtnClicked(); });
-  auto* retry = ButtonEl("RetryBtn", page, Vec2(0, -130), Vec2(420, 120), "GIVE UP", kRed);
-  retry->Bind("PausePage.RetryBtnClicked", [pp] { pp->RetryBtnClicked(); });
-  pp->ObjToTween = {title->gameObject(), resume->gameObject(), retry->gameObject()};
+  auto* box = Box("Box", page, Vec2(0), Vec2(640, 760));
+  TextEl("Title", box, Vec2(0, 290), Vec2(600, 100), "PAUSED", style::kFontTitle + 16, style::kAccent);
+  const Vec2 kSize(440, 104);
+  ButtonEl("ResumeBtn", box, Vec2(0, 140), kSize, "RESUME", kGreen)
+      ->Bind("PausePage.resumeBtnClicked", [pp] { pp->resumeBtnClicked(); });
+  ButtonEl("RestartBtn", box, Vec2(0, 15), kSize, "RESTART", style::kAction)
+      ->Bind("PausePage.RestartBtnClicked", [pp] { pp->RestartBtnClicked(); });
+  ButtonEl("SettingsBtn", box, Vec2(0, -110), kSize, "SETTINGS", kGrey)
+      ->Bind("PausePage.SettingsBtnClicked", [pp] { pp->SettingsBtnClicked(); });
+  ButtonEl("RetryBtn", box, Vec2(0, -235), kSize, "GIVE UP", kRed)
+      ->Bind("PausePage.RetryBtnClicked", [pp] { pp->RetryBtnClicked(); });
+  pp->ObjToTween = {box};
+  SettingsPanelOptions so;
+  so.backHandler = "PausePage.SettingsBackBtnClicked";
+  so.back = [pp] { pp->SettingsBackBtnClicked(); };
+  so.inPlay = true;
+  pp->settingsPage = BuildSettingsPanel(page, so);
+  page->AddComponent<engine::ModalPage>()->onBack = [pp] { pp->resumeBtnClicked(); };
   page->SetActive(false);
   return page;
 }
 
 GameObject* PreFailPage(game::GameManager* gm, GameObject* canvas) {
   auto* page = Panel("PreLevelFail", canvas, Vec2(0), Vec2(1920, 1080), style::kShade);
+  page->AddComponent<engine::ModalPage>();
   auto* panel = Box("PreLFPanel", page, Vec2(0), Vec2(900, 640));
   TextEl("Title", panel, Vec2(0, 240), Vec2(800, 80), "TIME IS UP!", style::kFontTitle, style::kAccent);
   TextEl("Offer", panel, Vec2(0, 150), Vec2(800, 60), "Watch a video for 60 more seconds", 36);
@@ -204,6 +224,50 @@ GameObject* PreFailPage(game::GameManager* gm, GameObject* canvas) {
   return page;
 }
 
+// The speedometer: speed in km/h, the gear and the revs, on one plate at the bottom of the screen.
+void BuildSpeedometer(GameObject* canvas) {
+  auto* plate = ImageEl("Speedometer", canvas, Vec2(0, -400), Vec2(380, 150), style::kHudPlate);
+  plate->cornerRadius = style::kRadiusHud;
+  plate->raycastTarget = false;
+  auto* o = plate->gameObject();
+  auto* sm = o->AddComponent<game::Speedometer>();
+  auto* track = ImageEl("RevsTrack", o, Vec2(0, 55), Vec2(340, 16), style::kTrack);
+  track->cornerRadius = 8;
+  track->raycastTarget = false;
+  sm->revsBar = ImageEl("Revs", o, Vec2(0, 55), Vec2(340, 16), style::kWarn);
+  sm->revsBar->fillMethod = engine::FillMethod::Horizontal;
+  sm->revsBar->fillAmount = 0;
+  sm->revsBar->cornerRadius = 8;
+  sm->revsBar->raycastTarget = false;
+  sm->revsColor = style::kWarn;
+  sm->redlineColor = style::kBad;
+  sm->speedText = TextEl("Speed", o, Vec2(-50, -2), Vec2(220, 84), "0", 76);
+  TextEl("Unit", o, Vec2(-50, -52), Vec2(220, 34), "km/h", style::kFontSmall - 4, style::kTextDim);
+  auto* gear = ImageEl("GearBox", o, Vec2(122, -14), Vec2(100, 90), style::kPanelRaised);
+  gear->cornerRadius = style::kRadiusSmall;
+  gear->raycastTarget = false;
+  sm->gearText = TextEl("Gear", gear->gameObject(), Vec2(0), Vec2(96, 80), "N", style::kFontHeading, style::kAccent);
+}
+
+// The on-screen pedals and steering wheel, for a mouse or a touch screen (shown by the setting).
+void BuildTouchControls(GameObject* controls) {
+  auto* touch = Obj("TouchControls", controls);
+  auto* wheel = DriveEl("TouchWheel", touch, Vec2(-600, -395), Vec2(230, 230), style::icon::kWheel, "",
+                        engine::HeldDrive::Wheel, style::kClear);
+  wheel->gameObject()->GetComponent<engine::Image>()->cornerRadius = 0;
+  DriveEl("TouchBrake", touch, Vec2(660, -400), Vec2(170, 170), style::icon::kBrake, "BRAKE",
+          engine::HeldDrive::Brake, Color{style::kBad.r, style::kBad.g, style::kBad.b, 0.85f});
+  DriveEl("TouchHandbrake", touch, Vec2(660, -262), Vec2(150, 80), style::icon::kHandbrake, "",
+          engine::HeldDrive::Handbrake, style::kHudButton);
+  DriveEl("TouchThrottle", touch, Vec2(850, -380), Vec2(150, 220), style::icon::kThrottle, "GAS",
+          engine::HeldDrive::Throttle, Color{style::kGood.r, style::kGood.g, style::kGood.b, 0.85f});
+  // The component sits on a holder that stays active, so it can show the controls again.
+  auto* holder = Obj("OnScreenControls", controls);
+  auto* live = holder->AddComponent<game::OnScreenControls>();
+  live->controls = touch;
+  live->wheel = wheel->gameObject()->Find("Icon");
+}
+
 }  // namespace
 
 void BuildHud(game::GameManager* gm) {
@@ -217,15 +281,16 @@ void BuildHud(game::GameManager* gm) {
   gm->timerText = TextEl("TimerText", timer, Vec2(0), Vec2(300, 80), " 00:00", 56);
   timer->SetActive(false);
   gm->RemainingtimeObj = timer;
-  auto* gauges = Obj("Gauges", canvas, Vec3(700, 470, 0));
-  TextEl("FuelLabel", gauges, Vec2(-210, 25), Vec2(80, 40), "FUEL", 28);
-  auto* fuelBar = SliderEl("FuelGauge", gauges, Vec2(0, 25), Vec2(320, 32), 0, 62, 62, style::kWarn);
-  TextEl("HealthLabel", gauges, Vec2(-210, -25), Vec2(80, 40), "HP", 28);
-  auto* health = SliderEl("HealthBar", gauges, Vec2(0, -25), Vec2(320, 32), 0, 10, 10, kGreen);
+  // Beside the pause button, clear of the right mirror's picture.
+  auto* gauges = Obj("Gauges", canvas, Vec3(670, 470, 0));
+  TextEl("FuelLabel", gauges, Vec2(-190, 25), Vec2(80, 40), "FUEL", style::kFontSmall);
+  auto* fuelBar = SliderEl("FuelGauge", gauges, Vec2(0, 25), Vec2(280, 32), 0, 62, 62, style::kWarn);
+  TextEl("HealthLabel", gauges, Vec2(-190, -25), Vec2(80, 40), "HP", style::kFontSmall);
+  auto* health = SliderEl("HealthBar", gauges, Vec2(0, -25), Vec2(280, 32), 0, 10, 10, kGreen);
 
   // Minimap, mirror, views.
   // The minimap camera's picture; the pointer marks the truck on it.
-  auto* minimap = ImageEl("Minimap", canvas, Vec2(-740, 320), Vec2(380, 380), Color{1, 1, 1, 1}, "rt:minimap");
+  auto* minimap = ImageEl("Minimap", canvas, Vec2(-745, 345), Vec2(340, 340), Color{1, 1, 1, 1}, "rt:minimap");
   // The pointer pulses up to five times its size, so it starts small.
   // The map turns with the truck, so its pointer always points up the picture.
   auto* pointer = ImageEl("Pointer", minimap->gameObject(), Vec2(0), Vec2(12, 12), Color{1, 0.2f, 0.2f, 1}, "icon_up");
@@ -244,62 +309,85 @@ void BuildHud(game::GameManager* gm) {
   auto* orbit = ImageEl("OrbitHint", canvas, Vec2(0, 320), Vec2(150, 150), Color{1, 1, 1, 0}, "icon_orbit", false);
   orbit->raycastTarget = false;
   gm->OrbitcameraImg = orbit;
-  // The wiper blades rest at the bottom of the windscreen; their animator sweeps them while on.
-  auto* wipers = ImageEl("Wipers", canvas, Vec2(0, -470), Vec2(640, 14), Color{0.1f, 0.1f, 0.1f, 0.85f}, "wipers");
-  wipers->raycastTarget = false;
-  wipers->gameObject()->AddComponent<engine::Animator>()->SetEnabled(false);
-  gm->wipersObj = wipers->gameObject();
+  // The wiper blades sweep from the bottom of the screen while their animator runs.
+  auto* wipers = Obj("Wipers", canvas);
+  wipers->AddComponent<engine::Animator>()->SetEnabled(false);
+  auto* sweep = wipers->AddComponent<game::WiperBlades>();
+  for (float x : {-420.f, 260.f}) {
+    auto* blade = ImageEl("Blade", wipers, Vec2(x, -560), Vec2(14, 640), Color{0.08f, 0.08f, 0.09f, 0}, "");
+    blade->raycastTarget = false;
+    blade->cornerRadius = 7;
+    sweep->blades.push_back(blade);
+  }
+  gm->wipersObj = wipers;
 
-  // HUD buttons.
-  ButtonEl("PauseBtn", canvas, Vec2(-880, 470), Vec2(110, 110), "II")
+  // HUD buttons: the pause button top right, the cab's buttons down the right side.
+  const Vec2 kSide(110, 105);
+  IconButtonEl("PauseBtn", canvas, Vec2(885, 480), Vec2(100, 100), style::icon::kPause, "")
       ->Bind("GameManager.PausebtnClicked", [gm] { gm->PausebtnClicked(); });
-  ButtonEl("MirrorBtn", canvas, Vec2(880, 280), Vec2(130, 100), "MIRROR")
+  IconButtonEl("MirrorBtn", canvas, Vec2(875, 330), kSide, style::icon::kMirror, "MIRROR")
       ->Bind("GameManager.MirrorBtnClicked", [gm] { gm->MirrorBtnClicked(); });
-  ButtonEl("HornBtn", canvas, Vec2(880, 160), Vec2(130, 100), "HORN")
+  IconButtonEl("HornBtn", canvas, Vec2(875, 210), kSide, style::icon::kHorn, "HORN")
       ->Bind("GameManager.HornbtnClicked", [gm] { gm->HornbtnClicked(); });
-  ButtonEl("WipersBtn", canvas, Vec2(880, 40), Vec2(130, 100), "WIPERS")
+  IconButtonEl("WipersBtn", canvas, Vec2(875, 90), kSide, style::icon::kWipers, "WIPERS")
       ->Bind("GameManager.WipersBtnClicked", [gm] { gm->WipersBtnClicked(); });
   // The 360 button turns the orbit view on, with its hint, and off again.
   auto* chase = engine::Engine::Current().FindObjectOfType<kit::ChaseCamera>();
-  ButtonEl("OrbitBtn", canvas, Vec2(880, -80), Vec2(130, 100), "360")
+  IconButtonEl("OrbitBtn", canvas, Vec2(875, -30), kSide, style::icon::kOrbit, "360")
       ->Bind("GameManager.OrbitDegreesImageActive", [gm, chase] {
         if (!chase || chase->ToggleOrbit()) gm->OrbitDegreesImageActive();
       });
-  Dash(canvas, "CameraBtn", Vec2(880, -200), Vec2(130, 100), "CAM", kit::DashboardButtonType::ChangeCamera);
+  Dash(canvas, "CameraBtn", Vec2(875, -150), kSide, style::icon::kCamera, "CAMERA", kit::DashboardButtonType::ChangeCamera);
   // Lights up on the camera button's corner while the driver view is on (the cab is its own dashboard).
-  gm->DriverViewImg = ImageEl("DriverViewImg", canvas, Vec2(928, -163), Vec2(44, 44), Color{0.3f, 0.95f, 0.4f, 1},
+  gm->DriverViewImg = ImageEl("DriverViewImg", canvas, Vec2(916, -113), Vec2(36, 36), Color{0.3f, 0.95f, 0.4f, 1},
                               "icon_view", false);
   gm->DriverViewImg->raycastTarget = false;
 
-  // Engine start: pulses for attention until the engine runs.
-  auto* start = Dash(canvas, "StartEngineBtn", Vec2(0, -330), Vec2(380, 130), "START ENGINE",
-                     kit::DashboardButtonType::Start);
+  // The engine: START while it is off (pulsing for attention until it first runs), STOP while it runs.
+  const Vec2 kEngine(260, 110);
+  auto* start = Dash(canvas, "StartEngineBtn", Vec2(-330, -400), kEngine, style::icon::kEngine, "START ENGINE",
+                     kit::DashboardButtonType::Start, kGreen);
   start->gameObject()->AddComponent<game::ButtonHighLightScript>();
   gm->startEngineBtn = start->gameObject();
+  auto* stop = Dash(canvas, "StopEngineBtn", Vec2(-330, -400), kEngine, style::icon::kEngine, "STOP ENGINE",
+                    kit::DashboardButtonType::Stop, style::kHudButton);
+  stop->gameObject()->SetActive(false);
+  auto* engineSwitch = Obj("EngineSwitch", canvas)->AddComponent<game::EngineSwitch>();
+  engineSwitch->startBtn = start->gameObject();
+  engineSwitch->stopBtn = stop->gameObject();
   gm->startEngineHelpTxt =
-      TextEl("StartEngineHelp", canvas, Vec2(0, -210), Vec2(900, 60), "Start the engine to begin", 40)->gameObject();
+      TextEl("StartEngineHelp", canvas, Vec2(-330, -300), Vec2(700, 60), "Start the engine to begin", style::kFontBody)
+          ->gameObject();
+  BuildSpeedometer(canvas);
 
-  // Driving controls, shown once the engine runs.
+  // Driving controls, shown once the engine runs: lights and indicators down the left side, the
+  // gearbox beside the pedals.
   auto* controls = Obj("Controls", canvas);
-  Dash(controls, "GearUpBtn", Vec2(600, -300), Vec2(120, 90), "+", kit::DashboardButtonType::GearUp);
-  Dash(controls, "GearDownBtn", Vec2(600, -400), Vec2(120, 90), "-", kit::DashboardButtonType::GearDown);
-  Dash(controls, "HeadlightsBtn", Vec2(-600, -300), Vec2(140, 90), "LIGHTS", kit::DashboardButtonType::Headlights);
-  Dash(controls, "HazardBtn", Vec2(-600, -400), Vec2(140, 90), "HAZARD", kit::DashboardButtonType::HazardLights);
-  Dash(controls, "LeftIndicatorBtn", Vec2(-780, -300), Vec2(120, 90), "<", kit::DashboardButtonType::LeftIndicator);
-  Dash(controls, "RightIndicatorBtn", Vec2(-780, -400), Vec2(120, 90), ">",
+  Dash(controls, "HeadlightsBtn", Vec2(-875, -25), kSide, style::icon::kLights, "LIGHTS",
+       kit::DashboardButtonType::Headlights);
+  Dash(controls, "HazardBtn", Vec2(-875, -145), kSide, style::icon::kHazard, "HAZARD",
+       kit::DashboardButtonType::HazardLights);
+  Dash(controls, "LeftIndicatorBtn", Vec2(-880, -265), Vec2(100, 90), style::icon::kIndicatorLeft, "",
+       kit::DashboardButtonType::LeftIndicator);
+  Dash(controls, "RightIndicatorBtn", Vec2(-770, -265), Vec2(100, 90), style::icon::kIndicatorRight, "",
        kit::DashboardButtonType::RightIndicator);
-  auto* lever = Obj("GearLever", controls, Vec3(780, -350, 0));
+  Dash(controls, "GearUpBtn", Vec2(340, -345), Vec2(100, 90), style::icon::kGearUp, "", kit::DashboardButtonType::GearUp);
+  Dash(controls, "GearDownBtn", Vec2(340, -445), Vec2(100, 90), style::icon::kGearDown, "",
+       kit::DashboardButtonType::GearDown);
+  auto* lever = Obj("GearLever", controls, Vec3(480, -400, 0));
   auto* sb = lever->AddComponent<engine::Scrollbar>();
-  sb->size = Vec2(90, 220);
+  sb->size = Vec2(80, 180);
   auto* gl = lever->AddComponent<kit::GearLever>();
   sb->onValueChanged = [gl](float v) { gl->OnValueChanged(v); };
+  BuildTouchControls(controls);
   controls->SetActive(false);
   gm->ControlsObj = controls;
-  auto* footer = Panel("Footer", canvas, Vec2(0, -500), Vec2(1920, 80), style::kHudPlate, false);
-  TextEl("Keys", footer, Vec2(0), Vec2(1800, 60),
-         "W/S throttle and brake  A/D steer  Space handbrake  C camera  Tab/Enter buttons  F1 controls", 30);
+  auto* footer = Panel("Footer", canvas, Vec2(0, -515), Vec2(1920, 50), style::kHudPlate, false);
+  TextEl("Keys", footer, Vec2(0), Vec2(1800, 44),
+         "W/S throttle and brake  A/D steer  Space handbrake  E engine  C camera  Tab/Enter buttons  F1 controls",
+         style::kFontSmall - 4);
   gm->footerObj = footer;
-  auto* cruise = Dash(canvas, "AutoAccelBtn", Vec2(-880, -80), Vec2(130, 100), "CRUISE",
+  auto* cruise = Dash(canvas, "AutoAccelBtn", Vec2(-875, 95), kSide, style::icon::kCruise, "CRUISE",
                       kit::DashboardButtonType::AutoAcceleration);
   cruise->gameObject()->SetActive(false);
   gm->AutoAccelBtn = cruise->gameObject();
@@ -317,8 +405,16 @@ void BuildHud(game::GameManager* gm) {
   help->SetActive(false);
   gm->helpObj = help;
   auto* hints = Obj("AllHelp", canvas);
-  TextEl("CoupleHint", hints, Vec2(0, 250), Vec2(1000, 50), "Reverse onto the trailer to couple it", 34);
-  TextEl("RouteHint", hints, Vec2(0, 200), Vec2(1000, 50), "Follow the yellow line on the road", 30);
+  auto hint = [hints](const char* name, const char* text) {
+    auto* plate = ImageEl(name, hints, Vec2(0, 250), Vec2(760, 64), style::kHudPlate);
+    plate->cornerRadius = style::kRadiusHud;
+    plate->raycastTarget = false;
+    TextEl("Text", plate->gameObject(), Vec2(0), Vec2(740, 56), text, style::kFontBody);
+    return plate->gameObject();
+  };
+  auto* drivingHints = hints->AddComponent<game::DrivingHints>();
+  drivingHints->coupleHint = hint("CoupleHint", "Reverse onto the trailer to couple it");
+  drivingHints->routeHint = hint("RouteHint", "Follow the yellow line on the road");
   hints->SetActive(false);
   gm->allHelpObj = hints;
 
@@ -334,10 +430,13 @@ void BuildHud(game::GameManager* gm) {
   BuildDamagePage(canvas, controllers, health);
   gm->prelFObj = PreFailPage(gm, canvas);
   auto* loadingMap = Panel("LoadingMap", canvas, Vec2(0), Vec2(1920, 1080), style::kCover, true);
+  loadingMap->AddComponent<engine::ModalPage>();
   TextEl("Text", loadingMap, Vec2(0), Vec2(900, 80), "Loading the next map...", 56);
   loadingMap->SetActive(false);
   gm->loadingMapObj = loadingMap;
   gm->pausePage = PauseScreen(canvas);
+  drivingHints->pages = {gm->pausePage, gm->helpObj, gm->prelFObj, gm->NoFuelObj, gm->restaurantObj, gm->HotelObj,
+                         gm->policeCheckingObj, gm->loadingMapObj, canvas->Find("Damage")};
   auto* tint = ImageEl("TintBg", canvas, Vec2(0), Vec2(1920, 1080), Color{1, 1, 1, 0}, "", false);
   tint->raycastTarget = false;
   gm->tintBg = tint;

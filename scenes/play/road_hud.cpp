@@ -26,11 +26,14 @@ void CruisePanel(GameObject* canvas, engine::Button* dashboardBtn) {
   ac->SetEnabled(false);
   ac->minimumSpeed = 60;
   ac->autoPilot = false;
-  auto* panel = Panel("CruisePanel", host, Vec2(-700, -80), Vec2(300, 330), engine::style::kHudPlate);
+  auto* panel = Panel("CruisePanel", host, Vec2(-630, 20), Vec2(300, 330), engine::style::kHudPlate);
   panel->GetComponent<engine::Image>()->cornerRadius = engine::style::kRadiusHud;
   ac->autoPilotBtnsObj = panel;
   ac->speedtext = TextEl("SpeedText", panel, Vec2(0, 100), Vec2(260, 100), "60\n KM/H", 36);
+  // The toggle is tinted white (off) or green (on): its caption is dark on both.
   ac->AutoPilotBtn = ButtonEl("AutoPilotBtn", panel, Vec2(0, -10), Vec2(240, 90), "CRUISE ON/OFF", Color{1, 1, 1, 1});
+  ac->stateText = ac->AutoPilotBtn->gameObject()->Find("Label")->GetComponent<engine::Text>();
+  ac->stateText->color = engine::style::kTextDark;
   ac->AutoPilotBtn->Bind("AutoAcceleration.AutoPilotBtnClicked", [ac] {
     game::PlayButtonSound();
     ac->AutoPilotBtnClicked();
@@ -53,12 +56,12 @@ void CruisePanel(GameObject* canvas, engine::Button* dashboardBtn) {
 }
 
 void GearIcons(GameObject* controls, GameObject* lever) {
-  auto* holder = Obj("GearImage", controls, Vec3(780, -200, 0));
+  auto* holder = Obj("GearImage", controls, Vec3(480, -265, 0));
   auto* gi = holder->AddComponent<game::GearImage>();
-  gi->gearD = ImageEl("GearD", holder, Vec2(0), Vec2(70, 70), Color{0.2f, 0.9f, 0.3f, 1}, "gear_d");
-  gi->gearR = ImageEl("GearR", holder, Vec2(0), Vec2(70, 70), Color{0.95f, 0.3f, 0.2f, 1}, "gear_r", false);
-  TextEl("D", gi->gearD->gameObject(), Vec2(0), Vec2(70, 70), "D", 44);
-  TextEl("R", gi->gearR->gameObject(), Vec2(0), Vec2(70, 70), "R", 44);
+  gi->gearD = ImageEl("GearD", holder, Vec2(0), Vec2(70, 60), engine::style::kGood, "gear_d");
+  gi->gearR = ImageEl("GearR", holder, Vec2(0), Vec2(70, 60), engine::style::kBad, "gear_r", false);
+  TextEl("D", gi->gearD->gameObject(), Vec2(0), Vec2(70, 60), "D", 40);
+  TextEl("R", gi->gearR->gameObject(), Vec2(0), Vec2(70, 60), "R", 40);
   if (auto* gl = lever->GetComponent<kit::GearLever>())
     gl->onPositionChanged = [](int p) {
       if (!game::GearImage::instance) return;

@@ -57,6 +57,7 @@ TEST(Options, RejectsBadArgumentsWithAReason) {
       {{"--frame-time"}, "--frame-time needs"},
       {{"--frame-time", "0"}, "--frame-time needs"},
       {{"--frame-time", "1/60"}, "--frame-time needs"},
+      {{"--frame-time", "1e-300"}, "from 0.0001 to 1"},
       {{"--seed", "-1"}, "--seed needs"},
       {{"--max-seconds", "inf"}, "--max-seconds needs"},
       {{"--level", "16"}, "from 1 to 15"},
@@ -113,6 +114,12 @@ TEST(LogPrinter, PlainMessagesPrintExactlyAsLogged) {
   EXPECT_EQ(timed.out, "[12.346] a\n");
   EXPECT_EQ(timed.err, "[12.346] error: b\n");
   engine::Log("after the printer is gone");  // no sink left behind to write to a closed file
+}
+
+// Whatever reaches the printer unescaped, no byte of it drives the terminal.
+TEST(LogPrinter, ControlBytesArePrintedAsEscapes) {
+  auto p = PrintWith({}, [] { engine::LogWarning("refused \x1b[2J\rnow\a\tok\nsecond line"); });
+  EXPECT_EQ(p.err, "warning: refused \\x1B[2J\\x0Dnow\\x07\tok\nsecond line\n");
 }
 
 }  // namespace

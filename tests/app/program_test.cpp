@@ -64,9 +64,37 @@ TEST(Program, ScriptErrorsAreReportedBeforeAnythingRuns) {
   EXPECT_NE(r.output.find(bad + ":3: usage: wait"), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find("Demo scene ready"), std::string::npos) << r.output;
 
-  Result missing = RunGame("--headless --script /nonexistent/x.script");
-  EXPECT_EQ(missing.status, 1);
-  EXPECT_NE(missing.output.find("cannot read script /nonexistent/x.script"), std::string::npos) << missing.output;
+}
+
+// Bad options and scripts that cannot be read end the program at once with one line and status 2:
+// a frame too short to move the clock ran for ever, /dev/zero and /dev/urandom were read until memory
+// ran out, and a directory was an empty script that "passed". Each run is given a minute at most.
+TEST(Program, BadFrameTimesAndUnreadableScriptsAreRefused) {
+  const std::string dir = std::filesystem::temp_directory_path().string();
+  struct Case {
+    std::string args, says;
+  } cases[] = {
+      {"--frame-time 1e-300 --max-seconds 1", "--frame-time needs a frame time in seconds, from 0.0001 to 1"},
+      {"--script /nonexistent/x.script", "cannot read script /nonexistent/x.script: No such file or directory"},
+      {"--script /dev/zero", "cannot read script /dev/zero: is a device, not a file"},
+      {"--script /dev/urandom", "cannot read script /dev/urandom: is a device, not a file"},
+      {"--script " + dir, "cannot read script " + dir + ": is a directory"},
+  };
+  for (auto& c : cases) {
+    Result r = RunGame("--headless --scene Demo --store :memory: " + c.args, "timeout 60");
+    EXPECT_EQ(r.status, 2) << c.args << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+  }
+  Result shortest = RunGame("--headless --scene Demo --store :memory: --frame-time 0.0001 --max-seconds 0.05", "timeout 60");
+  EXPECT_EQ(shortest.status, 0) << shortest.output;
+}
+
+// A recording that cannot be written is an error, not an empty file and status 0.
+TEST(Program, RecordingToAFullDiskFails) {
+  Result r = RunGame("--headless --scene Demo --store :memory: --max-seconds 1 --record /dev/full", "timeout 60");
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("error: Recording: cannot write /dev/full (No space left on device)"), std::string::npos)
+      << r.output;
 }
 
 TEST(Program, OptionsAndTheNoDisplayFallback) {
@@ -74,7 +102,7 @@ TEST(Program, OptionsAndTheNoDisplayFallback) {
   EXPECT_EQ(bad.status, 2);
   EXPECT_NE(bad.output.find("--frame-time needs"), std::string::npos) << bad.output;
 
-  Result noScene = RunGame("--headless --scene Nowhere");
+  Result noScene = RunGame("--headless --store :memory: --scene Nowhere");
   EXPECT_EQ(noScene.status, 2);
   EXPECT_NE(noScene.output.find("no scene named Nowhere"), std::string::npos) << noScene.output;
 

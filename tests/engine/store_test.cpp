@@ -481,6 +481,76 @@ TEST_F(StoreTest, FullDiskKeepsTheGoodFileAndRunsInMemory) {
   EXPECT_TRUE(AsideFiles(small).empty());
 }
 
+// Runs fn in a child process and gives its exit status; -1 when it did not end within the time (it is
+// then killed): a store that waits for ever must fail the test, not hang it.
+int InChild(const std::function<int()>& fn, int seconds = 30) {
+  pid_t pid = fork();
+  if (pid == 0) _exit(fn());
+  int status = 0;
+  for (int i = 0; i < seconds * 100; ++i) {
+    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+    usleep(10'000);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+  return -1;
+}
+
+// Something at the store's path that is no file (a FIFO made the start wait for ever for a writer):
+// one line, a run from defaults in memory, and the thing left as it was.
+TEST_F(StoreTest, NothingButAFileAtThePathIsLeftAloneAndTheRunIsInMemory) {
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    const char* says;
+  } cases[] = {
+      {"FIFO", [&] { ASSERT_EQ(mkfifo(db_.c_str(), 0644), 0); }, "progress.db is a FIFO, not a file"},
+      {"directory", [&] { fs::create_directories(db_); }, "progress.db is a directory, not a file"},
+      {"FIFO as its log", [&] {
+         MakeGoodFile(db_);
+         ASSERT_EQ(mkfifo((db_.string() + "-wal").c_str(), 0644), 0);
+       }, "progress.db-wal is a FIFO, not a file"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    c.make();
+    const auto type = fs::symlink_status(db_).type();
+    int status = InChild([&] {
+      LogCapture log;
+      auto s = Store::Open(db_);
+      if (s->healthy() || s->HasKey(game::keys::kCoins) || StoreLines(log) != 1 || !log.Contains(c.says)) return 1;
+      s->SetInt(game::keys::kCoins, 5);  // the run plays on in memory
+      return s->GetInt(game::keys::kCoins, 0) == 5 ? 0 : 2;
+    });
+    EXPECT_EQ(status, 0) << (status == -1 ? "the store waited for ever" : "wrong state or lines");
+    EXPECT_EQ(fs::symlink_status(db_).type(), type);
+    EXPECT_TRUE(AsideFiles().empty());
+  }
+}
+
+// A good file the game may not read was taken for a damaged one and moved aside, the player starting
+// from zero. It stays where it is; the run plays from defaults in memory and says so. Root reads any
+// file, so there the store is opened by a child that is nobody.
+TEST_F(StoreTest, UnreadableGoodFileIsLeftWhereItIs) {
+  MakeGoodFile(db_);
+  const std::string before = ReadBytes(db_);
+  fs::permissions(db_, fs::perms::none);
+  fs::permissions(dir_, fs::perms::all);
+  int status = InChild([&] {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 3;
+    LogCapture log;
+    auto s = Store::Open(db_);
+    if (s->healthy() || s->GetInt(game::keys::kCoins, 0) != 0) return 1;
+    return StoreLines(log) == 1 && log.Contains("cannot read") && log.Contains("left as it is") ? 0 : 2;
+  });
+  EXPECT_EQ(status, 0);
+  fs::permissions(db_, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(ReadBytes(db_), before);
+  EXPECT_TRUE(AsideFiles().empty());
+}
+
 // Runs the game headless for a few seconds on the given store; exit status and output.
 std::pair<int, std::string> RunGame(const fs::path& store, const std::string& extra = "") {
   std::string cmd = std::string(TRUCKGAME_BIN) + " --headless --offline --max-seconds 3 --store '" + store.string() +
@@ -500,6 +570,44 @@ TEST_F(StoreTest, ProgressSurvivesARestartOfTheProgram) {
   ASSERT_EQ(st1, 0) << out1;
   auto [st2, out2] = RunGame(db_, "--script '" + (dir_ / "check.txt").string() + "'");
   EXPECT_EQ(st2, 0) << out2;
+}
+
+// Two games on one progress each kept their own copy in memory and wrote it back: coins and sessions
+// were lost and both paid for the same truck. A second game on the same store now refuses to run,
+// with one line, and the first one's progress is untouched; once the first has ended, it runs.
+TEST_F(StoreTest, ASecondGameOnTheSameProgressIsRefused) {
+  WriteBytes(dir_ / "hold.txt", "set store coins 6600\nwait 1000000\n");
+  WriteBytes(dir_ / "spend.txt", "set store coins 1\n");
+  const fs::path firstOut = dir_ / "first.out";
+  pid_t first = fork();
+  ASSERT_GE(first, 0);
+  if (first == 0) {
+    int fd = open(firstOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(fd, 1);
+    dup2(fd, 2);
+    execl(TRUCKGAME_BIN, TRUCKGAME_BIN, "--headless", "--offline", "--store", db_.c_str(), "--script",
+          (dir_ / "hold.txt").c_str(), nullptr);
+    _exit(127);
+  }
+  // The first game has set its coins once its first scene has started.
+  for (int i = 0; i < 3000 && ReadBytes(firstOut).find("No Internet Connection") == std::string::npos; ++i)
+    usleep(10'000);
+  ASSERT_NE(ReadBytes(firstOut).find("No Internet Connection"), std::string::npos) << ReadBytes(firstOut);
+
+  auto [status, out] = RunGame(db_, "--script '" + (dir_ / "spend.txt").string() + "'");
+  EXPECT_EQ(WEXITSTATUS(status), 1) << out;
+  EXPECT_NE(out.find("error: Progress store: " + db_.string() + ": the game is already running with this progress\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("Script "), std::string::npos) << "nothing of the second game ran:\n" << out;
+
+  kill(first, SIGTERM);
+  int firstStatus = 0;
+  waitpid(first, &firstStatus, 0);
+  EXPECT_EQ(Store::Open(db_)->GetInt(game::keys::kCoins, 0), 6600);
+  auto [again, out2] = RunGame(db_, "--script '" + (dir_ / "spend.txt").string() + "'");
+  EXPECT_EQ(again, 0) << out2;
+  EXPECT_EQ(Store::Open(db_)->GetInt(game::keys::kCoins, 0), 1);
 }
 
 // The program itself with a damaged or unwritable store: it starts, says so once, and plays on.

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 #include <vector>
 
+#include "app/gallery.h"
 #include "engine/engine.h"
 #include "frontend/audio_mixer.h"
 #include "frontend/clip_synth.h"
+#include "game/core/sound_manager.h"
 
 namespace {
 using frontend::AudioMixer;
@@ -185,6 +189,72 @@ TEST_F(MixerScene, MovingSourcesRiseAsTheyComeAndFallAsTheyGo) {
   EXPECT_FLOAT_EQ(AudioMixer::DopplerFactor(60, 0, 0), 1) << "doppler level 0";
   EXPECT_NEAR(AudioMixer::DopplerFactor(0, 30, 1), 373.f / 343, 1e-4) << "the listener drives towards it";
   EXPECT_LT(AudioMixer::DopplerFactor(1e6f, 0, 1), 2.01f);
+}
+
+// The mix in play, heard from the chase camera with the first scene's music playing: loudness of the
+// playing sources that pass `keep`, the others silenced for the measure, in dB of the output's RMS.
+class PlayMix : public ::testing::Test {
+ protected:
+  engine::Engine e;
+  AudioMixer mixer;
+  void Reach(bool musicOn) {
+    app::gallery::PrepareEngine(e);
+    app::gallery::Stage s(e);
+    s.Store("sound", musicOn ? 1 : 0).PlayFromMenu(1).StartEngine().Wait(1);
+    ASSERT_FALSE(s.failed()) << s.failure();
+  }
+  double Level(const std::function<bool(const engine::AudioSource&)>& keep) {
+    std::vector<std::pair<engine::AudioSource*, float>> muted;
+    e.ForEachObject([&](engine::GameObject* o) {
+      for (auto* src : o->GetComponents<engine::AudioSource>())
+        if (!keep(*src)) muted.emplace_back(src, std::exchange(src->volume, 0.f));
+    });
+    AudioMixer m;
+    m.Update(e);
+    std::vector<float> out(size_t(AudioMixer::kRate) * 2);
+    m.Mix(out.data(), AudioMixer::kRate);
+    for (auto& [src, v] : muted) src->volume = v;
+    double sum = 0;
+    for (size_t i = out.size() / 4; i < out.size(); ++i) sum += double(out[i]) * out[i];  // past the gain ramp
+    return 10 * std::log10(sum / double(out.size() * 3 / 4) + 1e-12);
+  }
+  static bool Music(const engine::AudioSource& s) { return s.music && s.isPlaying(); }
+};
+
+TEST_F(PlayMix, EngineHornAndIndicatorAreHeardOverTheMusic) {
+  Reach(true);
+  auto* sm = game::Sound_Manager::_instance;
+  ASSERT_TRUE(sm && sm->Sound_playarea->isPlaying());
+  double music = Level(Music);
+  EXPECT_GT(music, -60) << "the play music is heard";
+  double engineIdle = Level([](const engine::AudioSource& s) { return s.clip.find("engine") != std::string::npos; });
+  sm->horn_sound->Play();
+  sm->indicator_sound->Play();
+  double horn = Level([sm](const engine::AudioSource& s) { return &s == sm->horn_sound; });
+  double ticks = Level([sm](const engine::AudioSource& s) { return &s == sm->indicator_sound; });
+  EXPECT_GT(engineIdle, music + 3) << "the idling engine";
+  EXPECT_GT(horn, music + 6) << "the horn";
+  EXPECT_GT(ticks, music - 3) << "the indicators";
+}
+
+// Music OFF is off everywhere: the level's music is silent, its other sounds are not; the volumes
+// scale the music and the effects.
+TEST_F(PlayMix, MusicSettingAndVolumesApplyInPlay) {
+  Reach(false);
+  auto all = [](const engine::AudioSource&) { return true; };
+  EXPECT_LT(Level(Music), -100) << "music off";
+  double effects = Level(all);
+  EXPECT_GT(effects, -40);
+  engine::Prefs::SetInt("EffectsVolume", 50);
+  game::ApplySoundSettings();
+  EXPECT_NEAR(Level(all), effects - 6.02, 0.5) << "effects at half";
+  engine::Prefs::SetInt("sound", 1);
+  engine::Prefs::SetInt("MusicVolume", 100);
+  game::ApplySoundSettings();
+  double full = Level(Music);
+  engine::Prefs::SetInt("MusicVolume", 25);
+  game::ApplySoundSettings();
+  EXPECT_NEAR(Level(Music), full - 12.04, 0.5) << "music at a quarter";
 }
 
 }  // namespace

@@ -133,11 +133,99 @@ TEST_F(InputTest, ReboundKeysDriveTheirNewAction) {
   EXPECT_FALSE(input.captureKey);
 }
 
-TEST_F(InputTest, FullScreenKeyGoesThroughTheApplication) {
+TEST_F(InputTest, FullScreenKeyGoesThroughTheApplicationAndIsKept) {
   Tap(SDLK_F11);
   EXPECT_TRUE(e.app().fullScreen());
+  EXPECT_EQ(e.store().GetInt(engine::kWindowFullScreenKey, -1), 1) << "the next launch opens full screen";
   Tap(SDLK_F11);
   EXPECT_FALSE(e.app().fullScreen());
+  EXPECT_EQ(e.store().GetInt(engine::kWindowFullScreenKey, -1), 0);
+}
+
+// Escape closes the topmost page that has a way back, and the scene behind it does not hear the key;
+// a page without one lets the key through, and with no page it is the back key.
+TEST_F(InputTest, EscapeClosesTheTopmostPageFirst) {
+  auto* canvas = e.FindObject("Canvas");
+  auto page = [&](const char* name, bool closes) {
+    auto* o = e.CreateObject(name, canvas);
+    auto* m = o->AddComponent<engine::ModalPage>();
+    if (closes) m->onBack = [o] { o->SetActive(false); };
+    return o;
+  };
+  auto* lower = page("Lower", true);
+  auto* upper = page("Upper", true);
+  Tap(SDLK_ESCAPE);
+  EXPECT_FALSE(upper->activeSelf());
+  EXPECT_TRUE(lower->activeSelf());
+  EXPECT_FALSE(e.input().GetKeyDown(Key::Back));
+  Tap(SDLK_ESCAPE);
+  EXPECT_FALSE(lower->activeSelf());
+  EXPECT_FALSE(e.input().GetKeyDown(Key::Back));
+  Tap(SDLK_ESCAPE);
+  EXPECT_TRUE(e.input().GetKeyDown(Key::Back));
+  e.Frame(1.0 / 60);
+  page("Gift", false);
+  Tap(SDLK_ESCAPE);
+  EXPECT_TRUE(e.input().GetKeyDown(Key::Back));
+}
+
+// Fingers on a touch screen: one holds the throttle pedal while another turns the wheel, a third taps
+// a button; SDL's mouse events made from the touches are not taken a second time.
+TEST_F(InputTest, SeveralFingersDriveAndTapTogether) {
+  auto* canvas = e.FindObject("Canvas");
+  auto drive = [&](const char* name, engine::Vec2 at, engine::HeldDrive what) {
+    auto* o = e.CreateObject(name, canvas);
+    o->SetLocalPosition({at.x, at.y, 0});
+    auto* d = o->AddComponent<engine::DriveButton>();
+    d->size = {200, 200};
+    d->control = what;
+    return d;
+  };
+  auto* throttle = drive("Throttle", {700, -300}, engine::HeldDrive::Throttle);
+  drive("Wheel", {-700, -300}, engine::HeldDrive::Wheel);
+  auto finger = [&](Uint32 type, SDL_FingerID id, engine::Vec2 canvas) {
+    SDL_Event ev{};
+    ev.type = type;
+    ev.tfinger.fingerId = id;
+    ev.tfinger.x = (canvas.x + 960) / 1920;
+    ev.tfinger.y = (540 - canvas.y) / 1080;
+    input.HandleEvent(ev, box);
+  };
+  finger(SDL_FINGERDOWN, 11, {700, -300});
+  finger(SDL_FINGERDOWN, 22, {-700, -300});
+  finger(SDL_FINGERMOTION, 22, {-620, -250});  // half the wheel's reach to the right
+  SDL_Event synthesized{};
+  synthesized.type = SDL_MOUSEBUTTONDOWN;
+  synthesized.button.which = SDL_TOUCH_MOUSEID;
+  synthesized.button.button = SDL_BUTTON_LEFT;
+  synthesized.button.x = 960 + 200;
+  synthesized.button.y = 540 - 100;
+  input.HandleEvent(synthesized, box);
+  input.UpdateControls(1.0 / 60);  // the keyboard writes its part first, as in the window's loop
+  e.Frame(1.0 / 60);
+  EXPECT_TRUE(throttle->held());
+  EXPECT_FLOAT_EQ(e.controls().throttle, 1);
+  EXPECT_NEAR(e.controls().steer, 0.5f, 1e-4);
+  finger(SDL_FINGERDOWN, 33, {200, 100});
+  finger(SDL_FINGERUP, 33, {200, 100});
+  EXPECT_EQ(clicks, 1);
+  finger(SDL_FINGERUP, 11, {700, -300});
+  input.UpdateControls(1.0 / 60);
+  e.Frame(1.0 / 60);
+  EXPECT_FLOAT_EQ(e.controls().throttle, 0);
+  EXPECT_NEAR(e.controls().steer, 0.5f, 1e-4) << "the wheel is still held";
+  // A finger sliding off a pedal lets go; onto one, it takes hold.
+  finger(SDL_FINGERDOWN, 44, {0, 0});
+  finger(SDL_FINGERMOTION, 44, {700, -300});
+  EXPECT_TRUE(throttle->held());
+  finger(SDL_FINGERMOTION, 44, {0, 0});
+  EXPECT_FALSE(throttle->held());
+  finger(SDL_FINGERUP, 22, {-620, -250});
+  for (int i = 0; i < 10; ++i) {
+    input.UpdateControls(1.0 / 60);
+    e.Frame(1.0 / 60);
+  }
+  EXPECT_EQ(e.controls().steer, 0) << "let go, the wheel comes back to the middle";
 }
 
 TEST_F(InputTest, ClickNeedsPressAndReleaseOnTheSameButton) {

@@ -21,7 +21,7 @@ TEST(PausePage, ResumeWithinTwoSecondsLeavesTheGameRunning) {
 TEST(PausePage, TimeStopsAfterTwoSecondsUntilResume) {
   PlayScene s(1);
   auto* pause = s.gm()->pausePage;
-  auto* title = pause->Find("Title");
+  auto* title = pause->Find("Box");  // the page's panel, with its title and buttons
   float home = title->localPosition().x;
   ASSERT_TRUE(s.Press("GameManager.PausebtnClicked"));
   EXPECT_NEAR(title->localPosition().x, -1500, 1) << "the page slides in";
@@ -56,6 +56,24 @@ TEST(PausePage, RetryWhileStoppedStillReachesLevelFail) {
   EXPECT_EQ(s.e.activeSceneName(), scenes::kPlaySceneName);
   s.Seconds(0.1);
   EXPECT_EQ(s.e.activeSceneName(), "0_LevelFail");
+}
+
+// Restart plays the level again from the level selection, as every level is started; time runs
+// again first, also when the pause had stopped it. The settings open over the page and close back.
+TEST(PausePage, RestartGoesToTheLevelSelectionAndSettingsOpenOverThePage) {
+  PlayScene s(1);
+  ASSERT_TRUE(s.Press("GameManager.PausebtnClicked"));
+  s.Seconds(2.2);
+  ASSERT_TRUE(s.Press("PausePage.SettingsBtnClicked"));
+  auto* settings = s.gm()->pausePage->GetComponent<game::PausePage>()->settingsPage;
+  ASSERT_TRUE(settings && settings->activeInHierarchy());
+  ASSERT_TRUE(s.Press("PausePage.SettingsBackBtnClicked"));
+  EXPECT_FALSE(settings->activeInHierarchy());
+  EXPECT_TRUE(s.gm()->pausePage->activeSelf());
+  ASSERT_TRUE(s.Press("PausePage.RestartBtnClicked"));
+  EXPECT_EQ(s.e.time().timeScale, 1);
+  s.Seconds(0.3);
+  EXPECT_EQ(s.e.activeSceneName(), "0_LevelSelection");
 }
 
 // Leaving the pause page by either button drops the time stop the pause button left pending, at any

@@ -106,22 +106,20 @@ TEST_F(AnimationTest, SpinnerTurnsOnlyWhileEnabled) {
   EXPECT_NEAR(o->localEulerAngles().z, 150, 0.5);
 }
 
-TEST_F(AnimationTest, FullScreenResetOnlyOnTheFirstLaunch) {
-  e.app().SetFullScreen(true);
-  auto* a = e.CreateObject("FullScreen");
-  a->AddComponent<game::FullScreenController>();
-  EXPECT_FALSE(e.app().fullScreen());
-  Run(0.95);
-  EXPECT_FALSE(e.app().fullScreen());
-  Run(0.1);
-  EXPECT_TRUE(e.app().fullScreen());
-  EXPECT_EQ(engine::Prefs::GetInt(game::keys::kEnableFullScreen, 0), 1);
-
-  // Second launch: nothing happens.
-  e.app().SetFullScreen(false);
-  e.CreateObject("FullScreen2")->AddComponent<game::FullScreenController>();
-  Run(2);
-  EXPECT_FALSE(e.app().fullScreen());
+// The desktop keeps the player's window: the first launch's reset forces neither mode (it used to
+// leave full screen and force it a second later) and only records that it ran.
+TEST_F(AnimationTest, FirstLaunchResetLeavesThePlayersWindowAlone) {
+  for (bool full : {false, true}) {
+    engine::Prefs::DeleteKey(game::keys::kEnableFullScreen);
+    e.app().SetFullScreen(full);
+    e.CreateObject("FullScreen")->AddComponent<game::FullScreenController>();
+    Run(0.5);
+    EXPECT_EQ(e.app().fullScreen(), full);
+    EXPECT_EQ(engine::Prefs::GetInt(game::keys::kEnableFullScreen, 0), 0);
+    Run(0.6);
+    EXPECT_EQ(e.app().fullScreen(), full);
+    EXPECT_EQ(engine::Prefs::GetInt(game::keys::kEnableFullScreen, 0), 1);
+  }
 }
 
 TEST_F(AnimationTest, EveryFrontEndButtonHasThePressEffect) {

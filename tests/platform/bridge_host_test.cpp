@@ -50,6 +50,16 @@ TEST_F(BridgeHostTest, MoreGamesPageShowsItsAddressOpensItAndSaysWhenClosed) {
   EXPECT_EQ(messages, std::vector<std::string>{"appHideWebView:"});
 }
 
+// A megabyte of address took minutes to lay out: the page shows one line of it, and opens all of it.
+TEST_F(BridgeHostTest, ALongAddressShowsAsOneLineOfIt) {
+  const std::string address = "https://more.example/" + std::string(1'000'000, 'a');
+  host->CallStatic("showExitView", {address, "com.pkg"});
+  const std::string shown = host->webViewRoot()->Find("Address")->GetComponent<engine::Text>()->text;
+  EXPECT_EQ(shown, address.substr(0, 89) + "\xE2\x80\xA6");
+  Btn("OpenBtn")->Press();
+  EXPECT_EQ(backend->opened, std::vector<std::string>{address});
+}
+
 TEST_F(BridgeHostTest, ExitPageSendsExitAppAndRefusesNonWebAddresses) {
   engine::LogCapture log;
   host->CallStatic("showExitView", {"file:///etc/passwd", "com.pkg"});

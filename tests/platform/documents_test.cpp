@@ -10,6 +10,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include "engine/utf8.h"
 #include "platform/image.h"
 #include "platform/number_text.h"
 #include "platform/wall_time.h"
@@ -72,6 +73,25 @@ TEST(XmlDocument, MalformedTextAndEntitiesFromOutside) {
   XmlDocument doc;
   ASSERT_TRUE(doc.Parse("<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><r a=\"&x;\"/>"));
   EXPECT_EQ(doc.Root().Attribute("a"), "&x;");
+}
+
+// The configuration's texts go on into JSON requests, the log and the screen: what is not UTF-8 is
+// repaired where the document enters, and positions still count the characters a publisher sees.
+TEST(XmlDocument, TextThatIsNotUtf8IsRepairedWhereItEnters) {
+  const std::string r = "\xef\xbf\xbd";
+  XmlDocument doc;
+  ASSERT_TRUE(doc.Parse("<GameData>\n<Desc RateDesc=\"caf\xe9\" ShareDesc=\"\xff\xfe_123\" x=\"&#xD800;\" y=\"5\"/>"
+                        "</GameData>"));
+  auto desc = doc.Root().Child("Desc");
+  EXPECT_EQ(desc.Attribute("RateDesc"), "caf" + r);
+  EXPECT_EQ(desc.Attribute("ShareDesc"), r + r + "_123");
+  EXPECT_TRUE(engine::IsValidUtf8(*desc.Attribute("x")));  // a character reference to a surrogate
+  EXPECT_EQ(doc.repairedBytes(), 3u);
+  auto first = doc.PositionOf(doc.firstRepairOffset());
+  EXPECT_EQ(first.line, 2);
+  EXPECT_EQ(first.column, 20);
+  auto y = doc.PositionOf(desc.AttributeOffset("y"));
+  EXPECT_EQ(y.column, 55) << "one column for each byte that was replaced";
 }
 
 TEST(DecodeImage, PicturesDecodeAndEverythingElseGivesThePlaceholder) {

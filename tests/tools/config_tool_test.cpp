@@ -3,6 +3,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "support/local_http_server.h"
@@ -120,6 +125,47 @@ TEST(ConfigTool, FetchUsesTheGameClient) {
     EXPECT_EQ(failed.status, 2) << url;
     EXPECT_NE(failed.err.find("truckgame-config: " + url + ": "), std::string::npos) << failed.err;
   }
+}
+
+// Documents that are valid XML but not UTF-8 text stopped the tool (the JSON library threw on their
+// texts); texts holding ESC and newlines went to the terminal as they were. Bad files are refused by
+// name rather than read without end.
+TEST(ConfigTool, HostileTextIsRepairedAndShownEscaped) {
+  const auto dir = std::filesystem::temp_directory_path() / ("config_tool_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string common = (dir / "common.xml").string(), category = (dir / "category.xml").string();
+  std::ofstream(common) << "<GameData><PopUpLvls RateInLvls=\"1\" ShareInLvls=\"2\"/><Coins RateCoins=\"1\" "
+                           "ShareCoins=\"2\"/><AdType RotationType=\"1\" RotationRewardType=\"1\"/>"
+                           "<Desc RateDesc=\"caf\xe9\" ShareDesc=\"\xff\"/></GameData>";
+  std::ofstream(category) << "<games><common mimg=\"\" linkto=\"\" MgLink=\"\" "
+                             "exitLink=\"https://e.com/&#27;[31m&#10;error: forged\xff\" pushids=\"\xfe_1\"/></games>";
+  for (const std::string& file : {common, category}) {
+    for (bool json : {false, true}) {
+      std::vector<std::string> args = {"check", file};
+      if (json) args.push_back("--json");
+      ToolRun r = Tool(args);
+      EXPECT_LE(r.status, 1) << file << r.err;
+      EXPECT_NE(r.out.find("not UTF-8 text"), std::string::npos) << r.out;
+      if (json) {
+        EXPECT_NO_THROW(nlohmann::json::parse(r.out));
+      }
+      EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << "no terminal control reaches the output";
+    }
+  }
+  ToolRun text = Tool({"check", category});
+  EXPECT_NE(text.out.find("On exit: https://e.com/\\x1B[31m\\nerror: forged\xef\xbf\xbd\n"), std::string::npos)
+      << text.out;
+  testsupport::LocalHttpServer server;
+  std::ifstream in(common, std::ios::binary);
+  server.Set("/allcomman.xml", std::string(std::istreambuf_iterator<char>(in), {}));
+  EXPECT_NO_THROW(nlohmann::json::parse(Tool({"fetch", server.Url("/allcomman.xml"), "--json"}).out));
+
+  for (const std::string& bad : {dir.string(), std::string("/dev/zero")}) {
+    ToolRun r = Tool({"check", bad});
+    EXPECT_EQ(r.status, 2) << bad;
+    EXPECT_NE(r.err.find("cannot read " + bad + ": is a"), std::string::npos) << r.err;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(ConfigTool, SimulatePlaysASessionThroughTheOrchestrator) {

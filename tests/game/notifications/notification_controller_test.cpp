@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <thread>
 
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -14,6 +15,7 @@
 #include "game/notifications/notification_controller.h"
 #include "game/promotion/ad_manager.h"
 #include "game/promotion/callbacks_controller.h"
+#include "game/promotion/xml_reader.h"
 #include "platform/push_client.h"
 #include "platform/service_slots.h"
 #include "platform/web_client.h"
@@ -260,6 +262,45 @@ TEST(HttpPushClient, PostsTheRequestAsJsonWithTheAppIdAndKeyToTheService) {
   EXPECT_EQ(got[0].headers.find("Authorization")->second, "Basic secret-key");
   EXPECT_EQ(e.store().GetInt("LastUsedNotificationID"), 0);  // one message: the rotation wraps
   for (auto& line : log.lines()) EXPECT_EQ(line.find("secret-key"), std::string::npos) << line;
+}
+
+// Push ids served in bytes that are not UTF-8 went into the JSON request as they were, and the JSON
+// library threw on them. They are repaired where the document is read; the request goes out.
+TEST(HttpPushClient, PushIdsThatAreNotUtf8AreRepairedAndPosted) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  NotificationController::ResetProcessState();
+  testsupport::LocalHttpServer server;
+  server.Set("/api/v1/notifications", R"({"id":"n1","recipients":1})");
+  engine::Engine e;
+  platform::InstallWebClient(e, platform::MakeCurlWebClient());
+  platform::InstallPushClient(
+      e, platform::MakeHttpPushClient(e, platform::WebShared(e), {server.Url("/api/v1/notifications"), "secret-key"}));
+  auto* root = e.CreateObject("Framework");
+  root->SetActive(false);
+  auto* ad = root->AddComponent<game::AdManager>();
+  ad->PackageName = "com.studio.truckgame";
+  auto* nc = root->AddComponent<NotificationController>();
+  nc->LocalNotifications = {"Come back"};
+  nc->RewardTypeList = {NotificationController::RewardType::None};
+  nc->RewardCoins = {0};
+  nc->clock = [] { return kT0; };
+  auto* reader = root->AddComponent<game::XMLReader>();
+  root->SetActive(true);
+  engine::LogCapture log;
+  reader->TakeMenuAdText("<games><com.studio.truckgame mimg=\"\" linkto=\"\" MgLink=\"\" exitLink=\"\" "
+                         "pushids=\"\xff\xfe-app\xc3_12\x80\"/></games>");
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!log.Contains("Notification Posted Successful") && std::chrono::steady_clock::now() < until) {
+    e.Frame(1.0 / 60);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  auto got = server.received();
+  ASSERT_EQ(got.size(), 1u);
+  const std::string r = "\xef\xbf\xbd";
+  EXPECT_EQ(Json::parse(got[0].body)["app_id"], r + r + "-app" + r);
+  EXPECT_EQ(nc->GoogleProjectID, "12" + r);
+  EXPECT_EQ(log.Count("not UTF-8"), 1);
 }
 
 TEST_F(NotificationTest, TestPostUsesTheRotationButLeavesTheSchedule) {

@@ -428,3 +428,41 @@ TEST_F(ReaderTest, FetchFailuresLeaveEverythingAtItsDefaults) {
     if (!c.online) { EXPECT_EQ(int(server.received().size()), requests); }
   }
 }
+
+// Texts laid out on the main thread in time that grows with their square froze the window for
+// minutes. Each text a page shows is cut to what its place holds, with an ellipsis and one warning;
+// an address too long to be any page's is not used.
+TEST_F(ReaderTest, LongTextsAreCutToTheirPlaceAndOverlongAddressesAreNotUsed) {
+  Build();
+  std::string lines;
+  for (int i = 0; i < 8000; ++i) lines += "line&#10;";
+  const std::string longAddress = "https://example.com/" + std::string(300000, 'a');
+  std::string common = ReadFile("allcomman.xml");
+  auto replace = [](std::string& text, const std::string& from, const std::string& to) {
+    text.replace(text.find(from), from.size(), to);
+  };
+  replace(common, "Enjoying the road? Rate us five stars!", std::string(400000, 'W'));
+  replace(common, "Share the game with your friends", lines);
+  replace(common, "https://example.com/s/truckgame", longAddress);
+  engine::LogCapture log;
+  reader->TakeCommonText(common);
+  EXPECT_TRUE(reader->commonReport.complete) << reader->commonReport.stopReason;
+  const std::string ellipsis = "\xE2\x80\xA6";
+  EXPECT_EQ(ad->RateDesc, std::string(149, 'W') + ellipsis);
+  EXPECT_EQ(ad->ShareDesc, "line\nline\nline" + ellipsis);
+  EXPECT_EQ(ad->ShareUrl, "");
+  EXPECT_EQ(ad->RateCoins, 300);  // the rest is read as ever
+  EXPECT_EQ(log.Count("Configuration: common document: "), 3);
+  EXPECT_TRUE(log.Contains("RateDesc has 400000 characters in 1 line; its pop-up shows 150 in 3 lines"));
+  EXPECT_TRUE(log.Contains("ShareDesc has 40000 characters in 8001 lines"));
+  EXPECT_TRUE(log.Contains("urlFB is 300020 bytes long, over the 2048 an address may have; it is not used"));
+
+  std::string category = ReadFile("Driving.xml");
+  replace(category, "https://example.com/exit.html", longAddress);
+  log.Clear();
+  reader->TakeMenuAdText(category);
+  EXPECT_TRUE(reader->menuReport.complete) << reader->menuReport.stopReason;
+  EXPECT_EQ(ad->ExitLink, "");  // the game's own exit pop-up, then
+  EXPECT_EQ(ad->MgLink, "https://example.com/moregames.html");
+  EXPECT_EQ(log.Count("exitLink is 300020 bytes long"), 1);
+}
