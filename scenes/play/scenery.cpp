@@ -205,9 +205,11 @@ void Coast(Placer& at, Lcg& rng, Vec3 p, float yaw, bool solid) {
   else at.Put(Proto(Key("bush", v), [v] { return art::Bush(v); }), p, yaw, s);
 }
 
-void Mountain(Placer& at, Lcg& rng, Vec3 p, float yaw, bool solid, float side, Vec3 right) {
+void Mountain(Placer& at, Lcg& rng, Vec3 p, float yaw, float dist, float side, Vec3 right) {
   int v = rng.Below(kVariants);
+  bool solid = dist < kSolidWithin;
   if (rng.Next() < 0.45f) {
+    solid = dist + 10 < kSolidWithin;  // boulders stand further out
     float r = rng.Range(6, 16);
     at.Put(Proto(Key("rock", v), [v] { return art::Rock(v, false); }), p + right * (side * 10.f), yaw, r, nullptr,
            Vec3(0, 0.4f, 0), solid ? Vec3(1, 0.8f, 1) : Vec3(0));
@@ -299,7 +301,7 @@ void BuildScenery(GameObject* parent, const std::vector<const Route*>& routes, S
       case Scenery::City: City(at, rng, p, yaw, lampAt); break;
       case Scenery::Farm: Farm(at, rng, p, yaw, solid, side, right, h); break;
       case Scenery::Coast: Coast(at, rng, p, rng.Range(0, 360), solid); break;
-      case Scenery::Mountain: Mountain(at, rng, p, yaw, dist + 10 < kSolidWithin, side, right); break;
+      case Scenery::Mountain: Mountain(at, rng, p, yaw, dist, side, right); break;
       case Scenery::Industrial: Industrial(at, rng, p, yaw, side, right, lampAt); break;
     }
   }

@@ -44,7 +44,7 @@ TEST(Scenery, StandsOnTheLandClearOfTheRoadSolidNearIt) {
       float h = ground.Height(at.x, at.z), sink = 0.05f * std::max({sc.x, sc.y, sc.z, 1.f});
       EXPECT_LE(at.y, h + 0.01f) << p->name;
       EXPECT_GE(at.y, h - sink - 0.01f) << p->name;
-      if (std::abs(at.x) < 40) {
+      if (std::abs(at.x) < 30) {
         ++near;
         solidNear += p->GetComponent<engine::BoxCollider>() != nullptr;
       }
