@@ -31,6 +31,18 @@ Stage& Results(Stage& s, int scene, double seconds) {
   }).Wait(seconds);
 }
 
+// Level 1 driven by the autopilot to the level-complete page, so the page, the tiles and the replay
+// have a rated run to show.
+Stage& DrivenRun(Stage& s) {
+  s.Play(1, 1).Drive(240, [&s] { return InScene(s.engine(), "0_LevelComplete"); }, "the level-complete page");
+  return s.Wait(8);  // the counters, the credit and the replay button
+}
+
+Stage& Replay(Stage& s, double seconds) {
+  DrivenRun(s).Press("RunResultPanel.ReplayBtnClicked");
+  return s.Until([&s] { return InScene(s.engine(), scenes::kPlaySceneName); }, 5, "the replay").Wait(seconds);
+}
+
 // Opens the controls page once the window is up (the desktop draws it; headless there is none).
 void ShowControlsOnce(Stage& s) {
   s.EachFrame([shown = false](engine::Engine& e) mutable {
@@ -72,6 +84,12 @@ std::vector<State> FrontEndStates() {
       {"garage-locked-truck", [](Stage& s) { ToGarage(s).Press("CarSelectionHandler.NextBtnClicked").Wait(1); }},
       {"level-complete", [](Stage& s) { Results(s, scenes::kLevelComplete, 4); }},
       {"level-fail", [](Stage& s) { Results(s, scenes::kLevelFail, 1.5); }},
+      {"level-complete-run", [](Stage& s) { DrivenRun(s); }},
+      {"level-selection-records", [](Stage& s) {
+         DrivenRun(s).Do([](engine::Engine& e) { e.LoadScene("0_LevelSelection"); }).Wait(1.5);
+       }},
+      {"replay-chase", [](Stage& s) { Replay(s, 15); }},
+      {"replay-roadside", [](Stage& s) { Replay(s, 21); }},
       {"sample-menu", [](Stage& s) { s.Scene("MenuSample").Wait(0.5); }},
       {"sample-level-selection", [](Stage& s) { s.Scene("LevelSelectionSample").Wait(0.5); }},
       {"sample-upgrade", [](Stage& s) { s.Scene("UpgradeSample").Wait(0.5); }},

@@ -160,6 +160,9 @@ class Engine {
   RenderSettings& renderSettings() { return renderSettings_; }
   InputState& input() { return input_; }
   Controls& controls() { return controls_; }
+  // Half the interface canvas the window shows (engine::ui::VisibleHalfSize).
+  Vec2 uiHalfSize() const { return uiHalfSize_; }
+  void SetUiHalfSize(Vec2 half) { uiHalfSize_ = half; }
   // The player's sound levels (music, effects), applied by the desktop mixer.
   AudioLevels& audioLevels() { return audioLevels_; }
   // What the on-screen driving controls hold; folded into controls() in step 1 of each frame.
@@ -272,6 +275,7 @@ class Engine {
   Controls controls_;
   HeldControls heldControls_;
   AudioLevels audioLevels_;
+  Vec2 uiHalfSize_{960, 540};
   Application app_;
   Resources resources_;
   AudioClips audioClips_;

@@ -18,6 +18,8 @@ Vec2 ScaleOf(const GameObject* o) {
 Vec2 PosOf(const GameObject* o) {
   if (!o || o->GetComponent<Canvas>()) return Vec2(0);
   Vec2 p(o->localPosition().x, o->localPosition().y);
+  if (auto* a = o->GetComponent<Anchor>())
+    p += a->edges * (o->engine().uiHalfSize() - Vec2(kCanvasWidth / 2, kCanvasHeight / 2));
   if (!o->parent()) return p;
   return PosOf(o->parent()) + ScaleOf(o->parent()) * p;
 }
@@ -26,9 +28,16 @@ Vec2 PosOf(const GameObject* o) {
 Vec2 UIElement::CanvasPosition() const { return PosOf(gameObject()); }
 Vec2 UIElement::CanvasScale() const { return ScaleOf(gameObject()); }
 
+Vec2 UIElement::CanvasHalfSize() const {
+  Vec2 h = glm::abs(size * CanvasScale()) * 0.5f;
+  if (h.x >= kCanvasWidth / 2 - 0.5f && h.y >= kCanvasHeight / 2 - 0.5f)
+    h = glm::max(h, gameObject()->engine().uiHalfSize());
+  return h;
+}
+
 bool UIElement::Contains(Vec2 p) const {
   Vec2 c = CanvasPosition();
-  Vec2 h = glm::abs(size * CanvasScale()) * 0.5f;
+  Vec2 h = CanvasHalfSize();
   return std::fabs(p.x - c.x) <= h.x && std::fabs(p.y - c.y) <= h.y;
 }
 
@@ -119,6 +128,11 @@ void DriveButton::OnDisable() {
 }
 
 namespace ui {
+Vec2 VisibleHalfSize(const Engine& engine) { return engine.uiHalfSize(); }
+void SetVisibleHalfSize(Engine& engine, Vec2 half) {
+  engine.SetUiHalfSize(glm::max(half, Vec2(kCanvasWidth / 2, kCanvasHeight / 2)));
+}
+
 namespace {
 bool TakesHits(const UIElement* e) {
   if (auto* img = dynamic_cast<const Image*>(e)) return img->raycastTarget;

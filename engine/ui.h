@@ -20,13 +20,25 @@ class Canvas : public Component {
   int sortOrder = 0;
 };
 
+// Keeps an interface object (and what is under it) at the window's edges when the window is wider or
+// taller than 16:9. The canvas keeps its 1920 x 1080 units; a 21:9 window shows more of it to the sides
+// and a 4:3 one more above and below (ui::VisibleHalfSize), and an anchored object moves out with the
+// edges it names by that much: edges.x -1 left, 1 right; edges.y -1 bottom, 1 top; 0 stays centred.
+class Anchor : public Component {
+ public:
+  Vec2 edges{0};
+};
+
 class UIElement : public Component {
  public:
   Vec2 size{100, 100};
-  // Centre on the canvas and scale, through the parent chain up to the canvas.
+  // Centre on the canvas and scale, through the parent chain up to the canvas (with the anchors').
   Vec2 CanvasPosition() const;
   Vec2 CanvasScale() const;
-  // Whether a canvas point falls inside the element's rectangle.
+  // Half the drawn rectangle: the size times the scale, except that an element at least as large as
+  // the canvas (a page's background or shade) covers the whole visible canvas.
+  Vec2 CanvasHalfSize() const;
+  // Whether a canvas point falls inside the element's drawn rectangle.
   bool Contains(Vec2 canvasPoint) const;
 };
 
@@ -145,6 +157,10 @@ class ModalPage : public Component {
 };
 
 namespace ui {
+// Half the canvas a window shows: 960 x 540 at 16:9, wider or taller in other shapes. The desktop sets
+// it from its window every frame; headless it stays 960 x 540.
+Vec2 VisibleHalfSize(const Engine& engine);
+void SetVisibleHalfSize(Engine& engine, Vec2 half);
 // Topmost active element under the canvas point that takes pointer hits (images with raycastTarget,
 // buttons, sliders, scroll bars, drive buttons), within the topmost modal page when one is shown;
 // nullptr if none.

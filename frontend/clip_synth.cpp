@@ -83,6 +83,8 @@ ClipKind ClipSynth::KindFor(const std::string& clip) {
              return std::tolower(static_cast<unsigned char>(a)) == b;
            }) != clip.end();
   };
+  if (has("air brake") || has("airbrake") || has("hiss")) return ClipKind::AirBrake;
+  if (has("squeal") || has("skid") || has("tyre")) return ClipKind::TyreSqueal;
   if (has("wiper")) return ClipKind::Wipers;
   if (has("rain")) return ClipKind::Rain;
   if (has("horn")) return ClipKind::Horn;
@@ -102,14 +104,15 @@ ClipKind ClipSynth::KindFor(const std::string& clip) {
 
 const char* ClipSynth::Name(ClipKind k) {
   static const char* names[] = {"menu music", "play music", "click", "win", "fail", "rain", "wipers", "horn",
-                                "tick", "coupling", "engine", "crash", "siren", "reverse", "blip"};
+                                "tick", "coupling", "engine", "crash", "siren", "reverse", "air brake", "tyre squeal",
+                                "blip"};
   static_assert(sizeof(names) / sizeof(names[0]) == size_t(ClipKind::Count));
   return k < ClipKind::Count ? names[size_t(k)] : "?";
 }
 
 bool ClipSynth::Loops(ClipKind k) {
   return k == ClipKind::MenuMusic || k == ClipKind::PlayMusic || k == ClipKind::Rain || k == ClipKind::Engine ||
-         k == ClipKind::Siren;
+         k == ClipKind::Siren || k == ClipKind::TyreSqueal;
 }
 
 std::vector<float> ClipSynth::Render(ClipKind k, int rate) {
@@ -193,6 +196,24 @@ std::vector<float> ClipSynth::Render(ClipKind k, int rate) {
         float f = 700 + 250 * std::sin(kTau * 0.5f * t);
         ph += f / r;
         return 0.25f * std::sin(kTau * ph);
+      });
+      break;
+    case ClipKind::AirBrake:
+      // The sharp burst of air as the brakes let go at a halt: bright noise that dies away.
+      v = Tone(rate, 0.9f, [hp = 0.f, prev = 0.f](float t, Noise& n) mutable {
+        float x = n.Next();
+        hp = 0.85f * (hp + x - prev);
+        prev = x;
+        return 0.45f * hp * Env(t, 0.005f, 0.3f);
+      });
+      break;
+    case ClipKind::TyreSqueal:
+      // A rubbery whine that wavers; the source's volume follows how hard the tyres work.
+      v = Tone(rate, 2.f, [ph = 0.f, lp = 0.f, r = float(rate)](float t, Noise& n) mutable {
+        float f = 900 + 60 * std::sin(kTau * 3 * t) + 30 * std::sin(kTau * 7.5f * t);
+        ph += f / r;
+        lp += 0.3f * (n.Next() - lp);
+        return 0.22f * std::sin(kTau * ph) * (0.8f + 0.2f * lp) + 0.05f * lp;
       });
       break;
     case ClipKind::Reverse:

@@ -8,7 +8,7 @@ namespace frontend {
 
 enum class ClipKind {
   MenuMusic, PlayMusic, Click, Win, Fail, Rain, Wipers, Horn, Tick, Coupling, Engine, Crash, Siren, Reverse,
-  Generic, Count
+  AirBrake, TyreSqueal, Generic, Count
 };
 
 class ClipSynth {
@@ -17,7 +17,7 @@ class ClipSynth {
   static const char* Name(ClipKind k);
   // Mono samples in -1..1 at the given rate; looping kinds are made to join without a click.
   static std::vector<float> Render(ClipKind k, int sampleRate);
-  // Whether the sound is made for looping (music, rain, engine, siren).
+  // Whether the sound is made for looping (music, rain, engine, siren, tyres).
   static bool Loops(ClipKind k);
 };
 

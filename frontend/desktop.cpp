@@ -245,6 +245,7 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
         input.HandleEvent(e, pointBox);
       }
       SDL_GL_GetDrawableSize(window, &frameW, &frameH);
+      engine::ui::SetVisibleHalfSize(engine, pointBox.visibleHalfSize());
       if (engine.app().quitRequested() || backend->quitAsked()) break;
       double dt = fixedDt > 0 ? fixedDt : std::clamp(Since(last), 0.0, 0.1);
       last = Clock::now();

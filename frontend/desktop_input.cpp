@@ -345,7 +345,8 @@ void DesktopInput::UpdateControls(double dt) {
   }
   if (glm::length(padCursor_) > 0) {
     focus_.Clear();
-    cursor_ = glm::clamp(cursor_ + padCursor_ * 1400.f * frame, engine::Vec2(-960, -540), engine::Vec2(960, 540));
+    engine::Vec2 half = engine::ui::VisibleHalfSize(engine_);
+    cursor_ = glm::clamp(cursor_ + padCursor_ * 1400.f * frame, -half, half);
     pointer_.Move(cursor_);
     cursorShown_ = 5;
   }

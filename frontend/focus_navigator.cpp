@@ -34,8 +34,8 @@ FocusNavigator::~FocusNavigator() { engine_.RemoveSceneLoadedListener(sceneToken
 
 bool FocusNavigator::Reachable(engine::Button* b) const {
   if (!b || !b->interactable || !b->isActiveAndEnabled()) return false;
-  Vec2 c = b->CanvasPosition();
-  if (std::fabs(c.x) > engine::kCanvasWidth / 2 || std::fabs(c.y) > engine::kCanvasHeight / 2) return false;
+  Vec2 c = b->CanvasPosition(), half = engine::ui::VisibleHalfSize(engine_);
+  if (std::fabs(c.x) > half.x || std::fabs(c.y) > half.y) return false;
   return ButtonObject(engine::ui::HitTest(engine_, c)) == b->gameObject();
 }
 

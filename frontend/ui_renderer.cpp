@@ -128,15 +128,17 @@ void UiRenderer::Render(engine::Engine& engine, const Letterbox& box, int ww, in
   auto& canvases = canvases_;
   StableSortInPlace(canvases.begin(), canvases.end(),
                     [](engine::Canvas* a, engine::Canvas* b) { return a->sortOrder < b->sortOrder; });
-  // Interface space: the letterboxed canvas rectangle (window y runs down, GL's runs up).
-  glViewport(box.x, wh - box.y - box.height, box.width, box.height);
+  // Interface space: the whole window, the canvas centred in it at the letterbox's scale; anchored
+  // elements reach out past the canvas to the window's edges.
+  half_ = box.visibleHalfSize();
+  glViewport(0, 0, ww, wh);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   for (GlProgram* p : {&plainProgram_, &program_}) {
     p->Use();
-    p->Set("uCanvas", Vec2(engine::kCanvasWidth, engine::kCanvasHeight));
+    p->Set("uCanvas", 2.f * half_);
     p->Set("uTex", 0);
     p->Set("uPx", 1.0f / std::max(box.scale, 0.01f));
   }
@@ -153,10 +155,14 @@ void UiRenderer::Render(engine::Engine& engine, const Letterbox& box, int ww, in
 // Plain quads over the finished frame, in the canvas's letterbox.
 template <class DrawQuads>
 void UiRenderer::OverlayPass(const Letterbox& box, int ww, int wh, DrawQuads&& drawQuads) {
-  glViewport(box.x, wh - box.y - box.height, box.width, box.height);
+  half_ = box.visibleHalfSize();
+  glViewport(0, 0, ww, wh);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  program_.Use();
+  for (GlProgram* p : {&plainProgram_, &program_}) {
+    p->Use();
+    p->Set("uCanvas", 2.f * half_);
+  }
   current_ = &program_;
   glBindVertexArray(vao_);
   drawQuads();
@@ -236,10 +242,10 @@ void UiRenderer::Draw(Quad q, const Tint& tint) {
   }
   q.color *= tint.mul;
   if (q.color.a <= 0.003f || q.half.x <= 0 || q.half.y <= 0) return;
-  // Skip what lies wholly off the canvas (slid-out pages wait at x = -1500).
+  // Skip what lies wholly off the window (slid-out pages wait at x = -1500).
   float reach = std::max(q.half.x, q.half.y) * 1.5f;
-  if (q.centre.x + reach < -engine::kCanvasWidth / 2 || q.centre.x - reach > engine::kCanvasWidth / 2 ||
-      q.centre.y + reach < -engine::kCanvasHeight / 2 || q.centre.y - reach > engine::kCanvasHeight / 2)
+  if (q.centre.x + reach < -half_.x || q.centre.x - reach > half_.x || q.centre.y + reach < -half_.y ||
+      q.centre.y - reach > half_.y)
     return;
   float radius = std::min({q.radius, q.half.x, q.half.y});
   GlProgram* p = radius > 0 || q.fillMethod != 0 ? &program_ : &plainProgram_;
@@ -304,7 +310,7 @@ GLuint UiRenderer::RuntimeSprite(const engine::Image& img) {
 void UiRenderer::DrawImage(const engine::Image& img, const Tint& tint, float angle) {
   Quad q;
   q.centre = img.CanvasPosition();
-  q.half = glm::abs(img.size * img.CanvasScale()) * 0.5f;
+  q.half = img.CanvasHalfSize();
   q.angle = angle;
   q.color = V(img.color);
   q.fillMethod = int(img.fillMethod);
@@ -324,7 +330,7 @@ void UiRenderer::DrawImage(const engine::Image& img, const Tint& tint, float ang
   } else if (!sp.empty()) {
     q.texture = ProceduralPictures::KnowsSprite(sp) ? Sprite(sp) : RuntimeSprite(img);
     // Rounded, unless it covers the whole canvas (a page's background).
-    bool fullCanvas = q.half.x >= engine::kCanvasWidth / 2 && q.half.y >= engine::kCanvasHeight / 2;
+    bool fullCanvas = q.half.x >= engine::kCanvasWidth / 2 - 0.5f && q.half.y >= engine::kCanvasHeight / 2 - 0.5f;
     if (!q.texture && !fullCanvas) q.radius = std::min(24.f, std::min(q.half.x, q.half.y) * 0.25f);
   }
   if (img.cornerRadius > 0) q.radius = img.cornerRadius * std::min(std::fabs(img.CanvasScale().x), std::fabs(img.CanvasScale().y));

@@ -82,6 +82,7 @@ class UiRenderer {
   std::map<std::string, GLuint> sprites_;
   std::map<std::string, std::pair<uint64_t, GLuint>> runtime_;  // serial drawn, texture
   Letterbox box_;
+  engine::Vec2 half_{480, 270};  // half the window in canvas units
   engine::GameObject* pressed_ = nullptr;
   SceneRenderer* scene_ = nullptr;
   int quads_ = 0;

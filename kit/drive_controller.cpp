@@ -40,9 +40,19 @@ void DriveController::Start() {
   engineSource_->clip = engineClip;
   engineSource_->loop = true;
   engineSource_->spatialBlend = 1;
+  auto* air = engine().CreateObject("Air Brake Sound", gameObject());
+  airBrakeSource_ = air->AddComponent<engine::AudioSource>();
+  airBrakeSource_->clip = airBrakeClip;
+  airBrakeSource_->spatialBlend = 1;
+  auto* tyres = engine().CreateObject("Tyre Sound", gameObject());
+  tyreSource_ = tyres->AddComponent<engine::AudioSource>();
+  tyreSource_->clip = tyreClip;
+  tyreSource_->loop = true;
+  tyreSource_->spatialBlend = 1;
   // The player's own truck is heard at full strength from every view of it (the chase camera keeps
   // 10 to 30 m back); traffic's engines still fade with their distance.
   engineSource_->minDistance = crashSource_->minDistance = 30;
+  airBrakeSource_->minDistance = tyreSource_->minDistance = 30;
   for (auto* r : gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true))
     if (r->mesh) meshes_.push_back({r, {}});
 }
@@ -132,15 +142,24 @@ void DriveController::UpdateGears() {
     }
   }
   if (gearMode != GearMode::Automatic) return;
-  // Automatic: the brake pedal at a standstill selects reverse, the throttle forward again.
-  // Only after standing still for a moment, so braking to a stop does not roll straight on backwards.
+  // Automatic: at a standstill a fresh press of the brake pedal selects reverse, of the throttle
+  // forward again. A pedal held through the stop only holds the truck: it must be let up and pressed
+  // again, so a truck braked to a halt never backs away on its own.
   bool stopped = std::abs(fwdSpeed_) < 1;
-  bool wantsReverse = direction > 0 && brakeInput > 0.1f && throttleInput < 0.05f;
-  bool wantsForward = direction < 0 && throttleInput > 0.1f && brakeInput < 0.05f;
-  standstill_ = stopped && (wantsReverse || wantsForward) ? standstill_ + engine::Time::deltaTime() : 0;
-  if (standstill_ < 0.5f) return;
+  float swap = direction > 0 ? brakeInput : throttleInput;
+  float other = direction > 0 ? throttleInput : brakeInput;
+  if (!stopped) {
+    pedalFree_ = false;
+    standstill_ = 0;
+    return;
+  }
+  if (swap < 0.05f) pedalFree_ = true;
+  bool wants = pedalFree_ && swap > 0.1f && other < 0.05f;
+  standstill_ = wants ? standstill_ + engine::Time::deltaTime() : 0;
+  if (standstill_ < 0.3f) return;
   standstill_ = 0;
-  if (wantsReverse) ShiftToReverse();
+  pedalFree_ = false;
+  if (direction > 0) ShiftToReverse();
   else ShiftToFirstGear();
 }
 
@@ -175,8 +194,33 @@ void DriveController::UpdateEngineSound() {
   engineSource_->volume = 0.6f + 0.4f * engine::Clamp01(throttleInput);
 }
 
+void DriveController::UpdateBrakeAndTyreSounds() {
+  // The hiss of the air brakes as a hard stop comes to rest.
+  if (brakePressure_ > 0.6f && speed_ > 15) hardStop_ = true;
+  if (brakePressure_ < 0.2f) hardStop_ = false;
+  if (hardStop_ && speed_ < 1.5f) {
+    hardStop_ = false;
+    if (airBrakeSource_) airBrakeSource_->Play();
+  }
+  if (!tyreSource_) return;
+  // The tyres squeal as they slide, and in a bend or under the brakes as they reach their grip.
+  float squeal = 0;
+  if (speed_ > 15)
+    for (auto* w : wheels_) {
+      if (!w->isActiveAndEnabled() || !w->isGrounded()) continue;
+      float s = w->slide() != engine::TyreSlide::None ? 1.0f : std::clamp((w->gripUsed() - 0.9f) / 0.1f, 0.0f, 1.0f);
+      squeal = std::max(squeal, s);
+    }
+  float dt = engine::Time::deltaTime();
+  tyreSource_->volume += (squeal - tyreSource_->volume) * std::min(1.0f, 10 * dt);
+  tyreSource_->pitch = 0.9f + 0.2f * std::clamp(speed_ / 80, 0.0f, 1.0f);
+  if (tyreSource_->volume > 0.05f && !tyreSource_->isPlaying()) tyreSource_->Play();
+  if (tyreSource_->volume < 0.02f && tyreSource_->isPlaying()) tyreSource_->Stop();
+}
+
 void DriveController::Update() {
   UpdateEngineSound();
+  UpdateBrakeAndTyreSounds();
   if (g_active != this) return;
   auto& c = engine().controls();
   if (c.startEngine) {
@@ -197,20 +241,86 @@ void DriveController::Update() {
 
 // ---------------------------------------------------------------- physics step
 
+float DriveController::EngineTorque(float drive) const {
+  float rpmN = std::clamp((rpm_ - minEngineRPM) / std::max(1.0f, maxEngineRPM - minEngineRPM), 0.0f, 1.0f);
+  float torque = rpm_ >= maxEngineRPM ? 0.0f : engineTorque * (1 - 0.35f * rpmN * rpmN);
+  if (enginePower > 0) {
+    float omega = std::max(rpm_, minEngineRPM) * 0.10472f;  // rad/s
+    torque = std::min(torque, enginePower / omega);
+  }
+  return torque * drive;
+}
+
+float DriveController::StabilityControl(std::vector<float>& extraBrake) {
+  extraBrake.assign(wheels_.size(), 0);
+  float v = fwdSpeed_ / 3.6f;
+  if (!ESP || v < 6 || wheelBase_ <= 0 || !rb_) return 1;
+  // The yaw rate the steering asks for at this speed (a truck's own understeer allowed for), and
+  // no more than the tyres can give across.
+  const float kCharSpeed = 22;
+  float want = v * std::tan(glm::radians(steerAngle_)) / (wheelBase_ * (1 + (v / kCharSpeed) * (v / kCharSpeed)));
+  float grip = 0;
+  int n = 0;
+  for (auto* w : wheels_)
+    if (w->attachedRigidbody() == rb_) grip += w->sidewaysGrip, ++n;
+  float limit = 0.9f * 9.81f * (n ? grip / float(n) : 0.5f) / v;
+  want = std::clamp(want, -limit, limit);
+  float yaw = glm::dot(rb_->angularVelocity(), gameObject()->up());
+  float over = std::abs(yaw) - std::abs(want) - 0.04f;  // turning more than asked (or against it)
+  if (want * yaw < 0) over = std::abs(yaw) - 0.04f;
+  float under = std::abs(want) - std::abs(yaw) - 0.03f - 0.1f * std::abs(want);
+  float drive = 1;
+  auto local = [&](VehicleWheel* w) { return gameObject()->InverseTransformPoint(w->gameObject()->position()); };
+  if (over > 0) {
+    // Oversteer: brake the front wheel on the outside of the turn, which turns the truck back.
+    float side = yaw > 0 ? -1.0f : 1.0f;  // turning right: the outer wheels are on the left
+    for (size_t i = 0; i < wheels_.size(); ++i)
+      if (wheels_[i]->canSteer && local(wheels_[i]).x * side > 0)
+        extraBrake[i] = brakeTorque * std::clamp(6 * over, 0.0f, 0.8f);
+    drive = std::clamp(1 - 5 * over, 0.2f, 1.0f);
+  } else if (under > 0) {
+    // Understeer: ease the drive and brake the inner rear wheels, which tightens the line.
+    float side = want > 0 ? 1.0f : -1.0f;
+    for (size_t i = 0; i < wheels_.size(); ++i)
+      if (wheels_[i]->canPower && local(wheels_[i]).x * side > 0)
+        extraBrake[i] = brakeTorque * std::clamp(6 * under, 0.0f, 0.6f);
+    drive = std::clamp(1 - 8 * under, 0.0f, 1.0f);
+  }
+  return drive;
+}
+
+float DriveController::WheelBase() const {
+  float front = 0, rear = 0;
+  int nf = 0, nr = 0;
+  for (auto* w : wheels_) {
+    if (w->attachedRigidbody() != rb_) continue;  // a trailer's wheels
+    float z = gameObject()->InverseTransformPoint(w->gameObject()->position()).z;
+    if (w->canSteer) front += z, ++nf;
+    else rear += z, ++nr;
+  }
+  return nf && nr ? front / float(nf) - rear / float(nr) : 0;
+}
+
 void DriveController::ApplyWheelInputs() {
   for (float* v : {&throttleInput, &brakeInput, &steerInput, &handbrakeInput})
     if (!std::isfinite(*v)) *v = 0;
+  float dt = engine::Time::deltaTime();
   // Pedals as the gearbox sees them: in automatic reverse the brake pedal drives backwards.
   float drive = throttleInput, brake = brakeInput;
   if (gearMode == GearMode::Automatic && direction < 0) std::swap(drive, brake);
   if (!canControl || !engineRunning) drive = 0;
   if (speed_ >= maxSpeed) drive = 0;  // top speed: torque withheld (a top speed of 0 withholds it always)
+  if (direction < 0 && -fwdSpeed_ >= maxReverseSpeed) drive = 0;
   if (shiftTimer_ > 0) drive *= 0.3f;
-  float rpmN = std::clamp((rpm_ - minEngineRPM) / std::max(1.0f, maxEngineRPM - minEngineRPM), 0.0f, 1.0f);
-  float curve = rpm_ >= maxEngineRPM ? 0.0f : 1 - 0.35f * rpmN * rpmN;
-  float total = engineTorque * curve * CurrentRatio() * finalRatio * drive * float(direction);
+  // Air brakes: the pressure builds over brakeResponse and falls off twice as fast.
+  float rate = brakeResponse > 0 ? dt / brakeResponse : 1.0f;
+  brakePressure_ = brake > brakePressure_ ? std::min(brake, brakePressure_ + rate)
+                                          : std::max(brake, brakePressure_ - 2 * rate);
+  drive *= StabilityControl(espBrake_);
+  float total = EngineTorque(drive) * CurrentRatio() * finalRatio * float(direction);
   // Off the throttle a running engine in gear holds the truck back a little, as a diesel does.
   if (engineRunning && drive < 0.05f && std::abs(fwdSpeed_) > 2) {
+    float rpmN = std::clamp((rpm_ - minEngineRPM) / std::max(1.0f, maxEngineRPM - minEngineRPM), 0.0f, 1.0f);
     float drag = engineBraking * engineTorque * CurrentRatio() * finalRatio * rpmN;
     total -= (fwdSpeed_ > 0 ? 1.0f : -1.0f) * drag;
   }
@@ -221,12 +331,26 @@ void DriveController::ApplyWheelInputs() {
   float steerMax = engine::Lerp(maxSteerAngle, highSpeedSteerAngle, steerT);
   // The wheels turn at a steering rate, not in one step.
   float target = steerMax * std::clamp(steerInput, -1.0f, 1.0f);
-  float stepMax = steeringSpeed * engine::Time::deltaTime();
+  float stepMax = steeringSpeed * dt;
   steerAngle_ += std::clamp(target - steerAngle_, -stepMax, stepMax);
-  for (auto* w : wheels_) {
+  bool assists = speed_ > 4;  // below walking pace a held brake must hold, whatever the grip
+  for (size_t i = 0; i < wheels_.size(); ++i) {
+    auto* w = wheels_[i];
     if (!w->isActiveAndEnabled()) continue;
-    w->motorTorque = w->canPower && powered ? total / float(powered) : 0;
-    float b = w->canBrake ? brakeTorque * brake : 0;
+    float grip = w->isGrounded() ? w->peakForwardForce() * w->radius : 0;  // N m the road takes
+    float motor = w->canPower && powered ? total / float(powered) : 0;
+    if (TCS && motor != 0 && w->isGrounded()) {
+      float cap = 0.95f * grip * (w->slide() == engine::TyreSlide::Spinning ? 0.6f : 1.0f);
+      motor = std::clamp(motor, -cap, cap);
+    }
+    w->motorTorque = motor;
+    float b = w->canBrake ? brakeTorque * brakePressure_ : 0;
+    if (i < espBrake_.size()) b += espBrake_[i];
+    if (ABS && assists && b > 0 && w->isGrounded()) {
+      // Just under the grip; a wheel that locked anyway is let go for a moment to spin up again.
+      float cap = 0.92f * grip * (w->slide() == engine::TyreSlide::Locked ? 0.5f : 1.0f);
+      b = std::min(b, cap);
+    }
     if (w->canHandbrake) b = std::max(b, handbrakeTorque * handbrakeInput);
     w->brakeTorque = b;
     if (w->canSteer) w->steerAngle = steerAngle_ * w->steeringMultiplier;
@@ -263,6 +387,11 @@ void DriveController::FixedUpdate() {
   } else {
     rpm_ = 0;
   }
+  if (aeroDrag > 0) {
+    engine::Vec3 flat(v.x, 0, v.z);
+    rb_->AddForce(-aeroDrag * glm::length(flat) * flat);
+  }
+  if (wheelBase_ <= 0) wheelBase_ = WheelBase();
   UpdateGears();
   ApplyWheelInputs();
   if (useFuelConsumption) {
@@ -291,8 +420,24 @@ bool DriveController::HandleCollision(const engine::Collision& c) {
     crashSource_->Play();
   }
   ++crashes_;
-  if (onCrash) onCrash();
+  lastSeverity_ = CrashSeverity(c);
+  if (onCrash) onCrash(lastSeverity_);
   return true;
+}
+
+float DriveController::CrashSeverity(const engine::Collision& c) const {
+  // Energy of the impact: the closing speed along the contact and the two masses as they meet (the
+  // other's mass counts in full when it cannot move), over a head-on crash at the reference speed.
+  engine::Vec3 n = c.contacts.empty() ? engine::Vec3(0) : c.contacts[0].normal;
+  float vn = glm::length(n) > 1e-6f ? std::abs(glm::dot(c.relativeVelocity, glm::normalize(n))) : c.relativeSpeed();
+  float mine = rb_ ? std::max(1.0f, rb_->mass) : 1.0f;
+  float share = 1;
+  if (c.rigidbody && !c.rigidbody->isKinematic) {
+    float other = std::max(1.0f, c.rigidbody->mass);
+    share = other / (mine + other);
+  }
+  float ref = std::max(0.1f, crashReferenceSpeed);
+  return std::min(maxCrashSeverity, share * (vn / ref) * (vn / ref));
 }
 
 void DriveController::Deform(const engine::Collision& c) {

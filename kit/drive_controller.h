@@ -42,18 +42,24 @@ class DriveController : public engine::Component {
 
   // --- drive train ---
   float engineTorque = 1200;        // N m at the flywheel, at full throttle
+  // W at full throttle: the engine gives its torque or this power at its speed, whichever is less,
+  // so a heavier load pulls away slower. 0: torque only.
+  float enginePower = 0;
   float minEngineRPM = 800;
   float maxEngineRPM = 2600;
   std::vector<float> gearRatios{7.0f, 4.6f, 3.2f, 2.3f, 1.7f, 1.3f, 1.0f};  // forward gears
   float reverseRatio = 6.5f;
   float finalRatio = 3.4f;
   float brakeTorque = 7000;         // N m per braked wheel at full brake
+  float brakeResponse = 0.3f;       // seconds for the brake pressure to build from none to full (air brakes)
   float handbrakeTorque = 20000;
   float maxSteerAngle = 32;         // degrees at full steering input
   float highSpeedSteerAngle = 12;   // degrees at full input at 100 km/h and above
   float steeringSpeed = 80;         // degrees per second the front wheels turn
   float engineBraking = 0.35f;      // share of the engine torque that holds back off the throttle
   float maxSpeed = 90;              // top speed, km/h: no drive torque at or above it (0: none once moving)
+  float maxReverseSpeed = 12;       // km/h backwards at which the drive torque is withheld
+  float aeroDrag = 0;               // air drag on the body, N per (m/s)^2
   GearMode gearMode = GearMode::Automatic;
   int currentGear = 0;              // 0-based forward gear (0 while in reverse)
   int direction = 1;                // 1 forward gear, -1 reverse
@@ -61,8 +67,11 @@ class DriveController : public engine::Component {
   // truck on its wheels.
   engine::Vec3 centerOfMassOffset{0, -0.6f, 0};
 
-  // --- assists and lights (dashboard state; the tyre model neither locks nor spins a wheel, so the
-  // assists have nothing to correct) ---
+  // --- assists and lights (dashboard state) ---
+  // ABS holds each braked wheel just under its grip so it never locks (the handbrake is not held back);
+  // TCS holds each driven wheel under its grip so it never spins; ESP brakes one wheel and eases the
+  // drive when the truck turns more (brakes the outer front wheel) or less (the inner rear) than the
+  // steering asks at that speed.
   bool ABS = true, ESP = true, TCS = true;
   bool headLightsOn = false;
   enum class Indicator { Off, Left, Right, All };
@@ -82,8 +91,17 @@ class DriveController : public engine::Component {
   float damageRadius = 0.8f;        // m around the contact where the mesh dents
   float maximumDamage = 0.5f;       // furthest a vertex moves from where it was, m
   std::vector<std::string> crashClips;  // crash sounds; none means no crash counts
-  // Set by the play scene: called once per crash, after the dent and the sound.
-  std::function<void()> onCrash;
+  // Head-on speed into something immovable, m/s, whose impact energy counts as one crash.
+  float crashReferenceSpeed = 9.7f;
+  // Set by the play scene: called once per crash, after the dent and the sound, with the crash's
+  // severity: its impact energy (along the contact, with the other side's mass) over the reference
+  // crash's, at most maxCrashSeverity.
+  std::function<void(float severity)> onCrash;
+  float maxCrashSeverity = 4;
+
+  // --- sounds that follow the physics ---
+  std::string airBrakeClip = "air brake";     // the hiss as a hard stop comes to rest
+  std::string tyreClip = "tyre squeal";       // looped while the tyres slide or work at their grip
 
   // --- read-outs ---
   float speed() const { return speed_; }          // km/h, always >= 0
@@ -91,10 +109,16 @@ class DriveController : public engine::Component {
   float steerAngle() const { return steerAngle_; }  // degrees at the steered wheels now
   float engineRPM() const { return rpm_; }
   int crashCount() const { return crashes_; }
+  float lastCrashSeverity() const { return lastSeverity_; }
+  float brakePressure() const { return brakePressure_; }  // 0..1, follows the pedal at brakeResponse
+  // Severity of a collision with the truck as the crash rules would rate it (see onCrash).
+  float CrashSeverity(const engine::Collision& collision) const;
   engine::Rigidbody* rigidbody() const { return rb_; }
   const std::vector<VehicleWheel*>& wheels() const { return wheels_; }
   engine::AudioSource* crashSound() const { return crashSource_; }
   engine::AudioSource* engineSound() const { return engineSource_; }
+  engine::AudioSource* airBrakeSound() const { return airBrakeSource_; }
+  engine::AudioSource* tyreSound() const { return tyreSource_; }
 
   // The truck the player drives: the last drive controller created (or the one set) that still lives.
   static DriveController* activePlayerVehicle();
@@ -127,14 +151,21 @@ class DriveController : public engine::Component {
  private:
   void ReadControls();
   void UpdateEngineSound();
+  void UpdateBrakeAndTyreSounds();
   void UpdateGears();
   void ApplyWheelInputs();
+  // ESP's share of the drive and extra brake torque per wheel (same order as wheels_).
+  float StabilityControl(std::vector<float>& extraBrake);
+  float EngineTorque(float drive) const;
+  float WheelBase() const;
   void Deform(const engine::Collision& c);
   float CurrentRatio() const;
 
   engine::Rigidbody* rb_ = nullptr;
   engine::AudioSource* crashSource_ = nullptr;
   engine::AudioSource* engineSource_ = nullptr;
+  engine::AudioSource* airBrakeSource_ = nullptr;
+  engine::AudioSource* tyreSource_ = nullptr;
   std::vector<VehicleWheel*> wheels_;
   struct MeshSlot {
     engine::MeshRenderer* renderer;
@@ -144,8 +175,14 @@ class DriveController : public engine::Component {
   bool delayedRequested_ = false;
   float speed_ = 0, fwdSpeed_ = 0, rpm_ = 0, steerAngle_ = 0;
   int crashes_ = 0;
+  float lastSeverity_ = 0;
   float shiftTimer_ = 0;
   float standstill_ = 0;
+  bool pedalFree_ = false;  // the direction-changing pedal was let up since the truck stopped
+  float brakePressure_ = 0;
+  bool hardStop_ = false;   // a hard stop is under way: hiss when it comes to rest
+  float wheelBase_ = 0;     // steered axle to the mean of the others, m (for ESP)
+  std::vector<float> espBrake_;
   // Last seen values of the shared controls: a control overrides the input only when touched.
   float lastThrottle_ = 0, lastBrake_ = 0, lastSteer_ = 0;
   bool lastHandbrake_ = false;

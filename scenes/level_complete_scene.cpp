@@ -3,6 +3,8 @@
 
 #include "engine/engine.h"
 #include "game/results/level_complete.h"
+#include "game/results/run_result_panel.h"
+#include "scenes/scenes.h"
 #include "scenes/front_end_scenes.h"
 #include "scenes/page_ui.h"
 #include "scenes/promo_scenes.h"
@@ -40,6 +42,20 @@ void BuildLevelCompleteScene(engine::Engine& e) {
     lc->objToTween.push_back(row);
     y -= 120;
   }
+  // Beside the score: the run's stars, its time against the best, and its replay.
+  namespace style = engine::style;
+  auto* run = e.CreateObject("RunResult")->AddComponent<game::RunResultPanel>();
+  auto* runRow = MakeGroup(panel, "RunRow", {0, -310});
+  for (int s = 0; s < 3; ++s)
+    run->stars[s] = MakeImage(runRow, "Star" + std::to_string(s + 1), {-420.f + 90.f * float(s), 0}, {80, 80},
+                              style::kTextDim, style::icon::kStarEmpty);
+  run->timeText = MakeText(runRow, "RunTime", "", {40, 0}, style::kFontBody, {330, 70});
+  run->bestText = MakeText(runRow, "BestTime", "", {360, 0}, style::kFontBody, {330, 70}, style::kAccent);
+  lc->objToTween.push_back(runRow);
+  auto* replay = MakeButton(canvas, "ReplayBtn", "Replay", {0, -420}, {220, 110}, kGrey, "RunResultPanel.ReplayBtnClicked",
+                            [run] { run->ReplayBtnClicked(); });
+  run->replayBtn = replay->gameObject();
+  run->playScene = kPlaySceneName;
   auto* home = MakeButton(canvas, "HomeBtn", "Home", {-300, -420}, {340, 130}, kBlue, "LevelComplete.HomeBtnClicked",
                           [lc] { lc->HomeBtnClicked(); });
   auto* next = MakeButton(canvas, "NextBtn", "Next", {300, -420}, {340, 130}, kGreen, "LevelComplete.NextBtnClicked",

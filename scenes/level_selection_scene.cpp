@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "game/menus/level_records_view.h"
 #include "game/menus/level_selection.h"
 #include "scenes/front_end_scenes.h"
 #include "scenes/page_ui.h"
@@ -23,6 +24,7 @@ void BuildLevelSelectionScene(engine::Engine& e) {
             "level_background")
       ->raycastTarget = false;
   auto* ls = e.CreateObject("LevelSelectionController")->AddComponent<game::LevelSelection>();
+  auto* records = e.CreateObject("LevelRecords")->AddComponent<game::LevelRecordsView>();
 
   auto* title = MakeText(canvas, "Title", "Select Level", {0, 420}, 80, {1000, 120}, kAccent);
   auto* coins = MakeCoinLabel(canvas, {760, 420});
@@ -39,6 +41,16 @@ void BuildLevelSelectionScene(engine::Engine& e) {
                             "LevelSelection.LevelIconClicked", [ls, k] { ls->LevelIconClicked(k); },
                             std::to_string(k));
     icon->gameObject()->GetComponent<engine::Image>()->sprite = "level_icon";
+    // The level's best run: its stars on the tile and its time under it.
+    game::LevelRecordsView::Tile tile;
+    tile.level = k;
+    for (int s = 0; s < 3; ++s)
+      tile.stars[s] = MakeImage(slot, "Star" + std::to_string(s + 1), {-70.f + 70.f * float(s), -95}, {56, 56},
+                                engine::style::kTextDim, engine::style::icon::kStarEmpty);
+    for (auto* s : tile.stars) s->raycastTarget = false;  // a tap on a star is a tap on the tile
+    tile.bestTime = MakeText(slot, "BestTime", "", {0, -175}, engine::style::kFontSmall, {300, 50},
+                             engine::style::kTextDim);
+    records->tiles.push_back(tile);
     auto* lock = MakeImage(slot, "Lock" + std::to_string(k), {0, 0}, {280, 280}, {0.05f, 0.05f, 0.07f, 0.85f}, "lock");
     MakeText(lock->gameObject(), "LockText", "Locked", {0, -90}, 36, {260, 60}, kGrey);
     ls->levelLockImages.push_back(lock->gameObject());

@@ -4,6 +4,8 @@
 #include "engine/physics.h"
 #include "game/level/game_manager.h"
 #include "game/menus/level_selection.h"
+#include "game/results/run_replay.h"
+#include "scenes/page_ui.h"
 #include "game/road/follow_player_cam.h"
 #include "game/road/level_start_view.h"
 #include "game/road/player_manager.h"
@@ -55,6 +57,22 @@ engine::MaterialPtr OpeningSky(game::GameManager* gm, int level) {
     case Scenery::City: case Scenery::Industrial: return gm->city_skybox;
     default: return gm->forset_skybox;
   }
+}
+
+// The run's recorder, and its replay with a caption and a skip button of its own (shown only while a
+// replay plays).
+void BuildReplay(engine::Engine& e) {
+  using namespace page;
+  namespace style = engine::style;
+  auto* replay = Obj("RunReplay", nullptr);
+  replay->AddComponent<game::ReplayRecorder>();
+  auto* director = replay->AddComponent<game::ReplayDirector>();
+  auto* overlay = MakeCanvas(e, "ReplayOverlay", 5);
+  MakeText(overlay, "ReplayCaption", "REPLAY", {-720, 450}, style::kFontTitle, {420, 100}, style::kAccent);
+  MakeButton(overlay, "SkipBtn", "Skip", {800, -450}, {240, 100}, style::kNeutral, "ReplayDirector.SkipBtnClicked",
+             [director] { director->SkipBtnClicked(); });
+  overlay->SetActive(false);
+  director->overlay = overlay;
 }
 
 }  // namespace
@@ -109,6 +127,7 @@ void BuildPlayScene(engine::Engine& e) {
   gm->isTesting = false;
   gm->truckNum = 0;
   BuildHud(gm);
+  BuildReplay(e);
 
   auto& rs = e.renderSettings();
   rs.skybox = OpeningSky(gm, level >= 1 && level <= kLevelCount ? level : 1);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/tyre.h"
 #include "engine/physics/world_impl.h"
 
 namespace engine {
@@ -93,6 +94,8 @@ void PhysicsWorld::Impl::SimulateWheels(float dt) {
     float travel = std::max(0.01f, w->suspensionDistance);
     w->compression_ = 1 - w->suspensionLength_ / travel;
     if (!w->grounded_) {
+      w->slide_ = TyreSlide::None;
+      w->gripUsed_ = w->peakForward_ = 0;
       w->rpm_ *= 0.98f;
       w->spin_ = std::fmod(w->spin_ + w->rpm_ * 6 * dt, 360.0f);
       w->hit_.force = 0;
@@ -124,27 +127,27 @@ void PhysicsWorld::Impl::SimulateWheels(float dt) {
     float vf = glm::dot(v, f), vs = glm::dot(v, s);
     w->hit_.forwardSlip = vf;
     w->hit_.sidewaysSlip = vs;
-    float flong = w->motorTorque / w->radius;
-    float fb = std::max(0.0f, w->brakeTorque) / w->radius;
-    float stopF = share * std::abs(vf) / dt;
-    if (fb > 0) flong -= (vf > 0 ? 1.0f : -1.0f) * std::min(fb, stopF);
-    flong -= vf * share * 0.01f;  // rolling resistance
-    float flat = -vs * share / dt * 0.6f;
-    // Friction ellipse on the normal load.
-    float ml = w->forwardGrip * fs, msd = w->sidewaysGrip * fs;
-    float e = (ml > 0 ? (flong / ml) * (flong / ml) : 0) + (msd > 0 ? (flat / msd) * (flat / msd) : 0);
-    if (e > 1) {
-      float sc = 1 / std::sqrt(e);
-      flong *= sc;
-      flat *= sc;
-    }
+    TyreInput ti;
+    ti.load = fs;
+    ti.vf = vf;
+    ti.vs = vs;
+    ti.drive = w->motorTorque / w->radius;
+    ti.brake = std::max(0.0f, w->brakeTorque) / w->radius;
+    ti.share = share;
+    ti.dt = dt;
+    ti.slide = w->slide_;
+    TyreForce tf = TyreForces(*w, ti);
+    w->slide_ = tf.slide;
+    w->gripUsed_ = tf.gripUsed;
+    w->peakForward_ = tf.peakForward;
     Vec3 force = up * fs;
-    // Tyre forces act nearer the centre of mass height: keeps tall trucks from rolling over.
-    Vec3 tp = p + up * (glm::dot(comW - p, up) * 0.9f);
-    Vec3 tyre = f * flong + s * flat;
+    // Tyre forces act part of the way up to the centre of mass height (forceHeight): a tall truck
+    // leans in a bend without being thrown over.
+    Vec3 tp = p + up * (glm::dot(comW - p, up) * std::clamp(w->forceHeight, 0.0f, 1.0f));
+    Vec3 tyre = f * tf.fx + s * tf.fy;
     body->applyForce(ToBt(force), ToBt(p - comW));
     body->applyForce(ToBt(tyre), ToBt(tp - comW));
-    w->rpm_ = vf / (2 * 3.14159265f * w->radius) * 60;
+    w->rpm_ = tf.rpm;
     w->spin_ = std::fmod(w->spin_ + w->rpm_ * 6 * dt, 360.0f);
   }
 }

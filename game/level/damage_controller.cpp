@@ -1,5 +1,7 @@
 #include "game/level/damage_controller.h"
 
+#include <cmath>
+
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "game/core/sound_manager.h"
@@ -29,8 +31,12 @@ void DamageController::Start() {
   damageSlider->SetValue(totalDamage);
 }
 
-void DamageController::TruckDamage() {
-  totalDamage -= damageRate;
+void DamageController::TruckDamage(float severity) {
+  // A crash costs damageRate for the drive controller's reference impact, more or less as its energy
+  // was; a bad reading counts as one crash.
+  if (!std::isfinite(severity) || severity < 0) severity = 1;
+  totalDamage -= damageRate * severity;
+  damageTaken += damageRate * severity;
   damageSlider->SetValue(totalDamage);
   if (totalDamage <= 0) {
     engine::Log("truck is damaged..repair the truck immediately");

@@ -18,6 +18,7 @@ class DamageController : public engine::Component {
   engine::GameObject* damage_PromptObj = nullptr;
   engine::Slider* repairSlider = nullptr;  // done at 10
   bool repairVehicleNow = false;
+  float damageTaken = 0;  // run time: health lost to crashes this run, repairs not taken off
   engine::GameObject* OkayBtn = nullptr;
 
   void OnCreate() override;
@@ -25,8 +26,9 @@ class DamageController : public engine::Component {
   void Start() override;
   void Update() override;
 
-  // Called by the truck's drive controller once per crash.
-  void TruckDamage();
+  // Called by the truck's drive controller once per crash; severity 1 costs damageRate (see the
+  // drive controller's onCrash), a harder crash more.
+  void TruckDamage(float severity = 1);
   engine::Task SetDamageObjActive();
   engine::Task ResetDamage();
   void Damage_ContinueBtnclicked();

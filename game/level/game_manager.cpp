@@ -83,8 +83,8 @@ void GameManager::SetTruckActive() {
   if (myTruckController) {
     myTruckController->onEngineStart = [this] { OnTruckEngineStart(); };
     myTruckController->onEngineStop = [this] { OnTruckEngineStop(); };
-    myTruckController->onCrash = [] {
-      if (DamageController::instance) DamageController::instance->TruckDamage();
+    myTruckController->onCrash = [](float severity) {
+      if (DamageController::instance) DamageController::instance->TruckDamage(severity);
     };
   }
   SetTrailersActive();

@@ -19,7 +19,10 @@ void LevelManager::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
 
-void LevelManager::Start() { DisableObjects(); }
+void LevelManager::Start() {
+  if (timeLimit <= 0) timeLimit = levelTime;
+  DisableObjects();
+}
 
 void LevelManager::DisableObjects() {
   for (auto* o : objToDisable)
@@ -37,6 +40,7 @@ std::string FormatLevelTime(float seconds) {
 void LevelManager::Update() {
   if (!startTimer) return;
   levelTime -= engine::Time::deltaTime();
+  timeCounted += engine::Time::deltaTime();
   auto* gm = GameManager::instance;
   if (levelTime > 0) {
     if (gm && gm->timerText) gm->timerText->text = FormatLevelTime(levelTime);

@@ -14,6 +14,10 @@ class LevelManager : public engine::Component {
   std::vector<engine::GameObject*> objToDisable;
   float levelTime = 0;  // seconds left; the scene gives the time limit
   bool startTimer = false;
+  // Run time: the limit the level opened with, and the seconds the countdown has run (a continue
+  // after a video adds time to levelTime, not to these).
+  float timeLimit = 0;
+  float timeCounted = 0;
   engine::GameObject* truckSpawnPos = nullptr;
   engine::GameObject* truckSpawnPos2 = nullptr;
   engine::GameObject* trailerSpawnPos = nullptr;

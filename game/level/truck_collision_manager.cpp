@@ -7,6 +7,7 @@
 #include "game/level/game_manager.h"
 #include "game/level/level_manager.h"
 #include "game/level/truck_body.h"
+#include "game/results/run_records.h"
 #include "kit/drive_controller.h"
 
 namespace game {
@@ -24,7 +25,11 @@ void TruckCollisionManager::EnteredVolume(engine::GameObject* volume) {
   else if (tag == "HotelTrigger") StartCoroutine(OpenHotelObj());
   else if (tag == "PoliceCheckingTrigger") StartCoroutine(OpenPoliceCheckObj());
   else if (tag == "LoadNextMapTrigger") StartCoroutine(LoadNextmap());
-  else if (tag == "FinishTrigger") StartCoroutine(LoadLevelComplete(1.0f));
+  else if (tag == "FinishTrigger") {
+    if (!runRated_) RunRecords::FinishPlayedRun();  // the stars and best time, beside the score
+    runRated_ = true;
+    StartCoroutine(LoadLevelComplete(1.0f));
+  }
   else if (tag == "RainTrigger") {
     if (GameManager::instance) GameManager::instance->RainEffectOn();
   }

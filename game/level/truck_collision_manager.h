@@ -25,6 +25,7 @@ class TruckCollisionManager : public engine::Component {
 
  private:
   enum class Stop { PetrolPump, Restaurant, Hotel, Police };
+  bool runRated_ = false;
   engine::Task StopStep(Stop kind);
 };
 

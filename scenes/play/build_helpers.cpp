@@ -152,6 +152,11 @@ engine::Slider* SliderEl(const std::string& name, GameObject* parent, Vec2 pos, 
   return s;
 }
 
+GameObject* AnchorTo(GameObject* o, Vec2 edges) {
+  o->AddComponent<engine::Anchor>()->edges = edges;
+  return o;
+}
+
 float YawOf(Vec3 h) { return engine::WrapDegrees(glm::degrees(std::atan2(h.x, h.z))); }
 
 }  // namespace scenes::play

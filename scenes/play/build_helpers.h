@@ -63,6 +63,9 @@ engine::DriveButton* DriveEl(const std::string& name, GameObject* parent, Vec2 p
 engine::Slider* SliderEl(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size, float minV, float maxV,
                          float value, Color fill = Color{0.2f, 0.8f, 0.3f, 1});
 
+// Keeps an interface object at the window's edges it names (engine::Anchor); returns it.
+GameObject* AnchorTo(GameObject* o, Vec2 edges);
+
 // Yaw in degrees that looks along a horizontal heading.
 float YawOf(Vec3 heading);
 

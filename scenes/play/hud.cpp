@@ -32,6 +32,9 @@ namespace scenes::play {
 namespace {
 
 namespace style = engine::style;
+// Window edges the HUD keeps to (engine::Anchor).
+const Vec2 kTop(0, 1), kBottom(0, -1), kLeft(-1, 0), kRight(1, 0);
+const Vec2 kTopLeft(-1, 1), kTopRight(1, 1), kBottomLeft(-1, -1), kBottomRight(1, -1);
 constexpr Color kGreen = style::kGood;
 constexpr Color kRed = style::kBad;
 constexpr Color kGrey = style::kNeutral;
@@ -229,7 +232,7 @@ void BuildSpeedometer(GameObject* canvas) {
   auto* plate = ImageEl("Speedometer", canvas, Vec2(0, -400), Vec2(380, 150), style::kHudPlate);
   plate->cornerRadius = style::kRadiusHud;
   plate->raycastTarget = false;
-  auto* o = plate->gameObject();
+  auto* o = AnchorTo(plate->gameObject(), kBottom);
   auto* sm = o->AddComponent<game::Speedometer>();
   auto* track = ImageEl("RevsTrack", o, Vec2(0, 55), Vec2(340, 16), style::kTrack);
   track->cornerRadius = 8;
@@ -255,12 +258,14 @@ void BuildTouchControls(GameObject* controls) {
   auto* wheel = DriveEl("TouchWheel", touch, Vec2(-600, -395), Vec2(230, 230), style::icon::kWheel, "",
                         engine::HeldDrive::Wheel, style::kClear);
   wheel->gameObject()->GetComponent<engine::Image>()->cornerRadius = 0;
-  DriveEl("TouchBrake", touch, Vec2(660, -400), Vec2(170, 170), style::icon::kBrake, "BRAKE",
+  AnchorTo(wheel->gameObject(), kBottomLeft);
+  auto* brake = DriveEl("TouchBrake", touch, Vec2(660, -400), Vec2(170, 170), style::icon::kBrake, "BRAKE",
           engine::HeldDrive::Brake, Color{style::kBad.r, style::kBad.g, style::kBad.b, 0.85f});
-  DriveEl("TouchHandbrake", touch, Vec2(660, -262), Vec2(150, 80), style::icon::kHandbrake, "",
+  auto* handbrake = DriveEl("TouchHandbrake", touch, Vec2(660, -262), Vec2(150, 80), style::icon::kHandbrake, "",
           engine::HeldDrive::Handbrake, style::kHudButton);
-  DriveEl("TouchThrottle", touch, Vec2(850, -380), Vec2(150, 220), style::icon::kThrottle, "GAS",
+  auto* throttle = DriveEl("TouchThrottle", touch, Vec2(850, -380), Vec2(150, 220), style::icon::kThrottle, "GAS",
           engine::HeldDrive::Throttle, Color{style::kGood.r, style::kGood.g, style::kGood.b, 0.85f});
+  for (auto* d : {brake, handbrake, throttle}) AnchorTo(d->gameObject(), kBottomRight);
   // The component sits on a holder that stays active, so it can show the controls again.
   auto* holder = Obj("OnScreenControls", controls);
   auto* live = holder->AddComponent<game::OnScreenControls>();
@@ -278,11 +283,12 @@ void BuildHud(game::GameManager* gm) {
   // Countdown, gauges.
   auto* timer = Panel("RemainingTime", canvas, Vec2(0, 480), Vec2(320, 90), style::kHudPlate, true);
   timer->GetComponent<engine::Image>()->cornerRadius = style::kRadiusHud;
+  AnchorTo(timer, kTop);
   gm->timerText = TextEl("TimerText", timer, Vec2(0), Vec2(300, 80), " 00:00", 56);
   timer->SetActive(false);
   gm->RemainingtimeObj = timer;
   // Beside the pause button, clear of the right mirror's picture.
-  auto* gauges = Obj("Gauges", canvas, Vec3(670, 470, 0));
+  auto* gauges = AnchorTo(Obj("Gauges", canvas, Vec3(670, 470, 0)), kTopRight);
   TextEl("FuelLabel", gauges, Vec2(-190, 25), Vec2(80, 40), "FUEL", style::kFontSmall);
   auto* fuelBar = SliderEl("FuelGauge", gauges, Vec2(0, 25), Vec2(280, 32), 0, 62, 62, style::kWarn);
   TextEl("HealthLabel", gauges, Vec2(-190, -25), Vec2(80, 40), "HP", style::kFontSmall);
@@ -296,9 +302,9 @@ void BuildHud(game::GameManager* gm) {
   auto* pointer = ImageEl("Pointer", minimap->gameObject(), Vec2(0), Vec2(12, 12), Color{1, 0.2f, 0.2f, 1}, "icon_up");
   pointer->raycastTarget = false;
   pointer->gameObject()->AddComponent<game::MinimapPointer>();
-  gm->normalMinimap = minimap->gameObject();
+  gm->normalMinimap = AnchorTo(minimap->gameObject(), kTopLeft);
   // The mirror cameras' pictures, left and right of the countdown, clear of the minimap and gauges.
-  auto* mirrors = Obj("MirrorImage", canvas);
+  auto* mirrors = AnchorTo(Obj("MirrorImage", canvas), kTop);
   ImageEl("LeftMirrorImage", mirrors, Vec2(-350, 418), Vec2(260, 140), Color{1, 1, 1, 1}, "rt:mirror_left")
       ->raycastTarget = false;
   ImageEl("RightMirrorImage", mirrors, Vec2(310, 418), Vec2(260, 140), Color{1, 1, 1, 1}, "rt:mirror_right")
@@ -310,7 +316,7 @@ void BuildHud(game::GameManager* gm) {
   orbit->raycastTarget = false;
   gm->OrbitcameraImg = orbit;
   // The wiper blades sweep from the bottom of the screen while their animator runs.
-  auto* wipers = Obj("Wipers", canvas);
+  auto* wipers = AnchorTo(Obj("Wipers", canvas), kBottom);
   wipers->AddComponent<engine::Animator>()->SetEnabled(false);
   auto* sweep = wipers->AddComponent<game::WiperBlades>();
   for (float x : {-420.f, 260.f}) {
@@ -382,7 +388,9 @@ void BuildHud(game::GameManager* gm) {
   BuildTouchControls(controls);
   controls->SetActive(false);
   gm->ControlsObj = controls;
-  auto* footer = Panel("Footer", canvas, Vec2(0, -515), Vec2(1920, 50), style::kHudPlate, false);
+  // Wide enough for any window shape.
+  auto* footer = Panel("Footer", canvas, Vec2(0, -515), Vec2(3840, 50), style::kHudPlate, false);
+  footer->GetComponent<engine::Image>()->raycastTarget = false;  // the pedals above it take the taps
   TextEl("Keys", footer, Vec2(0), Vec2(1800, 44),
          "W/S throttle and brake  A/D steer  Space handbrake  E engine  C camera  Tab/Enter buttons  F1 controls",
          style::kFontSmall - 4);
@@ -392,6 +400,32 @@ void BuildHud(game::GameManager* gm) {
   cruise->gameObject()->SetActive(false);
   gm->AutoAccelBtn = cruise->gameObject();
   BuildRoadHud(gm, canvas, controls, cruise, lever);
+  // The buttons keep to the window's sides and corners in a window wider or taller than 16:9.
+  const std::pair<const char*, Vec2> anchors[] = {
+      {"PauseBtn", kTopRight},
+      {"MirrorBtn", kRight},
+      {"HornBtn", kRight},
+      {"WipersBtn", kRight},
+      {"OrbitBtn", kRight},
+      {"CameraBtn", kRight},
+      {"DriverViewImg", kRight},
+      {"AutoAccelBtn", kLeft},
+      {"CruiseControl", kLeft},
+      {"Controls/HeadlightsBtn", kLeft},
+      {"Controls/HazardBtn", kLeft},
+      {"Controls/LeftIndicatorBtn", kBottomLeft},
+      {"Controls/RightIndicatorBtn", kBottomLeft},
+      {"StartEngineBtn", kBottom},
+      {"StopEngineBtn", kBottom},
+      {"StartEngineHelp", kBottom},
+      {"Footer", kBottom},
+      {"Controls/GearUpBtn", kBottomRight},
+      {"Controls/GearDownBtn", kBottomRight},
+      {"Controls/GearLever", kBottomRight},
+      {"Controls/GearImage", kBottomRight},
+  };
+  for (auto& [path, edges] : anchors)
+    if (auto* o = canvas->Find(path)) AnchorTo(o, edges);
 
   // Help overlay and driving hints.
   auto* help = Page("Help", canvas, "HOW TO PLAY");

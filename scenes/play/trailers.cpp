@@ -119,26 +119,26 @@ float LoadCargo(game::TrailerTrigger* tt, GameObject* body, int level) {
     switch (kind) {
       case Cargo::Crates:
         g = CargoItem(n, cargo, Vec3(0, kDeckTop + 0.6f, z), Vec3(2.0f, 1.2f, std::fmin(1.6f, slot - 0.2f)),
-                      CargoMesh(kind, Vec3(2.0f, 1.2f, std::fmin(1.6f, slot - 0.2f)), i), 250, false);
+                      CargoMesh(kind, Vec3(2.0f, 1.2f, std::fmin(1.6f, slot - 0.2f)), i), 500, false);
         break;
       case Cargo::Logs:
         g = CargoItem(n, cargo, Vec3((i % 2 ? 0.5f : -0.5f), kDeckTop + 0.45f + 0.9f * (i / 2), kDeckMid),
                       Vec3(0.9f, 0.9f, kDeckLength - 1.0f), CargoMesh(kind, Vec3(0.9f, 0.9f, kDeckLength - 1.0f), i),
-                      350, true);
+                      700, true);
         break;
       case Cargo::Barrels:
         g = CargoItem(n, cargo, Vec3((i % 2 ? 0.6f : -0.6f), kDeckTop + 0.6f, kDeckFront - 1.2f - 1.4f * (i / 2)),
-                      Vec3(1.0f, 1.2f, 1.0f), CargoMesh(kind, Vec3(1.0f, 1.2f, 1.0f), i), 150, false);
+                      Vec3(1.0f, 1.2f, 1.0f), CargoMesh(kind, Vec3(1.0f, 1.2f, 1.0f), i), 300, false);
         break;
       case Cargo::Pipes:
         g = CargoItem(n, cargo, Vec3(-0.8f + 0.53f * (i % 4), kDeckTop + 0.25f + 0.5f * (i / 4), kDeckMid),
                       Vec3(0.5f, 0.5f, kDeckLength - 0.6f), CargoMesh(kind, Vec3(0.5f, 0.5f, kDeckLength - 0.6f), i),
-                      200, true);
+                      400, true);
         break;
       case Cargo::Container:
         g = CargoItem(n, cargo, Vec3(0, kDeckTop + 1.25f, kDeckFront - 0.1f - (i + 0.5f) * (kDeckLength / count)),
                       Vec3(2.2f, 2.5f, kDeckLength / count - 0.15f),
-                      CargoMesh(kind, Vec3(2.2f, 2.5f, kDeckLength / count - 0.15f), i), 300, false);
+                      CargoMesh(kind, Vec3(2.2f, 2.5f, kDeckLength / count - 0.15f), i), 600, false);
         break;
     }
     tt->goodsToTransport.push_back(g);
@@ -167,9 +167,9 @@ GameObject* BuildTrailer(engine::Engine& e, int level) {
   auto* body = Obj("TrailerBody", root);
   body->layer = kLayerTrailer;
   auto* rb = body->AddComponent<engine::Rigidbody>();
-  rb->mass = 2800;
-  rb->drag = 0.02f;
-  rb->angularDrag = 0.6f;
+  rb->mass = 3500;
+  rb->drag = 0.003f;
+  rb->angularDrag = 0.02f;
   body->AddComponent<kit::TrailerComponent>();
   auto* joint = body->AddComponent<engine::ConfigurableJoint>();
   joint->anchor = Vec3(0, 1.5f, 3.0f);  // the kingpin, over the truck's fifth wheel when coupled
@@ -214,6 +214,17 @@ GameObject* BuildTrailer(engine::Engine& e, int level) {
     w->suspensionSpring = load * 9.81f / (0.5f * w->suspensionDistance);
     w->suspensionDamper = 2 * 0.15f * std::sqrt(w->suspensionSpring * load);
     w->canBrake = true;
+    // Tyres as the truck's rear ones, rated for the trailer's heavier load per wheel and gripping a
+    // little better across: at the limit the truck's front runs wide before the trailer swings out.
+    w->forwardGrip = 0.8f;
+    w->sidewaysGrip = 0.8f;
+    w->slidingGrip = 0.7f;
+    // Softer across than the truck's: a loaded trailer swings back past straight after a swerve.
+    w->peakSlipAngle = 14;
+    w->gripLoad = 15000;
+    w->loadSensitivity = 0.4f;
+    w->forceHeight = 0.35f;
+    w->rollingDrag = 0.004f;
     const engine::MeshPtr& mesh = side == 0 ? model.wheelLeft : model.wheelRight;
     auto* wm = part(side == 0 ? "WheelLModel" : "WheelRModel", wheelModels, Vec3(x, 0.45f, -6.8f), mesh);
     w->wheelModel = wm;

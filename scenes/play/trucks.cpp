@@ -73,8 +73,15 @@ constexpr float kRearAxle2 = -3.1f;
 // What a loaded trailer puts on the fifth wheel, kg.
 constexpr float kKingpinLoad = 3000;
 
+// Truck tyres: grippier along the road than across it, the steered front a little less across than
+// the rear so the truck runs wide (understeers) past the limit, and a little less grip per newton the
+// heavier they are loaded (the empty truck's load is where the figures hold).
+constexpr float kForwardGrip = 0.8f;
+constexpr float kSidewaysGrip = 0.7f;
+constexpr float kFrontSidewaysGrip = 0.6f;
+
 void AddWheel(GameObject* wheels, GameObject* model, const std::string& name, Vec3 pos, bool steer, bool power,
-              bool handbrake, float load) {
+              bool handbrake, float load, float emptyLoad) {
   auto* w = Obj(name, wheels, pos)->AddComponent<kit::VehicleWheel>();
   w->radius = kWheelRadius;
   w->suspensionDistance = 0.3f;
@@ -84,6 +91,15 @@ void AddWheel(GameObject* wheels, GameObject* model, const std::string& name, Ve
   // Lightly damped: the ray suspension's damper works on per-step length changes, and a heavy one
   // kicks the wheels off the road.
   w->suspensionDamper = 2 * 0.15f * std::sqrt(w->suspensionSpring * load);
+  w->forwardGrip = kForwardGrip;
+  w->sidewaysGrip = steer ? kFrontSidewaysGrip : kSidewaysGrip;
+  w->slidingGrip = 0.7f;
+  w->peakSlipAngle = 7;
+  w->gripLoad = emptyLoad * 9.81f;
+  w->loadSensitivity = 0.4f;
+  // The tyres push the body low down: it leans in bends and dips under the brakes.
+  w->forceHeight = 0.35f;
+  w->rollingDrag = 0.004f;
   w->canSteer = steer;
   w->canPower = power;
   w->canBrake = true;
@@ -122,8 +138,8 @@ GameObject* BuildTruck(engine::Engine& e, int index) {
   root->layer = kLayerTruck;
   auto* rb = root->AddComponent<engine::Rigidbody>();
   rb->mass = spec.mass;
-  rb->drag = 0.02f;
-  rb->angularDrag = 0.6f;
+  rb->drag = 0.001f;  // the air is the drive controller's aeroDrag
+  rb->angularDrag = 0.2f;
   auto* chassis = root->AddComponent<engine::BoxCollider>();
   chassis->size = Vec3(2.4f, 1.0f, 4.8f);
   chassis->center = Vec3(0, 0, 1.35f);
@@ -134,6 +150,14 @@ GameObject* BuildTruck(engine::Engine& e, int index) {
   auto* dc = root->AddComponent<kit::DriveController>();
   dc->maxSpeed = spec.maxSpeed;
   dc->engineTorque = spec.engineTorque;
+  // The engine's power, more than its torque, sets how a load pulls away.
+  dc->enginePower = spec.engineTorque * 75;
+  dc->aeroDrag = 3.6f;
+  // Brakes that would stop the empty truck at about three quarters of a g: loaded, the same brakes
+  // (the trailer's wheels brake too) meet much more mass.
+  dc->brakeTorque = 1.3f * spec.mass * kWheelRadius;
+  dc->brakeResponse = 0.5f;
+  dc->maxReverseSpeed = 12;
   dc->fuelTankCapacity = 62;
   dc->fuelTank = 48;  // trucks leave the depot with about three quarters of a tank
   dc->fuelConsumptionRate = 0.12f;
@@ -143,9 +167,11 @@ GameObject* BuildTruck(engine::Engine& e, int index) {
   dc->damageFilter = engine::kAllLayers & ~((1u << kLayerRoad) | (1u << kLayerTerrain) | (1u << kLayerTrailer) |
                                              (1u << kLayerCargo) | (1u << kLayerTruck) | (1u << kLayerIgnoreRaycast));
   dc->canControl = true;
-  // The colliders' centre sits high and forward in the cab; move the mass over the middle of the six
-  // wheels, low, so every wheel carries its share.
-  dc->centerOfMassOffset = Vec3(0, -1.1f, -2.75f);
+  // The mass sits over the middle of the six wheels, low, so every wheel carries its share, wherever
+  // the body's colliders put their centre (a bonnet, a sleeper): the handling is the truck's, not its
+  // look's.
+  rb->SetCenterOfMass(Vec3(0, -0.26f, -0.8f));
+  dc->centerOfMassOffset = Vec3(0);
 
   root->AddComponent<game::TruckCollisionManager>();
   auto* cfg = root->AddComponent<kit::CameraConfig>();
@@ -188,12 +214,13 @@ GameObject* BuildTruck(engine::Engine& e, int index) {
   // Wheels: front steer; both rear axles drive.
   auto* wheels = Obj("Wheels", root);
   const float load = (spec.mass + kKingpinLoad) / 6;
-  AddWheel(wheels, wheelModels[0], "WheelFL", Vec3(-kTrack, kWheelY, kFrontAxle), true, false, false, load);
-  AddWheel(wheels, wheelModels[1], "WheelFR", Vec3(kTrack, kWheelY, kFrontAxle), true, false, false, load);
-  AddWheel(wheels, wheelModels[2], "WheelRL1", Vec3(-kTrack, kWheelY, kRearAxle1), false, true, true, load);
-  AddWheel(wheels, wheelModels[3], "WheelRR1", Vec3(kTrack, kWheelY, kRearAxle1), false, true, true, load);
-  AddWheel(wheels, wheelModels[4], "WheelRL2", Vec3(-kTrack, kWheelY, kRearAxle2), false, true, true, load);
-  AddWheel(wheels, wheelModels[5], "WheelRR2", Vec3(kTrack, kWheelY, kRearAxle2), false, true, true, load);
+  const float empty = spec.mass / 6;
+  AddWheel(wheels, wheelModels[0], "WheelFL", Vec3(-kTrack, kWheelY, kFrontAxle), true, false, false, load, empty);
+  AddWheel(wheels, wheelModels[1], "WheelFR", Vec3(kTrack, kWheelY, kFrontAxle), true, false, false, load, empty);
+  AddWheel(wheels, wheelModels[2], "WheelRL1", Vec3(-kTrack, kWheelY, kRearAxle1), false, true, true, load, empty);
+  AddWheel(wheels, wheelModels[3], "WheelRR1", Vec3(kTrack, kWheelY, kRearAxle1), false, true, true, load, empty);
+  AddWheel(wheels, wheelModels[4], "WheelRL2", Vec3(-kTrack, kWheelY, kRearAxle2), false, true, true, load, empty);
+  AddWheel(wheels, wheelModels[5], "WheelRR2", Vec3(kTrack, kWheelY, kRearAxle2), false, true, true, load, empty);
 
   // The coupling point: meets the trailer's coupling volume when the truck backs onto it.
   TriggerBox("CouplingPoint", "TrailerTrigger", root, Vec3(0, 0.3f, -2.0f), Vec3(1.0f, 0.6f, 1.0f))->layer =

@@ -48,6 +48,18 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_TRUE(s.autopilot);
 }
 
+TEST(Options, WindowAndGalleryOptions) {
+  app::AppOptions o;
+  ASSERT_EQ(Parse({"--window", "2560x1080", "--fullscreen"}, o), "");
+  EXPECT_EQ(o.windowWidth, 2560);
+  EXPECT_EQ(o.windowHeight, 1080);
+  EXPECT_TRUE(o.fullScreen);
+  app::AppOptions g;
+  ASSERT_EQ(Parse({"--gallery", "/tmp/g", "--only", "menu", "--only", "play-"}, g), "");
+  EXPECT_EQ(g.galleryDir, "/tmp/g");
+  EXPECT_EQ(g.galleryOnly, (std::vector<std::string>{"menu", "play-"}));
+}
+
 TEST(Options, RejectsBadArgumentsWithAReason) {
   struct Case {
     std::vector<const char*> args;
@@ -68,6 +80,12 @@ TEST(Options, RejectsBadArgumentsWithAReason) {
       {{"--at", "3"}, "--at needs --screenshot"},
       {{"--headless", "--screenshot", "a.png", "--at", "1"}, "cannot be used with --headless"},
       {{"--script", "a", "--autopilot"}, "give one of them"},
+      {{"--window", "1920"}, "--window needs a size WIDTHxHEIGHT"},
+      {{"--window", "100x100"}, "--window needs a size WIDTHxHEIGHT"},
+      {{"--window", "x1080"}, "--window needs a size WIDTHxHEIGHT"},
+      {{"--window"}, "--window needs"},
+      {{"--only", "menu"}, "--only needs --gallery DIR"},
+      {{"--gallery", "g", "--headless"}, "give it alone"},
   };
   for (auto& c : cases) {
     app::AppOptions o;

@@ -26,6 +26,7 @@ TEST(ClipSynthTest, ClipNamesChooseTheirSound) {
       {"wipers", ClipKind::Wipers},        {"truck_horn", ClipKind::Horn},    {"indicator", ClipKind::Tick},
       {"trailerAttach", ClipKind::Coupling}, {"engine", ClipKind::Engine},    {"crash1", ClipKind::Crash},
       {"police_siren", ClipKind::Siren},   {"reverse_beep", ClipKind::Reverse}, {"zzz", ClipKind::Generic},
+      {"air brake", ClipKind::AirBrake},   {"tyre squeal", ClipKind::TyreSqueal},
   };
   for (auto& c : cases) EXPECT_EQ(ClipSynth::KindFor(c.clip), c.kind) << c.clip;
 }

@@ -123,4 +123,34 @@ TEST_F(UiStyleRenderTest, NoPlayButtonLabelBreaksInsideItsWord) {
   }
 }
 
+// The cruise panel's toggle is tinted white when off and green when on; its caption reads on both
+// (it was white on white) and says which it is.
+TEST_F(UiStyleRenderTest, CruiseToggleCaptionReadsOffAndOn) {
+  for (bool on : {false, true}) {
+    std::string caption;
+    ShootState(on ? "cruise-on" : "cruise-off", 640, 360,
+               [on](Stage& s) {
+                 s.Play(1).StartEngine().Press("DashboardButton.OnClicked", "AutoAcceleration");
+                 if (on) s.Press("AutoAcceleration.AutoPilotBtnClicked");
+                 s.Wait(0.3);
+               },
+               [&](engine::Engine& e, const Picture& pic) {
+                 auto* btn = e.FindObject("AutoPilotBtn")->GetComponent<engine::Button>();
+                 caption = btn->gameObject()->Find("Label")->GetComponent<engine::Text>()->text;
+                 engine::Vec2 c = btn->CanvasPosition(), h = btn->size * 0.5f;
+                 int dark = 0, bright = 0;
+                 for (float y = c.y - h.y + 8; y < c.y + h.y - 8; y += 3)
+                   for (float x = c.x - h.x + 16; x < c.x + h.x - 16; x += 3) {
+                     engine::Vec3 p = pic.At({x, y});
+                     float luma = 0.3f * p.r + 0.59f * p.g + 0.11f * p.b;
+                     dark += luma < 60;
+                     bright += luma > 100;
+                   }
+                 EXPECT_GT(dark, 15) << "a caption that stands out from the toggle";
+                 EXPECT_GT(bright, 4 * dark) << "on a light or bright green toggle";
+               });
+    EXPECT_EQ(caption, on ? "CRUISE ON" : "CRUISE OFF");
+  }
+}
+
 }  // namespace

@@ -293,7 +293,7 @@ TEST_F(KitFixture, CrashRulesDecideWhetherTheDamageHookRuns) {
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
     int hooks = 0;
-    dc->onCrash = [&] { ++hooks; };
+    dc->onCrash = [&](float) { ++hooks; };
     dc->minimumCollisionForce = 5;
     dc->damageFilter = ~(1u << 9);
     dc->useDamage = k.damage;
@@ -315,7 +315,7 @@ TEST_F(KitFixture, CrashRulesDecideWhetherTheDamageHookRuns) {
 TEST_F(KitFixture, DrivingIntoAWallDentsTheTruckPlaysASoundAndCallsTheHookOnce) {
   Spawn();
   int hooks = 0;
-  dc->onCrash = [&] { ++hooks; };
+  dc->onCrash = [&](float) { ++hooks; };
   dc->crashClips = {"crash1"};
   e.audioClips().Register("crash1", 10);
   dc->minimumCollisionForce = 3;

@@ -17,11 +17,11 @@ TEST(TruckDamage, FourthCrashWrecksThenRepairRestoresFullHealth) {
   auto* lm = s.lm();
   lm->startTimer = true;
   EXPECT_FLOAT_EQ(dc->damageSlider->maxValue, 10);
-  for (int i = 0; i < 3; ++i) s.dc()->onCrash();  // the drive controller's crash call
+  for (int i = 0; i < 3; ++i) s.dc()->onCrash(1);  // the drive controller's crash call
   EXPECT_FLOAT_EQ(dc->totalDamage, 2.5f);
   EXPECT_FLOAT_EQ(dc->damageSlider->value(), 2.5f);
   EXPECT_TRUE(lm->startTimer);
-  s.dc()->onCrash();
+  s.dc()->onCrash(1);
   EXPECT_TRUE(log.Contains("truck is damaged..repair the truck immediately"));
   EXPECT_FALSE(lm->startTimer);
   float frozenAt = lm->levelTime;
