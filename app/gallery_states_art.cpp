@@ -1,5 +1,6 @@
 // The gallery's pictures of the game's models and worlds: every garage truck on the showroom's
-// turntable, every level's trailer with its load, each world's theme, the traffic's models in a row.
+// turntable, every level's trailer with its load, each world's theme, every stop's landmark, the
+// traffic's models in a row.
 #include <cctype>
 #include <cstdio>
 #include <string>
@@ -87,6 +88,22 @@ Stage& Theme(Stage& s, int level) {
   });
 }
 
+// A stop of level 11 or 15 (the levels with every kind of stop) from across the road, a little ahead.
+Stage& Landmark(Stage& s, int level, const char* tag) {
+  return s.Play(level).Do([tag](engine::Engine& e) {
+    engine::GameObject* zone = nullptr;
+    e.ForEachObject([&](engine::GameObject* o) {
+      if (!zone && o->tag == tag) zone = o;
+    });
+    if (!zone) return;
+    // A stop on the second map: switch that map on for the picture.
+    for (auto* o = zone; o; o = o->parent()) o->SetActive(true);
+    engine::Vec3 p = zone->position(), fwd = zone->forward(), right = zone->right();
+    p.y = 0;
+    LookFrom(e, p - fwd * 34.f - right * 10.f + engine::Vec3(0, 9, 0), p + right * 18.f + engine::Vec3(0, 4, 0), 55);
+  });
+}
+
 }  // namespace
 
 std::vector<State> ArtStates() {
@@ -104,6 +121,13 @@ std::vector<State> ArtStates() {
   const std::pair<const char*, int> themes[] = {{"forest", 1}, {"snow", 3},  {"desert", 5},   {"city", 11},
                                                 {"farm", 12},  {"coast", 13}, {"mountain", 14}, {"industrial", 15}};
   for (auto [name, level] : themes) out.push_back({std::string("theme-") + name, [level](Stage& s) { Theme(s, level); }});
+  const std::pair<const char*, const char*> stops[] = {{"petrol-station", "PetrolPumptrigger"},
+                                                       {"restaurant", "RestaurantTrigger"},
+                                                       {"hotel", "HotelTrigger"},
+                                                       {"police-check", "PoliceCheckingTrigger"},
+                                                       {"depot", "FinishTrigger"}};
+  for (auto [name, tag] : stops)
+    out.push_back({std::string("landmark-") + name, [tag](Stage& s) { Landmark(s, 13, tag); }});
   out.push_back({"traffic-models", [](Stage& s) { TrafficRow(s, false); }});
   out.push_back({"traffic-models-braking", [](Stage& s) { TrafficRow(s, true); }});
   return out;
