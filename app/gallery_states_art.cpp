@@ -14,6 +14,7 @@
 #include "game/garage/turntable.h"
 #include "game/level/game_manager.h"
 #include "game/road/moving_ai_car.h"
+#include "kit/drive_controller.h"
 #include "scenes/play/play_parts.h"
 #include "scenes/traffic_vehicles.h"
 
@@ -104,6 +105,28 @@ Stage& Landmark(Stage& s, int level, const char* tag) {
   });
 }
 
+// The starter truck after three hard knocks on its front left corner, seen from that side: the body
+// dented, the wheels still on their axles.
+Stage& Dented(Stage& s) {
+  return s.Play(1).StartEngine().Wait(1).Do([](engine::Engine& e) {
+    auto* truck = game::GameManager::instance->myTruck;
+    auto* dc = truck->GetComponent<kit::DriveController>();
+    auto* wall = e.CreateObject("Wall");
+    for (int i = 0; i < 3; ++i) {
+      engine::Collision c;
+      c.gameObject = wall;
+      c.relativeVelocity = truck->forward() * 14.f;
+      engine::ContactPoint p;
+      p.point = truck->TransformPoint({-1.1f, 0.4f + 0.5f * float(i), 3.2f});
+      p.normal = -truck->forward() + truck->right() * 0.5f;
+      c.contacts = {p};
+      dc->HandleCollision(c);
+    }
+    engine::Vec3 at = truck->position();
+    LookFrom(e, at + truck->forward() * 9.f - truck->right() * 7.f + engine::Vec3(0, 2.5f, 0), at, 45);
+  }).Wait(0.3);
+}
+
 }  // namespace
 
 std::vector<State> ArtStates() {
@@ -128,6 +151,7 @@ std::vector<State> ArtStates() {
                                                        {"depot", "FinishTrigger"}};
   for (auto [name, tag] : stops)
     out.push_back({std::string("landmark-") + name, [tag](Stage& s) { Landmark(s, 13, tag); }});
+  out.push_back({"truck-dented", [](Stage& s) { Dented(s); }});
   out.push_back({"traffic-models", [](Stage& s) { TrafficRow(s, false); }});
   out.push_back({"traffic-models-braking", [](Stage& s) { TrafficRow(s, true); }});
   return out;

@@ -46,13 +46,25 @@ GroundShadow* GroundShadow::Add(engine::GameObject* owner, float width, float le
   s->rideHeight = rideHeight;
   s->height = height;
   s->centre = centre;
-  s->blob = e.CreateObject("GroundShadow", owner);
+  s->blob = e.CreateObject(owner->name + "Shadow");
   s->blob->SetLocalScale({width, 1, length});
   auto* r = s->blob->AddComponent<engine::MeshRenderer>();
   r->mesh = BlobMesh();
   static engine::MaterialPtr shade = engine::MakeMaterial("GroundShadow", {0, 0, 0, 0.5f}, "unlit");
   r->material = shade;
   return s;
+}
+
+void GroundShadow::OnEnable() {
+  if (blob) blob->SetActive(true);
+}
+void GroundShadow::OnDisable() {
+  if (blob) blob->SetActive(false);
+}
+void GroundShadow::OnDestroy() {
+  // Objects are freed only after the whole scene has been destroyed, so the shadow is still there.
+  if (blob && !blob->destroyed()) gameObject()->engine().Destroy(blob);
+  blob = nullptr;
 }
 
 void GroundShadow::LateUpdate() {

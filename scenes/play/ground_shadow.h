@@ -1,7 +1,8 @@
 #pragma once
 // A soft shadow on the ground under a vehicle, fallen away from the play scene's sun: a dark quad
 // with feathered edges kept flat under its owner (software rendering cannot afford a shadow map; a
-// vehicle on a road is what a shadow is seen under). Static props get theirs baked into the scenery.
+// vehicle on a road is what a shadow is seen under). The shadow is an object of its own, not a part
+// of the vehicle's model: it shows while its owner is active.
 #include "engine/component.h"
 #include "engine/math.h"
 
@@ -23,6 +24,9 @@ class GroundShadow : public engine::Component {
   engine::GameObject* blob = nullptr;
 
   void LateUpdate() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
 
   // Adds the shadow of a body `width` by `length` (centred at `centre`, owner-local) standing
   // `height` tall, its owner's origin `rideHeight` above the ground.
