@@ -11,6 +11,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/store.h"
+#include "engine/ui.h"
 #include "game/core/game_enums.h"
 #include "game/notifications/notification_controller.h"
 #include "game/promotion/ad_manager.h"
@@ -19,6 +20,7 @@
 #include "platform/push_client.h"
 #include "platform/service_slots.h"
 #include "platform/web_client.h"
+#include "scenes/scenes.h"
 #include "support/local_http_server.h"
 #include "support/fake_push_client.h"
 
@@ -321,3 +323,34 @@ TEST_F(NotificationTest, TestPostUsesTheRotationButLeavesTheSchedule) {
   EXPECT_TRUE(log.Contains("Notification Falied to post"));
   EXPECT_EQ(e.store().GetInt("LastUsedNotificationID"), 2);
 }
+
+namespace {
+
+// The desktop shows a kept reminder that came due at the next start of the real first scene, even
+// offline (the configuration that starts the push client never arrives), and opening it pays.
+TEST(DueReminderAtStart, ShowsOfflineAndItsCoinsArePaidWhenOpened) {
+  engine::Engine e;
+  engine::LogCapture log;
+  game::GameEnums::ResetProcessState();
+  NotificationController::ResetProcessState();
+  e.app().SetReachabilityOverride(engine::NetworkReachability::NotReachable);
+  scenes::RegisterGameScenes(e);
+  e.store().SetString(game::keys::kIsGotWelcomeGift, "true");
+  const std::string due = platform::FormatFull(platform::UtcWallTime(SystemClock::now()).AddHours(-2));
+  e.store().SetString(platform::kLocalPushPendingKey,
+                      R"([{"data":{"coins":"50"},"contents":{"en":"50 free coins are waiting"},)"
+                      R"("include_player_ids":["p"],"send_after":")" + due + R"("}])");
+  e.LoadScene(scenes::kFirstScene);
+  e.ApplyPendingLoad();
+  for (int i = 0; i < 3; ++i) e.Frame(1.0 / 60);
+  ASSERT_TRUE(log.Contains("No Internet Connection")) << "the configuration never arrives";
+  auto* open = e.FindObject("PushBanner/Panel/OpenBtn");
+  ASSERT_NE(open, nullptr) << "the due reminder shows anyway";
+  const int coins = game::GameEnums::TotalCoins();
+  open->GetComponent<engine::Button>()->Press();
+  for (int i = 0; i < 3; ++i) e.Frame(1.0 / 60);
+  EXPECT_EQ(game::GameEnums::TotalCoins(), coins + 50);
+  EXPECT_TRUE(e.FindObject("CoinsAddedPopUp")->activeInHierarchy());
+}
+
+}  // namespace
