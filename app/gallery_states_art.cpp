@@ -151,7 +151,7 @@ std::vector<State> ArtStates() {
                                                        {"depot", "FinishTrigger"}};
   for (auto [name, tag] : stops)
     out.push_back({std::string("landmark-") + name, [tag](Stage& s) { Landmark(s, 13, tag); }});
-  out.push_back({"truck-dented", [](Stage& s) { Dented(s); }});
+  out.push_back({"dented-truck", [](Stage& s) { Dented(s); }});
   out.push_back({"traffic-models", [](Stage& s) { TrafficRow(s, false); }});
   out.push_back({"traffic-models-braking", [](Stage& s) { TrafficRow(s, true); }});
   return out;

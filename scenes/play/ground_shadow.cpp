@@ -35,6 +35,16 @@ engine::MeshPtr BlobMesh() {
   return mesh;
 }
 
+// Lives on the shadow's object: whichever of the shadow and its owner goes first, the other lets go
+// of it (a scene's objects are freed as each of its roots is destroyed).
+class ShadowLink : public engine::Component {
+ public:
+  GroundShadow* owner = nullptr;
+  void OnDestroy() override {
+    if (owner) owner->blob = nullptr;
+  }
+};
+
 }  // namespace
 
 engine::Vec3 SunDirection() { return engine::EulerDegrees(kSunEuler) * engine::Vec3(0, 0, 1); }
@@ -47,6 +57,7 @@ GroundShadow* GroundShadow::Add(engine::GameObject* owner, float width, float le
   s->height = height;
   s->centre = centre;
   s->blob = e.CreateObject(owner->name + "Shadow");
+  s->blob->AddComponent<ShadowLink>()->owner = s;
   s->blob->SetLocalScale({width, 1, length});
   auto* r = s->blob->AddComponent<engine::MeshRenderer>();
   r->mesh = BlobMesh();
@@ -62,8 +73,9 @@ void GroundShadow::OnDisable() {
   if (blob) blob->SetActive(false);
 }
 void GroundShadow::OnDestroy() {
-  // Objects are freed only after the whole scene has been destroyed, so the shadow is still there.
-  if (blob && !blob->destroyed()) gameObject()->engine().Destroy(blob);
+  if (!blob) return;
+  if (auto* link = blob->GetComponent<ShadowLink>()) link->owner = nullptr;
+  if (!blob->destroyed()) gameObject()->engine().Destroy(blob);
   blob = nullptr;
 }
 
