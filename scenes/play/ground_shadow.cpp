@@ -35,12 +35,13 @@ engine::MeshPtr BlobMesh() {
   return mesh;
 }
 
-// Lives on the shadow's object: whichever of the shadow and its owner goes first, the other lets go
-// of it (a scene's objects are freed as each of its roots is destroyed).
+// Lives on the shadow's object: whichever of the shadow and its owner is freed first, the other lets
+// go of it (a scene's objects are freed root by root). Destructors, not destroy hooks: a shadow made
+// inside a prefab's builder is a root of its own that the builder's hooks never reach.
 class ShadowLink : public engine::Component {
  public:
   GroundShadow* owner = nullptr;
-  void OnDestroy() override {
+  ~ShadowLink() override {
     if (owner) owner->blob = nullptr;
   }
 };
@@ -73,10 +74,11 @@ void GroundShadow::OnDisable() {
   if (blob) blob->SetActive(false);
 }
 void GroundShadow::OnDestroy() {
+  if (blob && !blob->destroyed()) gameObject()->engine().Destroy(blob);
+}
+GroundShadow::~GroundShadow() {
   if (!blob) return;
   if (auto* link = blob->GetComponent<ShadowLink>()) link->owner = nullptr;
-  if (!blob->destroyed()) gameObject()->engine().Destroy(blob);
-  blob = nullptr;
 }
 
 void GroundShadow::LateUpdate() {

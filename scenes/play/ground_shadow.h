@@ -27,6 +27,7 @@ class GroundShadow : public engine::Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+  ~GroundShadow() override;
 
   // Adds the shadow of a body `width` by `length` (centred at `centre`, owner-local) standing
   // `height` tall, its owner's origin `rideHeight` above the ground.
