@@ -11,6 +11,7 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "app/demo_scene.h"
@@ -29,6 +30,7 @@
 #include "engine/random.h"
 #include "frontend/desktop.h"
 #include "platform/desktop_app_backend.h"
+#include "platform/image_decoder.h"
 #include "scenes/promo_scenes.h"
 #include "scenes/scenes.h"
 
@@ -61,6 +63,12 @@ press Demo.QuitBtnClicked
 // recorder's file and the log are complete.
 volatile std::sig_atomic_t g_interrupted = 0;
 void OnInterrupt(int) { g_interrupted = 1; }
+
+// A seed from the wall clock, kept to nine digits so it is easy to type back.
+uint64_t ClockSeed() {
+  auto ns = std::chrono::system_clock::now().time_since_epoch();
+  return uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(ns).count()) % 1000000000ull;
+}
 
 // Far above any recording of a long session; /dev/zero given as a script stops here.
 constexpr size_t kMaxScriptBytes = size_t(64) << 20;
@@ -102,7 +110,15 @@ int RunHeadless(engine::Engine& engine, const HeadlessRun& run, std::ostream& ou
   });
   const auto& t = engine.time();
   HeadlessFrameTimes times;
+  // Paced frames keep to a schedule rather than sleeping a frame time after each: a slow frame is
+  // caught up by the next ones, as a window's clock would be.
+  using Clock = std::chrono::steady_clock;
+  const auto paceStart = Clock::now();
+  int64_t paced = 0;
   while (true) {
+    if (run.realTime)
+      std::this_thread::sleep_until(paceStart + std::chrono::duration_cast<Clock::duration>(
+                                                    std::chrono::duration<double>(run.frameTime * double(paced++))));
     const auto frameStart = std::chrono::steady_clock::now();
     const double physicsBefore = engine.fixedStepSeconds;
     engine.Frame(run.frameTime);
@@ -197,7 +213,11 @@ int Main(int argc, const char* const* argv) {
 
   engine::Launch().configBase = o.configBase;
   engine::Launch().offline = o.offline;
-  if (o.seed) engine::Random::Seed(*o.seed);
+  // Each launch plays differently unless told otherwise (prices, traffic models); the seed is logged
+  // so any run can be repeated, and a recording names it in its replay command.
+  const bool seedGiven = o.seed.has_value();
+  if (!seedGiven) o.seed = ClockSeed();
+  engine::Random::Seed(*o.seed);
 
   // The printer outlives the engine, so lines logged while scenes are torn down still print.
   std::function<double()> clock;
@@ -250,6 +270,8 @@ int Main(int argc, const char* const* argv) {
   std::unique_ptr<FrameDriver> driver;
   if (!o.scriptPath.empty())
     driver = std::make_unique<ScriptRunner>(engine, std::move(script), o.scriptPath, std::cout, std::cerr);
+  engine::Log("Random seed " + std::to_string(*o.seed) +
+              (seedGiven ? "" : " (from the clock; --seed " + std::to_string(*o.seed) + " repeats this run)"));
   if (o.startScene.empty() || o.startScene == scenes::kFirstSceneName) {
     engine.LoadScene(scenes::kFirstScene);
     engine.ApplyPendingLoad();
@@ -263,7 +285,7 @@ int Main(int argc, const char* const* argv) {
 
   double maxSeconds = o.maxSeconds;
   if (o.soak) {
-    driver = std::make_unique<SoakPlayer>(engine, o.seed.value_or(1), std::cerr);
+    driver = std::make_unique<SoakPlayer>(engine, *o.seed, std::cerr);
   } else if (!driver && o.autopilot && o.level == 0) {
     // No level named: the whole journey through the front end, the autopilot driving each level.
     driver = MakeJourney(engine, o, std::cout);
@@ -288,6 +310,9 @@ int Main(int argc, const char* const* argv) {
 
   int status = 0;
   if (window) {
+    // Pictures from the network decode beside the frames, which a player sees; headless they decode at
+    // once, so a seeded run stays the same run.
+    platform::SetBackgroundImageDecoding(true);
     frontend::DesktopOptions d;
     // The window as the player chose it last (F11, the settings), unless this run's options say.
     auto& store = engine.store();
@@ -333,6 +358,7 @@ int Main(int argc, const char* const* argv) {
     std::signal(SIGTERM, OnInterrupt);
     HeadlessRun run;
     run.frameTime = o.frameTime;
+    run.realTime = o.realTime;
     run.maxSeconds = maxSeconds;
     run.driver = driver.get();
     run.fpsReport = o.fpsReport;

@@ -53,6 +53,7 @@ std::string ParseOptions(int argc, const char* const* argv, AppOptions& o) {
     else if (a == "--offline") o.offline = true;
     else if (a == "--autopilot") o.autopilot = true;
     else if (a == "--fps-report") o.fpsReport = true;
+    else if (a == "--real-time") o.realTime = true;
     else if (a == "--fullscreen") o.fullScreen = true;
     else if (a == "--soak") o.soak = true;
     else if (a == "--help" || a == "-h") o.help = true;
@@ -148,8 +149,11 @@ throwaway progress store and offline, unless --store or --config-base say otherw
 
   --headless            run without a window on a fixed frame time, as fast as possible, printing the log
   --frame-time S        seconds per headless frame (default 0.016667 = 1/60)
+  --real-time           headless: pace the frames to the wall clock (the frame time stays fixed), so a
+                        script meets a real server's answer when a window would
   --log-time            prefix each log line with the game time
-  --seed N              seed the game's random source, so a run repeats exactly
+  --seed N              seed the game's random source, so a run repeats exactly (without it: from the
+                        clock; the seed is logged)
   --max-seconds S       end the run after S seconds of game time
   --store PATH          progress database file (default $XDG_DATA_HOME/truckgame/progress.db)
   --script FILE         play a scenario of commands (see README.md); exit 0 when it passes, 1 when not

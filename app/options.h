@@ -19,6 +19,7 @@ namespace app {
 struct AppOptions {
   bool headless = false;
   double frameTime = 1.0 / 60.0;  // seconds per frame in the headless loop
+  bool realTime = false;          // headless frames paced to the wall clock (the frame time stays fixed)
   bool logTime = false;           // prefix each printed log line with the game time
   std::optional<uint64_t> seed;
   double maxSeconds = 0;          // game seconds before the run ends; 0 = no limit

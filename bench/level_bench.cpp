@@ -15,7 +15,8 @@
 //   allocs_outside_physics  the same outside the fixed-step phase
 //   budget_1ms           1 when the median frame is under 1 ms (the 50-vehicle case is the budget)
 //   off_road, stopped    traffic more than 15 m off its loop (or fallen through the road) and traffic
-//                        slower than 1 m/s after the measured frames: the run fails unless both are 0
+//                        slower than 1 m/s after the measured frames: unless both are 0 the run fails
+//                        with an error and the program exits with status 1
 // RawBullet/N: median_us (probes + wheels + step), step_us (wheels + step only);
 // Ratio/N: frame_ratio = our frame / raw frame, physics_ratio = our physics phase / raw wheels+step;
 // budget_1_3x is 1 when physics_ratio <= 1.3.
@@ -63,6 +64,13 @@ double P99(std::vector<double> v) {
 }
 
 uint64_t AllocCount() { return bench::Allocs(); }
+
+// Every measured frame, ours and the twin's, runs inside this function, so callgrind can count just
+// them: valgrind --tool=callgrind --toggle-collect='*MeasuredFrame*' (instructions / 600 frames).
+template <class F>
+[[gnu::noinline]] void MeasuredFrame(F&& f) {
+  f();
+}
 
 // The level: a flat road (layer 15) with a rectangular loop of waypoint gates (trigger boxes tagged
 // "Waypoint", as the levels build them), traffic spawn points spread evenly along the loop, and the
@@ -170,6 +178,7 @@ struct OurFigures {
   double frame = 0, physics = 0;
 };
 std::map<int, OurFigures> g_ours;
+bool g_sceneBroken = false;  // the program then exits with status 1
 
 void BM_BusyLevelFrame(benchmark::State& state) {
   int n = int(state.range(0));
@@ -193,7 +202,7 @@ void BM_BusyLevelFrame(benchmark::State& state) {
   for (auto _ : state) {
     P before = phases;
     auto t0 = Clock::now();
-    level.e.Frame(kDt);
+    MeasuredFrame([&] { level.e.Frame(kDt); });
     double s = std::chrono::duration<double>(Clock::now() - t0).count();
     state.SetIterationTime(s);
     auto d = [&](P::Phase p) { return (phases.seconds[p] - before.seconds[p]) * 1e6; };
@@ -218,8 +227,10 @@ void BM_BusyLevelFrame(benchmark::State& state) {
   int off = level.OffTheLoop(), stopped = level.Stopped();
   state.counters["off_road"] = off;
   state.counters["stopped"] = stopped;
-  if (off || stopped)
+  if (off || stopped) {
     state.SkipWithError((std::to_string(off) + " vehicles left the road, " + std::to_string(stopped) + " stand still").c_str());
+    g_sceneBroken = true;
+  }
   g_ours[n] = {Median(total), Median(physics)};
 }
 
@@ -370,10 +381,12 @@ void BM_RawBulletTwin(benchmark::State& state) {
   }
   std::vector<double> total, steps;
   for (auto _ : state) {
-    auto t0 = Clock::now();
-    probes();
-    auto t1 = Clock::now();
-    step();
+    auto t0 = Clock::now(), t1 = t0;
+    MeasuredFrame([&] {
+      probes();
+      t1 = Clock::now();
+      step();
+    });
     auto t2 = Clock::now();
     double s = std::chrono::duration<double>(t2 - t0).count();
     state.SetIterationTime(s);
@@ -400,4 +413,10 @@ void BM_RawBulletTwin(benchmark::State& state) {
 BENCHMARK(BM_BusyLevelFrame)->Arg(20)->Arg(50)->Arg(200)->UseManualTime()->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawBulletTwin)->Arg(20)->Arg(50)->Arg(200)->UseManualTime()->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return g_sceneBroken ? 1 : 0;
+}

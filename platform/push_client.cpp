@@ -24,8 +24,18 @@ void PushClientBase::Poll() {
   for (auto& fn : due) fn();
 }
 
+void PushClientBase::SetNotificationOpenedHandler(NotificationHandler h) {
+  opened_ = std::move(h);
+  if (!opened_) return;
+  for (auto& n : openedEarly_) Later([h = opened_, n] { h(n); });
+  openedEarly_.clear();
+}
+
 void PushClientBase::Open(const PushNotification& n) {
-  if (opened_) Later([h = opened_, n] { h(n); });
+  if (opened_)
+    Later([h = opened_, n] { h(n); });
+  else
+    openedEarly_.push_back(n);
 }
 
 void PushClientBase::Receive(const PushNotification& n) {

@@ -72,7 +72,8 @@ class PushClientBase : public PushClient {
  public:
   void StartInit(const std::string& appId, const std::string& senderId) override;
   void SetNotificationReceivedHandler(NotificationHandler h) override { received_ = std::move(h); }
-  void SetNotificationOpenedHandler(NotificationHandler h) override { opened_ = std::move(h); }
+  // A notification opened before the game set its handler is handed to it once it does.
+  void SetNotificationOpenedHandler(NotificationHandler h) override;
   void EndInit() override { initialized_ = true; }
   void SetForegroundDisplayAsNotification() override { foregroundAsNotification_ = true; }
   void AddPermissionObserver(PushStateObserver o) override { observers_.push_back(std::move(o)); }
@@ -102,6 +103,7 @@ class PushClientBase : public PushClient {
   PushLogLevel logLevel_ = PushLogLevel::Warn;
   PushLogLevel visualLevel_ = PushLogLevel::None;
   NotificationHandler received_, opened_;
+  std::vector<PushNotification> openedEarly_;
   std::vector<PushStateObserver> observers_;
   std::vector<std::function<void()>> queue_;
 };

@@ -24,6 +24,16 @@ class LocalPushClient : public PushClientBase {
     Later([this] { DeliverDue(); });
   }
 
+  // The desktop stands for the phone's system tray, which shows a due reminder whether or not the
+  // game reaches its configuration: every start shows what came due while it was away.
+  void Poll() override {
+    if (!deliveredAtStart_) {
+      deliveredAtStart_ = true;
+      DeliverDue();
+    }
+    PushClientBase::Poll();
+  }
+
   PushState GetPermissionSubscriptionState() override { return {true, started_, InstallPlayerId(engine_)}; }
 
   void IdsAvailable(std::function<void(const PushIds&)> done) override {
@@ -106,7 +116,7 @@ class LocalPushClient : public PushClientBase {
     openBtn->size = {200, 100};
     openBtn->Bind("PushBanner.Open", [this, n] {
       HideBanner();
-      if (opened_) opened_(n);
+      Open(n);  // held for the game's handler when it has none yet
     });
     auto* openLabel = engine_.CreateObject("Label", open)->AddComponent<engine::Text>();
     openLabel->text = "Open";
@@ -131,6 +141,7 @@ class LocalPushClient : public PushClientBase {
   engine::Engine& engine_;
   std::function<SystemClock::time_point()> clock_;
   engine::GameObject* banner_ = nullptr;
+  bool deliveredAtStart_ = false;
 };
 
 }  // namespace

@@ -137,7 +137,10 @@ void BuildMenuAd(engine::GameObject* canvas) {
   img->gameObject()->AddComponent<engine::Button>()->size = img->size;
   img->gameObject()->GetComponent<engine::Button>()->Bind("MenuAdPage.MenuAdClick", [menuAd] { menuAd->MenuAdClick(); });
   auto* close = MakeButton(page, "CloseBtn", "X", {760, 410}, {110, 110}, kRed, "MenuAdPage.Close",
-                           [menuAd] { menuAd->Close(); });
+                           [menuAd] {
+                             game::PlayButtonSound();  // the button's click; Close itself is also a step
+                             menuAd->Close();
+                           });
   menuAd->MenuAdImg = img;
   menuAd->CloseBtn = close->gameObject();
 }
@@ -167,7 +170,10 @@ void BuildRate(engine::GameObject* canvas) {
                              [rate] { rate->RateClick(); })->gameObject();
   rate->ThankYouBtn = MakeButton(panel, "ThankYouBtn", "Thank you", {0, -220}, {380, 120}, kBlue,
                                  "RatePage.ThankYouClick", [rate] { rate->ThankYouClick(); })->gameObject();
-  MakeButton(panel, "CloseBtn", "X", {500, 300}, {100, 100}, kRed, "RatePage.Close", [rate] { rate->Close(); });
+  MakeButton(panel, "CloseBtn", "X", {500, 300}, {100, 100}, kRed, "RatePage.Close", [rate] {
+    game::PlayButtonSound();
+    rate->Close();
+  });
   rate->PopUp = panel;
 }
 
@@ -182,7 +188,10 @@ void BuildShare(engine::GameObject* canvas) {
   MakeButton(panel, "ShareBtn", "Share", {0, -150}, {380, 120}, kBlue, "SharePage.ShareClick",
              [share] { share->ShareClick(); });
   auto* close = MakeButton(panel, "CloseBtn", "X", {440, 240}, {100, 100}, kRed, "SharePage.Close",
-                           [share] { share->Close(); });
+                           [share] {
+                             game::PlayButtonSound();
+                             share->Close();
+                           });
   share->PopUp = panel;
   share->CloseBtn = close->gameObject();
 }

@@ -62,7 +62,12 @@ void BuildLevelCompleteScene(engine::Engine& e) {
                           [lc] { lc->NextBtnClicked(); });
   home->gameObject()->SetActive(false);
   next->gameObject()->SetActive(false);
+  auto* services = AddGameServicesButtons(canvas, {0, -420}, 1560);
   lc->AllBtns = {home->gameObject(), next->gameObject()};
+  for (auto* b : services->children()) {
+    b->SetActive(false);
+    lc->AllBtns.push_back(b);
+  }
   // Promotion: the more-games strip, one promoted game per visit (scenes/promo_elements.cpp).
   AddLCMoreGamesStrip(canvas, {740, 40});
   lc->loadingPage = MakeLoadingPanel(canvas);

@@ -16,7 +16,8 @@ void BuildLevelFailScene(engine::Engine& e) {
   auto* lf = e.CreateObject("LevelFailController")->AddComponent<game::LevelFail>();
   auto* panel = MakeImage(canvas, "FailPanel", {0, 60}, {1000, 560}, kPanel, "panel")->gameObject();
   MakeText(panel, "Title", "Level Failed", {0, 170}, 88, {900, 130}, kRed);
-  MakeText(panel, "Hint", "Time ran out. Try again!", {0, 20}, 48, {900, 80});
+  lf->reasonText = MakeText(panel, "Hint", game::LevelFail::ReasonText(game::LevelFail::Reason::TimeUp), {0, 20}, 48,
+                            {900, 80});
   MakeButton(canvas, "HomeBtn", "Home", {-260, -360}, {340, 130}, kBlue, "LevelFail.HomeBtnClicked",
              [lf] { lf->HomeBtnClicked(); });
   MakeButton(canvas, "RetryBtn", "Retry", {260, -360}, {340, 130}, kGreen, "LevelFail.RetryBtnClicked",

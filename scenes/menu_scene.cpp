@@ -90,12 +90,18 @@ void BuildMenuScene(engine::Engine& e) {
   BuildTutorial(canvas);
   auto* tutorial = canvas->Find("TutorialPage");
   auto* help = MakeButton(panel, "HelpBtn", "How to play", {-740, -300}, {360, 100}, kGrey, "Tutorialpage.Show",
-                          [tutorial] { tutorial->SetActive(true); });
+                          [tutorial] {
+                            game::PlayButtonSound();
+                            tutorial->SetActive(true);
+                          });
   if (engine::Prefs::GetInt(game::Tutorialpage::Help, 0) != 0) help->gameObject()->SetActive(false);
 
-  // Promotion: the rate button and the social follow panel (scenes/promo_elements.cpp).
+  // Promotion: the rate button, the social follow panel, the more-games page and the studio's pages
+  // (scenes/promo_elements.cpp).
   AddRateButton(panel, {-760, -160});
   AddSocialPanel(panel, {760, 220});
+  AddMoreGamesButton(side, {0, -140});
+  AddSocialLinks(panel, {-540, -460});
 
   menu->MenuPage = panel;
   menu->Settingspage = settingsPanel;

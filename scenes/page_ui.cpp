@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "game/menus/button_click_effect.h"
+#include "game/menus/coins_label.h"
 #include "game/menus/rotate_img.h"
 
 namespace scenes::page {
@@ -85,6 +86,7 @@ engine::Text* MakeCoinLabel(engine::GameObject* parent, Vec2 pos) {
   auto* box = MakeImage(parent, "Coins", pos, {320, 90}, kPanel, "coin_box");
   MakeImage(box->gameObject(), "CoinIcon", {-110, 0}, {64, 64}, kAccent, "coin")->raycastTarget = false;
   auto* t = MakeText(box->gameObject(), "CoinsText", "0", {40, 0}, 44, {220, 80}, kAccent);
+  t->gameObject()->AddComponent<game::CoinsLabel>();
   return t;
 }
 

@@ -1,12 +1,22 @@
-// Promotional elements placed in the game's own scenes: the rate button, the social panel and the
-// level-complete more-games strip.
+// Promotional elements placed in the game's own scenes: the rate button, the social panel, the
+// level-complete more-games strip, the rewarded-video button, the more-games page, the social links and
+// the game-services buttons.
 #include <string>
 
 #include "engine/engine.h"
+#include "game/core/sound_manager.h"
+#include "game/promotion/ad_manager.h"
+#include "game/promotion/fb_like_handler.h"
+#include "game/promotion/fb_share_handler.h"
+#include "game/promotion/instagram_follow_handler.h"
 #include "game/promotion/lc_more_games.h"
 #include "game/promotion/lc_more_games_slot.h"
 #include "game/promotion/rate_btn_handler.h"
 #include "game/promotion/social_btns_controller.h"
+#include "game/promotion/twitter_follow_handler.h"
+#include "game/promotion/youtube_subscribe_handler.h"
+#include "game/services/show_ach_handler.h"
+#include "game/services/show_lb_handler.h"
 #include "scenes/page_ui.h"
 #include "scenes/promo_scenes.h"
 #include "scenes/publisher_settings.h"
@@ -86,6 +96,55 @@ engine::GameObject* AddLCMoreGamesStrip(engine::GameObject* parent, Vec2 pos) {
   }
   slot->SetActive(true);
   return slot;
+}
+
+engine::GameObject* AddFreeCoinsButton(engine::GameObject* parent, Vec2 pos) {
+  const int coins = Publisher().videoRewardCoins;
+  auto* b = MakeButton(parent, "FreeCoinsBtn", "Video +" + std::to_string(coins), pos, {280, 90}, kGreen,
+                       "AdManager.ShowRewardVideo", [coins] {
+                         game::PlayButtonSound();
+                         if (auto* ad = game::AdManager::instance)
+                           ad->ShowRewardVideo(coins, game::AdManager::RewardType::Coins);
+                       });
+  return b->gameObject();
+}
+
+engine::GameObject* AddMoreGamesButton(engine::GameObject* parent, Vec2 pos) {
+  auto* b = MakeButton(parent, "MoreGamesBtn", "More games", pos, {360, 100}, kGrey, "AdManager.ShowMoreGames", [] {
+    game::PlayButtonSound();
+    if (auto* ad = game::AdManager::instance) ad->ShowMoreGames();
+  });
+  return b->gameObject();
+}
+
+engine::GameObject* AddSocialLinks(engine::GameObject* parent, Vec2 pos) {
+  auto* row = MakeGroup(parent, "SocialLinks", pos);
+  row->SetActive(false);  // each handler binds its button when created
+  const float w = 150, step = 160;
+  float x = -2 * step;
+  auto add = [&](const char* name, const char* caption, engine::Color color) {
+    auto* b = MakeButton(row, name, caption, {x, 0}, {w, 70}, color, "", nullptr);
+    x += step;
+    return b->gameObject();
+  };
+  add("LikeBtn", "Like", {0.23f, 0.35f, 0.6f, 1})->AddComponent<game::FBLikeHandler>();
+  add("ShareBtn", "Share", {0.23f, 0.35f, 0.6f, 1})->AddComponent<game::FBShareHandler>();
+  add("YoutubeBtn", "YouTube", {0.8f, 0.1f, 0.1f, 1})->AddComponent<game::YoutubeSubscribeHandler>();
+  add("TwitterBtn", "Twitter", {0.1f, 0.6f, 0.9f, 1})->AddComponent<game::TwitterFollowHandler>();
+  add("InstagramBtn", "Instagram", {0.75f, 0.2f, 0.55f, 1})->AddComponent<game::InstagramFollowHandler>();
+  row->SetActive(true);
+  return row;
+}
+
+engine::GameObject* AddGameServicesButtons(engine::GameObject* parent, Vec2 pos, float apart) {
+  auto* group = MakeGroup(parent, "GameServicesBtns", pos);
+  MakeButton(group, "AchievementsBtn", "Achievements", {-apart / 2, 0}, {320, 110}, kGrey, "", nullptr)
+      ->gameObject()
+      ->AddComponent<game::ShowAchHandler>();
+  MakeButton(group, "LeaderboardBtn", "Leaderboard", {apart / 2, 0}, {320, 110}, kGrey, "", nullptr)
+      ->gameObject()
+      ->AddComponent<game::ShowLBHandler>();
+  return group;
 }
 
 }  // namespace scenes

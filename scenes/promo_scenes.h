@@ -39,5 +39,14 @@ engine::GameObject* AddSocialPanel(engine::GameObject* parent, engine::Vec2 pos)
 // The level-complete more-games strip (one button per possible promoted game); it opens itself when
 // its scene starts, showing the next promoted game.
 engine::GameObject* AddLCMoreGamesStrip(engine::GameObject* parent, engine::Vec2 pos);
+// A button for a rewarded video that pays the publisher's coins through the reward callbacks.
+engine::GameObject* AddFreeCoinsButton(engine::GameObject* parent, engine::Vec2 pos);
+// A button that opens the publisher's more-games web page.
+engine::GameObject* AddMoreGamesButton(engine::GameObject* parent, engine::Vec2 pos);
+// A row of links to the studio's pages (like, share, subscribe, follow): they pay nothing, as the
+// social panel's one-time offers do the paying.
+engine::GameObject* AddSocialLinks(engine::GameObject* parent, engine::Vec2 pos);
+// The achievements and leaderboard buttons (ShowAchHandler, ShowLBHandler), side by side.
+engine::GameObject* AddGameServicesButtons(engine::GameObject* parent, engine::Vec2 pos, float apart);
 
 }  // namespace scenes

@@ -24,6 +24,7 @@ PublisherSettings Defaults() {
   p.instagramPageUrl = "https://www.instagram.com/zelbagames";
   p.welcomeGiftReward = 500;
   p.rewardToWatchAnotherVideo = 200;
+  p.videoRewardCoins = 250;
   p.facebookRewardCoins = 100;
   p.youtubeRewardCoins = 100;
   p.twitterRewardCoins = 100;

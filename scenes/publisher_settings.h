@@ -34,6 +34,7 @@ struct PublisherSettings {
   // Framework rewards and timing.
   int32_t welcomeGiftReward;
   int32_t rewardToWatchAnotherVideo;
+  int32_t videoRewardCoins;  // the garage's rewarded video, paid through the reward callbacks
   int32_t facebookRewardCoins, youtubeRewardCoins, twitterRewardCoins, instagramRewardCoins;
   float menuAdDelay;
   float popUpDelayTime;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "game/core/sound_manager.h"
 #include "game/promotion/menu_sample.h"
 #include "game/promotion/sample_page.h"
 #include "scenes/page_ui.h"
@@ -113,6 +114,7 @@ void BuildInGameSample(engine::Engine& e) {
   auto* preObj = pre->gameObject();
   auto* lfObj = lf->gameObject();
   MakeButton(preObj, "CloseBtn", "No thanks", {0, -200}, {380, 130}, kRed, "SamplePage.Close", [preObj, lfObj] {
+    game::PlayButtonSound();
     preObj->SetActive(false);
     lfObj->SetActive(true);
   });
@@ -122,10 +124,12 @@ void BuildInGameSample(engine::Engine& e) {
   auto* playObj = play->gameObject();
   MakeButton(playObj, "CompleteBtn", "Complete level", {-250, 0}, {420, 130}, kGreen, "SamplePage.Complete",
              [playObj, lcObj] {
+               game::PlayButtonSound();
                playObj->SetActive(false);
                lcObj->SetActive(true);
              });
   MakeButton(playObj, "FailBtn", "Fail level", {250, 0}, {420, 130}, kRed, "SamplePage.Fail", [playObj, preObj] {
+    game::PlayButtonSound();
     playObj->SetActive(false);
     preObj->SetActive(true);
   });

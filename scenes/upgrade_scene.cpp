@@ -12,6 +12,7 @@
 #include "game/menus/button_high_light_script.h"
 #include "scenes/front_end_scenes.h"
 #include "scenes/page_ui.h"
+#include "scenes/promo_scenes.h"
 #include "scenes/play/play_parts.h"
 #include "scenes/scenes.h"
 #include "scenes/showroom_truck.h"
@@ -91,6 +92,7 @@ GarageUi MakeUi(engine::Engine& e) {
   ui.canvas = MakeCanvas(e);
   ui.title = MakeText(ui.canvas, "Title", "Garage", {0, 440}, 80, {800, 120}, kAccent)->gameObject();
   ui.coins = MakeCoinLabel(ui.canvas, {760, 440});
+  AddFreeCoinsButton(ui.canvas, {800, 190});  // under the coins, clear of the purchase prompt
   auto* box = MakeImage(ui.canvas, "PriceBox", {0, -250}, {420, 100}, kPanel, "price_box");
   ui.priceBox = box->gameObject();
   MakeImage(ui.priceBox, "CoinIcon", {-140, 0}, {60, 60}, kAccent, "coin")->raycastTarget = false;
@@ -130,10 +132,10 @@ void BuildShowroom(engine::Engine& e) {
   auto* buy = MakeBuy(ui.canvas, "CarSelectionHandler.BuyBtnClick", [page] { page->BuyBtnClick(0); });
   auto* back = MakeButton(ui.canvas, "BackBtn", "Back", {-760, -420}, {300, 110}, kRed,
                           "CarSelectionHandler.BackBtnClicked", [page] { page->BackBtnClicked(); });
-  auto* prompt = MakeImage(ui.canvas, "ForcePurchase", {0, 250}, {1000, 150}, {0.55f, 0.1f, 0.1f, 0.95f}, "banner");
+  auto* prompt = MakeImage(ui.canvas, "ForcePurchase", {200, 250}, {900, 150}, {0.55f, 0.1f, 0.1f, 0.95f}, "banner");
   prompt->raycastTarget = false;
-  MakeText(prompt->gameObject(), "Text", "You have enough coins for a new truck: buy it now!", {0, 0}, 44,
-           {960, 120});
+  // Right of the truck's name and figures, which stand top left.
+  page->forcePurchaseText = MakeText(prompt->gameObject(), "Text", "", {0, 0}, 44, {860, 120});
   prompt->gameObject()->SetActive(false);
 
   page->carCostText = ui.price;

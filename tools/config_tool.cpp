@@ -48,8 +48,8 @@ const char* const kHelp =
     "  --category NAME  the game's category: Driving (the default), Simulation, Action, Racing, Casual,\n"
     "                   Tapping, Match3 or Other; it names the category document the game fetches and the\n"
     "                   push app id the reminders start with\n"
-    "  --package ID     the app whose element a category document is read for (default\n"
-    "                   com.studio.truckgame); without one of its own, the \"common\" element\n"
+    "  --package ID     the app whose element a category document is read for (default: the game's\n"
+    "                   own, %PACKAGE%); without one of its own, the \"common\" element\n"
     "  --levels A-B     the levels simulate plays (default 1-15)\n"
     "  --json           the same report as JSON\n"
     "\n"
@@ -57,10 +57,18 @@ const char* const kHelp =
     "read before that point); 2 not XML, a file that cannot be read, a fetch that fails (an HTTP error\n"
     "such as 404, a document over the cap, a refused or timed-out connection), or bad usage.\n";
 
+// The help, with the publisher's package identifier as the default.
+std::string HelpText() {
+  std::string h = kHelp;
+  const std::string mark = "%PACKAGE%";
+  if (auto at = h.find(mark); at != std::string::npos) h.replace(at, mark.size(), scenes::Publisher().packageName);
+  return h;
+}
+
 struct Options {
   std::string command, target;
   std::string category = "Driving";
-  std::string package = "com.studio.truckgame";
+  std::string package = scenes::Publisher().packageName;  // the game's own, as it reads the document
   int firstLevel = 1, lastLevel = 15;
   bool json = false;
 };
@@ -471,7 +479,7 @@ bool ReadWhole(const std::string& path, std::string& out, std::string& why) {
 int RunConfigTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   for (auto& a : args)
     if (a == "--help" || a == "-h") {
-      out << kUsage << kHelp;
+      out << kUsage << HelpText();
       return 0;
     }
   Options o;

@@ -80,10 +80,19 @@ void CarSelectionHandler::ShowCarPrice() {
 
 void CarSelectionHandler::UpdateCoinsText() {
   if (totalCoinsText) totalCoinsText->text = std::to_string(GameEnums::TotalCoins());
+  if (forcePurchaseText) forcePurchaseText->text = ForcePurchaseLine();
+}
+
+std::string CarSelectionHandler::ForcePurchaseLine() const {
+  const int price = Price(carIndex), coins = GameEnums::TotalCoins();
+  if (coins >= price) return "You have enough coins for this truck: buy it now!";
+  return "This truck costs " + std::to_string(price) + " coins, you have " + std::to_string(coins) +
+         ": finish levels to earn the rest!";
 }
 
 void CarSelectionHandler::SetForcePurchase() {
   CarUnlockCheck(carIndex);
+  if (forcePurchaseText) forcePurchaseText->text = ForcePurchaseLine();
   SetActive(forcePurchaseObj, true);
 }
 

@@ -21,6 +21,7 @@ class CarSelectionHandler : public engine::Component {
   engine::GameObject* selectBtn = nullptr;
   engine::GameObject* buyBtn = nullptr;
   engine::GameObject* forcePurchaseObj = nullptr;  // prompt to buy the truck on display
+  engine::Text* forcePurchaseText = nullptr;       // its line: what the truck costs against the coins
   engine::GameObject* loadingPage = nullptr;
   std::vector<engine::GameObject*> scalingObjs;  // entrance animation
   float tweenDelay = 0.2f;
@@ -45,6 +46,8 @@ class CarSelectionHandler : public engine::Component {
   void LoadLevelSelection();
   void OpenMenu();
   void SetForcePurchase();
+  // The prompt's line for the truck on display and the coins there are now.
+  std::string ForcePurchaseLine() const;
   void TweenUI();
 
  private:

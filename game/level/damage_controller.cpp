@@ -8,6 +8,7 @@
 #include "game/level/game_manager.h"
 #include "game/level/level_manager.h"
 #include "game/level/truck_body.h"
+#include "game/results/level_fail.h"
 
 namespace game {
 
@@ -87,6 +88,7 @@ engine::Task DamageController::ResetDamage() {
 void DamageController::CancelBtnClicked() {
   PlayButtonSound();
   FreezeTruck(true);
+  LevelFail::reason = LevelFail::Reason::Wrecked;
   engine().LoadScene("0_LevelFail");
 }
 

@@ -164,6 +164,7 @@ void GameManager::HornbtnClicked() {
 }
 
 void GameManager::WipersBtnClicked() {
+  PlayButtonSound();
   wipersActivated = !wipersActivated;
   auto* anim = wipersObj->GetComponent<engine::Animator>();
   auto* s = Sounds();

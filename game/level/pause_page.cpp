@@ -4,6 +4,7 @@
 #include "engine/tween.h"
 #include "game/core/sound_manager.h"
 #include "game/level/game_manager.h"
+#include "game/results/level_fail.h"
 
 namespace game {
 
@@ -44,6 +45,7 @@ void PausePage::CancelPendingStop() {
 
 engine::Task PausePage::loadlf() {
   co_await engine::WaitSeconds(0.2);
+  LevelFail::reason = LevelFail::Reason::GaveUp;
   engine().LoadScene("0_LevelFail");
 }
 

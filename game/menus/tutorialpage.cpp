@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/store.h"
+#include "game/core/sound_manager.h"
 
 namespace game {
 
@@ -50,6 +51,7 @@ void Tutorialpage::Update() {
 }
 
 void Tutorialpage::Nextbtn() {
+  PlayButtonSound();
   if (count >= 5) return;  // the next button is hidden on the last page; a stray press stays there
   ShowPicture(count, false);
   ++count;
@@ -61,6 +63,7 @@ void Tutorialpage::Nextbtn() {
 }
 
 void Tutorialpage::continuebtn() {
+  PlayButtonSound();
   gameObject()->SetActive(false);
   if (count <= 4) {
     count = 1;

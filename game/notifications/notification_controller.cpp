@@ -33,6 +33,13 @@ void NotificationController::OnCreate() { instance = this; }
 void NotificationController::Start() {
   // Everything to the log, nothing on screen.
   push().SetLogLevel(platform::PushLogLevel::Verbose, platform::PushLogLevel::None);
+  // A reminder the system shows at this start (the desktop shows a kept one that came due, with or
+  // without the network) pays when opened, before the configuration has started the client, if it
+  // ever does this run. A category without an app id keeps the client, and its handlers, unset.
+  if (!PushAppID.empty() || !AppIdForCategory(false).empty()) {
+    push().SetNotificationReceivedHandler(&NotificationController::HandleNotificationReceived);
+    push().SetNotificationOpenedHandler(&NotificationController::HandleNotificationOpened);
+  }
 }
 
 void NotificationController::OnDestroy() {
@@ -46,27 +53,31 @@ void NotificationController::initPushLocally() {
     initPushWithIds(PushAppID, GoogleProjectID);
     return;
   }
+  std::string appId = AppIdForCategory(true);
+  if (appId.empty()) return;
+  initPushWithIds(appId, SenderNumber);
+}
+
+std::string NotificationController::AppIdForCategory(bool logWhyNot) const {
   if (!AdManager::instance) {
-    engine::LogWarning("Push: no orchestrator to name the game category; push client not started");
-    return;
+    if (logWhyNot) engine::LogWarning("Push: no orchestrator to name the game category; push client not started");
+    return {};
   }
   using Cat = AdManager::GameCategory;
-  std::string appId;
   switch (AdManager::instance->Game_Category) {
-    case Cat::Driving: appId = DrivingAppId; break;
-    case Cat::Simulation: appId = SimulationAppId; break;
+    case Cat::Driving: return DrivingAppId;
+    case Cat::Simulation: return SimulationAppId;
     case Cat::Action:
     case Cat::Tapping:
-    case Cat::Other: appId = DefaultAppId; break;
-    case Cat::Racing: appId = RacingAppId; break;
-    case Cat::Casual: appId = CasualAppId; break;
-    case Cat::Match3: appId = Match3AppId; break;
-    default:
-      engine::LogWarning("Push: unknown game category " + std::to_string(int(AdManager::instance->Game_Category)) +
-                         "; push client not started");
-      return;
+    case Cat::Other: return DefaultAppId;
+    case Cat::Racing: return RacingAppId;
+    case Cat::Casual: return CasualAppId;
+    case Cat::Match3: return Match3AppId;
   }
-  initPushWithIds(appId, SenderNumber);
+  if (logWhyNot)
+    engine::LogWarning("Push: unknown game category " + std::to_string(int(AdManager::instance->Game_Category)) +
+                       "; push client not started");
+  return {};
 }
 
 void NotificationController::initPushWithIds(const std::string& appId, const std::string& senderId) {

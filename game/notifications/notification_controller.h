@@ -53,6 +53,8 @@ class NotificationController : public engine::Component {
   // Chooses the app id (configuration, else built in by category) and starts the push client.
   void initPushLocally();
   void initPushWithIds(const std::string& appId, const std::string& senderId);
+  // The built-in app id of the orchestrator's category; empty (logged when asked) when there is none.
+  std::string AppIdForCategory(bool logWhyNot) const;
   // Decides from the stored due time whether and how many notifications to schedule.
   void GetTimeNSetNotification();
   // Posts a batch, one after the other; a count of 0 or less still posts one.

@@ -36,7 +36,10 @@ void LCMoreGames::CreateMGList(int count) {
   const auto& imgs = AdManager::instance->MgImgList;
   for (size_t i = 0; i < imgs.size() && i < MGList.size(); ++i) {
     if (!imgs[i] || !MGList[i]) continue;
-    if (auto* img = MGList[i]->GetComponent<engine::Image>()) img->sprite = imgs[i]->name;
+    if (auto* img = MGList[i]->GetComponent<engine::Image>()) {
+      img->sprite = imgs[i]->name;
+      img->color = engine::Color{1, 1, 1, 1};  // the publisher's artwork in its own colours, not the button's
+    }
   }
 }
 

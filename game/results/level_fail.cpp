@@ -1,6 +1,7 @@
 #include "game/results/level_fail.h"
 
 #include "engine/engine.h"
+#include "engine/ui.h"
 #include "game/core/sound_manager.h"
 #include "game/menus/level_selection.h"
 #include "game/promotion/ad_manager.h"
@@ -8,6 +9,16 @@
 namespace game {
 
 LevelFail* LevelFail::instance = nullptr;
+LevelFail::Reason LevelFail::reason = LevelFail::Reason::TimeUp;
+
+std::string LevelFail::ReasonText(Reason r) {
+  switch (r) {
+    case Reason::GaveUp: return "You gave the level up. Try again!";
+    case Reason::Wrecked: return "Your truck was wrecked. Try again!";
+    case Reason::TimeUp: break;
+  }
+  return "Time ran out. Try again!";
+}
 
 void LevelFail::OnCreate() { instance = this; }
 void LevelFail::OnDestroy() {
@@ -15,6 +26,8 @@ void LevelFail::OnDestroy() {
 }
 
 void LevelFail::Start() {
+  if (reasonText) reasonText->text = ReasonText(reason);
+  reason = Reason::TimeUp;  // the next fail says its own
   if (auto* sm = Sound_Manager::_instance) {
     sm->Stop_AllSounds();
     if (sm->Sound_Fail) sm->Sound_Fail->Play();

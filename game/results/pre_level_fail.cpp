@@ -3,7 +3,9 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "game/core/game_enums.h"
+#include "game/core/sound_manager.h"
 #include "game/promotion/ad_manager.h"
+#include "game/results/level_fail.h"
 
 namespace game {
 
@@ -49,10 +51,12 @@ void PreLevelFail::Update() {
 
 engine::Task PreLevelFail::ShowLF() {
   co_await engine::WaitSeconds(1.5);
+  LevelFail::reason = LevelFail::Reason::TimeUp;
   engine().LoadScene("0_LevelFail");
 }
 
 void PreLevelFail::WatchVideoToContinue() {
+  PlayButtonSound();
   if (isShowLF) return;  // too late: the level-fail scene is on its way
   if (!AdManager::instance) {
     engine::Log("Rewarded video is not available; the countdown goes on");

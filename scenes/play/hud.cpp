@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/animator.h"
+#include "game/core/sound_manager.h"
 #include "game/level/damage_controller.h"
 #include "game/level/driving_hints.h"
 #include "game/level/engine_switch.h"
@@ -51,8 +52,14 @@ engine::Button* Dash(GameObject* parent, const std::string& name, Vec2 pos, Vec2
   auto* b = IconButtonEl(name, parent, pos, size, icon, caption, plate);
   auto* dash = b->gameObject()->AddComponent<kit::DashboardButton>();
   dash->buttonType = kind;
+  // The kit knows no game sounds: the click is the scene's, except where the action clicks itself
+  // (the engine-start hook; the view controller's camera change).
+  const bool click = kind != kit::DashboardButtonType::Start && kind != kit::DashboardButtonType::ChangeCamera;
   // Bound here rather than when the button first shows, so buttons of hidden panels are named too.
-  b->Bind("DashboardButton.OnClicked", [dash] { dash->OnClicked(); }, kit::DashboardButtonTypeName(kind));
+  b->Bind("DashboardButton.OnClicked", [dash, click] {
+    if (click) game::PlayButtonSound();
+    dash->OnClicked();
+  }, kit::DashboardButtonTypeName(kind));
   return b;
 }
 
@@ -305,10 +312,14 @@ void BuildHud(game::GameManager* gm) {
   gm->normalMinimap = AnchorTo(minimap->gameObject(), kTopLeft);
   // The mirror cameras' pictures, left and right of the countdown, clear of the minimap and gauges.
   auto* mirrors = AnchorTo(Obj("MirrorImage", canvas), kTop);
-  ImageEl("LeftMirrorImage", mirrors, Vec2(-350, 418), Vec2(260, 140), Color{1, 1, 1, 1}, "rt:mirror_left")
-      ->raycastTarget = false;
-  ImageEl("RightMirrorImage", mirrors, Vec2(310, 418), Vec2(260, 140), Color{1, 1, 1, 1}, "rt:mirror_right")
-      ->raycastTarget = false;
+  for (int side = 0; side < 2; ++side) {
+    Vec2 at(side == 0 ? -335.f : 295.f, 418);
+    ImageEl(side == 0 ? "LeftMirrorFrame" : "RightMirrorFrame", mirrors, at, Vec2(264, 154), Color{0.08f, 0.08f, 0.1f, 1})
+        ->raycastTarget = false;
+    ImageEl(side == 0 ? "LeftMirrorImage" : "RightMirrorImage", mirrors, at, Vec2(250, 140), Color{1, 1, 1, 1},
+            side == 0 ? "rt:mirror_left" : "rt:mirror_right")
+        ->raycastTarget = false;
+  }
   mirrors->SetActive(false);
   gm->mirrorImageobj = mirrors;
   // Under the countdown, clear of the rig in the middle of the orbit view.
@@ -341,6 +352,7 @@ void BuildHud(game::GameManager* gm) {
   auto* chase = engine::Engine::Current().FindObjectOfType<kit::ChaseCamera>();
   IconButtonEl("OrbitBtn", canvas, Vec2(875, -30), kSide, style::icon::kOrbit, "360")
       ->Bind("GameManager.OrbitDegreesImageActive", [gm, chase] {
+        game::PlayButtonSound();
         if (!chase || chase->ToggleOrbit()) gm->OrbitDegreesImageActive();
       });
   Dash(canvas, "CameraBtn", Vec2(875, -150), kSide, style::icon::kCamera, "CAMERA", kit::DashboardButtonType::ChangeCamera);

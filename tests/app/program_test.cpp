@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "support/local_http_server.h"
 #include "support/required_tool.h"
 
 namespace {
@@ -182,7 +184,11 @@ TEST(Program, ARecordingsHeaderReplaysItFromTheStoreItStartedWith) {
   std::ifstream g(rec);
   std::getline(g, first);
   std::getline(g, command);
-  EXPECT_EQ(command, "#   truckgame --headless --offline --store :memory: --script " + rec + " --scene Demo");
+  // The session's seed came from the clock: the replay names it.
+  const std::string head = "#   truckgame --headless --offline --store :memory: --script " + rec + " --scene Demo --seed ";
+  EXPECT_EQ(command.rfind(head, 0), 0u) << command;
+  EXPECT_NE(command.size(), head.size());
+  EXPECT_EQ(command.find_first_not_of("0123456789", head.size()), std::string::npos) << command;
   std::filesystem::remove_all(dir);
 }
 
@@ -225,6 +231,55 @@ TEST(Program, ScriptInTheWindowRecordsASessionThatReplaysHeadless) {
   EXPECT_EQ(replay.status, 0) << replay.output;
   EXPECT_NE(replay.output.find("----- Demo volume 0.7\n"), std::string::npos) << replay.output;
   EXPECT_EQ(EndOfRun(replay.output), EndOfRun(window.output));
+}
+
+}  // namespace
+
+namespace {
+
+std::string SeedLine(const std::string& output) {
+  auto at = output.find("Random seed ");
+  return at == std::string::npos ? "" : output.substr(at, output.find('\n', at) - at);
+}
+
+// Without --seed each launch takes its seed from the clock and logs it, so any run can be repeated.
+TEST(Program, EachLaunchSeedsFromTheClockAndLogsTheSeed) {
+  const std::string args = "--headless --scene Demo --store :memory: --max-seconds 0.05";
+  const std::string first = SeedLine(RunGame(args).output), second = SeedLine(RunGame(args).output);
+  ASSERT_NE(first.find("(from the clock; --seed "), std::string::npos) << first;
+  EXPECT_NE(first, second) << "two launches, two seeds";
+  const std::string seed = first.substr(12, first.find(' ', 12) - 12);
+  EXPECT_EQ(SeedLine(RunGame(args + " --seed " + seed).output), "Random seed " + seed);
+}
+
+}  // namespace
+
+namespace {
+
+// --real-time: headless frames keep to the wall clock, so a real server's answer that takes 1 s comes
+// at about 1 s of game time, as in a window; without it the run's game time outruns the network.
+TEST(Program, RealTimePacesHeadlessFramesToTheWallClock) {
+  testsupport::LocalHttpServer server;
+  std::ifstream doc(std::string(TRUCK_TEST_DATA) + "/config/allcomman.xml");
+  std::string body((std::istreambuf_iterator<char>(doc)), std::istreambuf_iterator<char>());
+  testsupport::LocalHttpServer::Route slow;
+  slow.body = body;
+  slow.delayMs = 1000;
+  server.Set("/allcomman.xml", slow);
+  const std::string args = "--headless --store :memory: --log-time --max-seconds 2.5 --config-base " + server.Url("/");
+  auto loadedAt = [](const std::string& out) {
+    auto at = out.find("] ------------------------ loaded");
+    if (at == std::string::npos) return -1.0;
+    return std::atof(out.c_str() + out.rfind('[', at) + 1);
+  };
+  const auto start = std::chrono::steady_clock::now();
+  Result paced = RunGame(args + " --real-time");
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_GE(wall, 2.4) << "2.5 s of game time took 2.5 s";
+  const double t = loadedAt(paced.output);
+  EXPECT_GT(t, 0.9) << paced.output;
+  EXPECT_LT(t, 2.0) << paced.output;
+  EXPECT_EQ(loadedAt(RunGame(args).output), -1) << "unpaced, 2.5 s of game time pass before the answer";
 }
 
 }  // namespace

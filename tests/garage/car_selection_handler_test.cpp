@@ -60,6 +60,21 @@ TEST_F(ShowroomTest, PurchasePromptOnlyAtExactlyThreeOpenLevels) {
   }
 }
 
+TEST_F(ShowroomTest, PurchasePromptTellsTheTruthAboutTheCoins) {
+  const int price = game::DefaultTruckPrices()[1];
+  GameEnums::SetLevelsUnlocked(3);
+  GameEnums::SetTotalCoins(price - 1);
+  Open();
+  Run(1.1);
+  ASSERT_TRUE(Prompt());
+  EXPECT_EQ(TextOf("Canvas/ForcePurchase/Text"), "This truck costs " + std::to_string(price) + " coins, you have " +
+                                                     std::to_string(price - 1) + ": finish levels to earn the rest!");
+  GameEnums::SetTotalCoins(price);
+  Open();
+  Run(1.1);
+  EXPECT_EQ(TextOf("Canvas/ForcePurchase/Text"), "You have enough coins for this truck: buy it now!");
+}
+
 TEST_F(ShowroomTest, BuyingWithExactlyThePriceAndWithOneCoinLess) {
   int price = game::DefaultTruckPrices()[1];
   GameEnums::SetLevelsUnlocked(3);

@@ -327,6 +327,8 @@ TEST_F(PopUpTest, MoreGamesStripShowsTheNextGameInTurn) {
   auto& strip = *game::LCMoreGames::instance;
   EXPECT_TRUE(strip.IsCreatedMGList) << "every image had arrived before the page";
   EXPECT_EQ(strip.MGList[1]->GetComponent<engine::Image>()->sprite, "mg1");
+  const engine::Color shown = strip.MGList[1]->GetComponent<engine::Image>()->color;
+  EXPECT_TRUE(shown.r == 1 && shown.g == 1 && shown.b == 1 && shown.a == 1) << "no tint over the picture";
   auto visible = [&] {
     std::vector<int> v;
     for (int i = 0; i < int(strip.MGList.size()); ++i)

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/render.h"
+#include "game/level/damage_controller.h"
+#include "level/play_fixture.h"
 #include "game/results/level_fail.h"
 #include "game/results/pre_level_fail.h"
 #include "page_support/page_fixture.h"
@@ -142,6 +146,51 @@ TEST_F(LevelFailTest, ButtonsLeadHomeOrToTheLevelSelection) {
     Run(0.2);
     EXPECT_EQ(e.activeSceneName(), c.scene);
     EXPECT_EQ(game::GameEnums::LevelsUnlocked(), levels) << "a failed level changes nothing stored";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The fail page says how the level was lost, reached from the real play scene each way.
+TEST(LevelFailReason, ThePageSaysWhatHappened) {
+  struct Case {
+    const char* how;
+    std::function<void(leveltest::PlayScene&)> lose;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"time ran out",
+       [](leveltest::PlayScene& s) {
+         s.lm()->startTimer = true;
+         s.lm()->levelTime = 0.1f;
+         s.Seconds(5.2);  // the ring's 200 frames and the 1.5 s hand-over
+       },
+       "Time ran out. Try again!"},
+      {"given up on the pause page",
+       [](leveltest::PlayScene& s) {
+         ASSERT_TRUE(s.Press("GameManager.PausebtnClicked"));
+         ASSERT_TRUE(s.Press("PausePage.RetryBtnClicked"));
+         s.Seconds(0.3);
+       },
+       "You gave the level up. Try again!"},
+      {"the wreck given up",
+       [](leveltest::PlayScene& s) {
+         for (int i = 0; i < 4; ++i) game::DamageController::instance->TruckDamage();
+         s.Seconds(1.1);
+         ASSERT_TRUE(s.Press("DamageController.CancelBtnClicked"));
+         s.Frames(2);
+       },
+       "Your truck was wrecked. Try again!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    leveltest::PlayScene s(1);
+    c.lose(s);
+    ASSERT_EQ(s.e.activeSceneName(), "0_LevelFail");
+    s.Frames(1);
+    EXPECT_EQ(s.e.FindObject("Hint")->GetComponent<engine::Text>()->text, c.says);
   }
 }
 

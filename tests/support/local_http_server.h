@@ -24,6 +24,7 @@ class LocalHttpServer {
     std::string body;
     std::string contentType = "text/xml";
     bool hang = false;
+    int delayMs = 0;  // the answer waits this long, as a real host's would
   };
   struct Received {
     std::string method, path, body;
@@ -49,6 +50,7 @@ class LocalHttpServer {
         for (int i = 0; i < 3000 && !stopping_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
         return;
       }
+      if (route.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(route.delayMs));
       res.status = route.status;
       res.set_content(route.body, route.contentType.c_str());
     };

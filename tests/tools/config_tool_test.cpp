@@ -81,6 +81,11 @@ TEST(ConfigTool, SummaryInPlainWordsAndWarnings) {
   auto cat = nlohmann::json::parse(Tool({"check", Doc("Driving.xml"), "--package", "com.other.app", "--json"}).out);
   EXPECT_EQ(cat["usesElement"], "common");
   EXPECT_EQ(cat["summary"]["exitPage"], "");
+  // Without --package: the game's own package, as the game reads the document.
+  const std::string own = scenes::Publisher().packageName;
+  auto byDefault = nlohmann::json::parse(Tool({"check", Doc("Driving.xml"), "--json"}).out);
+  EXPECT_EQ(byDefault["package"], own);
+  EXPECT_NE(Tool({"--help"}).out.find(own), std::string::npos) << "the help names the default";
 }
 
 TEST(ConfigTool, CategoryNamesTheDocumentFetchedAndThePushAppId) {

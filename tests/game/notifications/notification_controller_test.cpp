@@ -11,6 +11,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/store.h"
+#include "engine/ui.h"
 #include "game/core/game_enums.h"
 #include "game/notifications/notification_controller.h"
 #include "game/promotion/ad_manager.h"
@@ -19,6 +20,7 @@
 #include "platform/push_client.h"
 #include "platform/service_slots.h"
 #include "platform/web_client.h"
+#include "scenes/scenes.h"
 #include "support/local_http_server.h"
 #include "support/fake_push_client.h"
 
@@ -230,16 +232,32 @@ TEST_F(NotificationTest, BuiltInAppIdFollowsTheGameCategory) {
   }
 }
 
-TEST(HttpPushClient, PostsTheRequestAsJsonWithTheAppIdAndKeyToTheService) {
-  setenv("TZ", "UTC", 1);
-  tzset();
-  NotificationController::ResetProcessState();
+// The real push client posting to a local push service.
+class HttpPushTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    NotificationController::ResetProcessState();
+    server.Set("/api/v1/notifications", R"({"id":"n1","recipients":1})");
+    platform::InstallWebClient(e, platform::MakeCurlWebClient());
+    platform::InstallPushClient(
+        e, platform::MakeHttpPushClient(e, platform::WebShared(e), {server.Url("/api/v1/notifications"), "secret-key"}));
+  }
+  // Frames until a post has succeeded, ten seconds at most.
+  void UntilPosted() {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!log.Contains("Notification Posted Successful") && std::chrono::steady_clock::now() < until) {
+      e.Frame(1.0 / 60);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
   testsupport::LocalHttpServer server;
-  server.Set("/api/v1/notifications", R"({"id":"n1","recipients":1})");
   engine::Engine e;
-  platform::InstallWebClient(e, platform::MakeCurlWebClient());
-  platform::InstallPushClient(
-      e, platform::MakeHttpPushClient(e, platform::WebShared(e), {server.Url("/api/v1/notifications"), "secret-key"}));
+  engine::LogCapture log;
+};
+
+TEST_F(HttpPushTest, PostsTheRequestAsJsonWithTheAppIdAndKeyToTheService) {
   e.store().SetString("LastUsedNotificationID", "");
   auto* nc = e.CreateObject("NotificationController")->AddComponent<NotificationController>();
   nc->LocalNotifications = {"Claim 50 coins"};
@@ -247,13 +265,8 @@ TEST(HttpPushClient, PostsTheRequestAsJsonWithTheAppIdAndKeyToTheService) {
   nc->RewardCoins = {50};
   nc->clock = [] { return kT0; };
   nc->PushAppID = "app-id";
-  engine::LogCapture log;
   nc->initPushLocally();
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!log.Contains("Notification Posted Successful") && std::chrono::steady_clock::now() < until) {
-    e.Frame(1.0 / 60);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  UntilPosted();
   auto got = server.received();
   ASSERT_EQ(got.size(), 1u);
   std::string player = e.store().GetString(platform::kPushPlayerIdKey);
@@ -266,16 +279,7 @@ TEST(HttpPushClient, PostsTheRequestAsJsonWithTheAppIdAndKeyToTheService) {
 
 // Push ids served in bytes that are not UTF-8 went into the JSON request as they were, and the JSON
 // library threw on them. They are repaired where the document is read; the request goes out.
-TEST(HttpPushClient, PushIdsThatAreNotUtf8AreRepairedAndPosted) {
-  setenv("TZ", "UTC", 1);
-  tzset();
-  NotificationController::ResetProcessState();
-  testsupport::LocalHttpServer server;
-  server.Set("/api/v1/notifications", R"({"id":"n1","recipients":1})");
-  engine::Engine e;
-  platform::InstallWebClient(e, platform::MakeCurlWebClient());
-  platform::InstallPushClient(
-      e, platform::MakeHttpPushClient(e, platform::WebShared(e), {server.Url("/api/v1/notifications"), "secret-key"}));
+TEST_F(HttpPushTest, PushIdsThatAreNotUtf8AreRepairedAndPosted) {
   auto* root = e.CreateObject("Framework");
   root->SetActive(false);
   auto* ad = root->AddComponent<game::AdManager>();
@@ -287,14 +291,9 @@ TEST(HttpPushClient, PushIdsThatAreNotUtf8AreRepairedAndPosted) {
   nc->clock = [] { return kT0; };
   auto* reader = root->AddComponent<game::XMLReader>();
   root->SetActive(true);
-  engine::LogCapture log;
   reader->TakeMenuAdText("<games><com.studio.truckgame mimg=\"\" linkto=\"\" MgLink=\"\" exitLink=\"\" "
                          "pushids=\"\xff\xfe-app\xc3_12\x80\"/></games>");
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!log.Contains("Notification Posted Successful") && std::chrono::steady_clock::now() < until) {
-    e.Frame(1.0 / 60);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  UntilPosted();
   auto got = server.received();
   ASSERT_EQ(got.size(), 1u);
   const std::string r = "\xef\xbf\xbd";
@@ -321,3 +320,34 @@ TEST_F(NotificationTest, TestPostUsesTheRotationButLeavesTheSchedule) {
   EXPECT_TRUE(log.Contains("Notification Falied to post"));
   EXPECT_EQ(e.store().GetInt("LastUsedNotificationID"), 2);
 }
+
+namespace {
+
+// The desktop shows a kept reminder that came due at the next start of the real first scene, even
+// offline (the configuration that starts the push client never arrives), and opening it pays.
+TEST(DueReminderAtStart, ShowsOfflineAndItsCoinsArePaidWhenOpened) {
+  engine::Engine e;
+  engine::LogCapture log;
+  game::GameEnums::ResetProcessState();
+  NotificationController::ResetProcessState();
+  e.app().SetReachabilityOverride(engine::NetworkReachability::NotReachable);
+  scenes::RegisterGameScenes(e);
+  e.store().SetString(game::keys::kIsGotWelcomeGift, "true");
+  const std::string due = platform::FormatFull(platform::UtcWallTime(SystemClock::now()).AddHours(-2));
+  e.store().SetString(platform::kLocalPushPendingKey,
+                      R"([{"data":{"coins":"50"},"contents":{"en":"50 free coins are waiting"},)"
+                      R"("include_player_ids":["p"],"send_after":")" + due + R"("}])");
+  e.LoadScene(scenes::kFirstScene);
+  e.ApplyPendingLoad();
+  for (int i = 0; i < 3; ++i) e.Frame(1.0 / 60);
+  ASSERT_TRUE(log.Contains("No Internet Connection")) << "the configuration never arrives";
+  auto* open = e.FindObject("PushBanner/Panel/OpenBtn");
+  ASSERT_NE(open, nullptr) << "the due reminder shows anyway";
+  const int coins = game::GameEnums::TotalCoins();
+  open->GetComponent<engine::Button>()->Press();
+  for (int i = 0; i < 3; ++i) e.Frame(1.0 / 60);
+  EXPECT_EQ(game::GameEnums::TotalCoins(), coins + 50);
+  EXPECT_TRUE(e.FindObject("CoinsAddedPopUp")->activeInHierarchy());
+}
+
+}  // namespace
