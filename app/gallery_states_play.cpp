@@ -43,7 +43,15 @@ std::vector<State> PlayStates() {
       {"play-hud-before-coupling", [](Stage& s) { s.Play(1).StartEngine().Wait(1); }},
       {"play-hud-after-coupling", [](Stage& s) { Coupled(s); }},
       {"play-driver-view", [](Stage& s) { Coupled(s).Key(engine::Key::C).Wait(1); }},
-      {"play-orbit-view", [](Stage& s) { Coupled(s).Press("GameManager.OrbitDegreesImageActive").Wait(1.5); }},
+      // A heavy hauler's cab: its bonnet ahead through the windscreen.
+      {"play-driver-view-bonnet", [](Stage& s) { s.Play(1, 3).Couple().Drive(4).Key(engine::Key::C).Wait(1); }},
+      {"play-orbit-view", [](Stage& s) {
+         // Turned round to the rig's left and a little lower, as a drag would.
+         Coupled(s).Press("GameManager.OrbitDegreesImageActive").Do([](engine::Engine& e) {
+           e.controls().lookYaw = 125;
+           e.controls().lookPitch = 4;
+         }).Wait(1.5);
+       }},
       {"play-mirrors-on", [](Stage& s) { Coupled(s).Press("GameManager.MirrorBtnClicked").Wait(0.5); }},
       {"play-minimap", [](Stage& s) { Coupled(s).Drive(6); }},
       {"play-cruise-panel", [](Stage& s) {

@@ -30,6 +30,7 @@
 #include "engine/random.h"
 #include "frontend/desktop.h"
 #include "platform/desktop_app_backend.h"
+#include "platform/image_decoder.h"
 #include "scenes/promo_scenes.h"
 #include "scenes/scenes.h"
 
@@ -309,6 +310,9 @@ int Main(int argc, const char* const* argv) {
 
   int status = 0;
   if (window) {
+    // Pictures from the network decode beside the frames, which a player sees; headless they decode at
+    // once, so a seeded run stays the same run.
+    platform::SetBackgroundImageDecoding(true);
     frontend::DesktopOptions d;
     // The window as the player chose it last (F11, the settings), unless this run's options say.
     auto& store = engine.store();

@@ -40,6 +40,7 @@
 #include "game/promotion/web_view_controller.h"
 #include "game/promotion/xml_reader.h"
 #include "platform/desktop_app_backend.h"
+#include "platform/image_decoder.h"
 #include "scenes/scenes.h"
 #include "tests/support/local_http_server.h"
 
@@ -169,6 +170,7 @@ void BM_FirstSceneUnderConfiguration(benchmark::State& state) {
     e.LoadScene(scenes::kFirstScene);
     e.ApplyPendingLoad();
 
+    platform::SetBackgroundImageDecoding(true);  // as the program does in a window
     frontend::DesktopOptions o;
     o.width = 1280;
     o.height = 720;

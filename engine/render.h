@@ -63,6 +63,8 @@ class Camera : public Component {
   // "" renders to the screen; otherwise into the named image a UI Image shows ("mirror", "minimap").
   std::string targetTexture;
   Color background{0.5f, 0.7f, 0.9f, 1};
+  // Bit n set: the camera draws meshes on objects of layer n (a map's own marks stay off the road view).
+  uint32_t cullingMask = 0xffffffffu;
   // Highest-depth enabled camera on screen with tag "MainCamera", else the first screen camera.
   static Camera* main();
   // main()'s rule, one camera at a time, for code that walks the objects anyway: the enabled screen

@@ -55,6 +55,14 @@ bool SceneRenderer::Init() {
 }
 
 void SceneRenderer::Collect(engine::Engine& engine) {
+  // Meshes of a layer some camera leaves out are merged apart from the rest; when the cameras' layers
+  // change (a new scene's), the merged meshes start again.
+  uint32_t shared = 0xffffffffu;
+  for (auto& [m, cam] : cameras_) shared &= cam->cullingMask;
+  if (shared != sharedLayers_) {
+    ResetBatches();
+    sharedLayers_ = shared;
+  }
   items_.clear();
   particles_.clear();
   cameras_.clear();
@@ -70,7 +78,7 @@ void SceneRenderer::Collect(engine::Engine& engine) {
       engine::Component* comp = c.get();
       if (auto* r = dynamic_cast<engine::MeshRenderer*>(comp)) {
         if (r->mesh && r->material && !r->mesh->indices.empty()) {
-          items_.push_back({m, r->mesh.get(), r, nullptr});
+          items_.push_back({m, r->mesh.get(), r, nullptr, o->layer});
           TrackStill(items_.back());
         }
       } else if (auto* cam = dynamic_cast<engine::Camera*>(comp)) {
@@ -157,12 +165,12 @@ void SceneRenderer::DrawView(engine::Engine& engine, engine::Camera* cam, int wi
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);  // procedural meshes do not agree on winding
   glDisable(GL_BLEND);
-  DrawOpaque(engine, viewProj, eye);
+  DrawOpaque(engine, viewProj, eye, cam->cullingMask);
   if (sky_.Draw(rs, viewProj, sunDir_, sunColor_)) ++stats_.drawCalls;
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  DrawMeshes(engine, viewProj, eye, true);
+  DrawMeshes(engine, viewProj, eye, true, cam->cullingMask);
   if (int streaks = rain_.Draw(particles_, float(engine.time().realTime), viewProj); streaks >= 0) {
     stats_.streaks += streaks;
     ++stats_.drawCalls;
@@ -171,11 +179,11 @@ void SceneRenderer::DrawView(engine::Engine& engine, engine::Camera* cam, int wi
   glDisable(GL_DEPTH_TEST);
 }
 
-void SceneRenderer::DrawOpaque(engine::Engine& engine, const Mat4& viewProj, Vec3 eye) {
+void SceneRenderer::DrawOpaque(engine::Engine& engine, const Mat4& viewProj, Vec3 eye, uint32_t layers) {
   // Moving things first (the player's truck fills much of the view), then the still world near to
   // far: hidden pixels fail the depth test before they are shaded.
-  DrawMeshes(engine, viewProj, eye, false);
-  DrawBatches();
+  DrawMeshes(engine, viewProj, eye, false, layers);
+  DrawBatches(layers);
 }
 
 bool SceneRenderer::Visible(const Shape& g, const Mat4& model) const {

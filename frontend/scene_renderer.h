@@ -108,6 +108,7 @@ class SceneRenderer {
   struct BatchKey {
     int cellX = 0, cellZ = 0;
     Look look;
+    int layer = -1;  // set for layers some camera leaves out, so they merge apart from the rest
     bool operator<(const BatchKey& o) const;
   };
   struct Batch {
@@ -124,18 +125,20 @@ class SceneRenderer {
     engine::Mesh* mesh;
     const engine::MeshRenderer* renderer;
     Track* track;
+    int layer;
   };
 
   // The frame (scene_renderer.cpp): one walk of the scenes, the views, culling.
   void Collect(engine::Engine& engine);
   void DrawView(engine::Engine& engine, engine::Camera* camera, int width, int height, bool toScreen);
-  void DrawOpaque(engine::Engine& engine, const engine::Mat4& viewProj, engine::Vec3 eye);
+  void DrawOpaque(engine::Engine& engine, const engine::Mat4& viewProj, engine::Vec3 eye, uint32_t layers);
   // Whether a mesh's bounding sphere, placed by the model matrix, touches the view.
   bool Visible(const Shape& g, const engine::Mat4& model) const;
   bool VisibleSphere(engine::Vec3 centre, float radius) const;
   void ForgetUnused();
   // Meshes drawn one by one, as instances (render/mesh_draws.cpp).
-  void DrawMeshes(engine::Engine& engine, const engine::Mat4& viewProj, engine::Vec3 eye, bool transparent);
+  void DrawMeshes(engine::Engine& engine, const engine::Mat4& viewProj, engine::Vec3 eye, bool transparent,
+                  uint32_t layers);
   Shape* Upload(const std::shared_ptr<engine::Mesh>& mesh);
   void Release(uint64_t shape);
   // Still meshes merged per area and look (render/still_batches.cpp).
@@ -143,7 +146,7 @@ class SceneRenderer {
   void UpdateBatches();
   void BuildBatch(int index);
   void FreeBatch(Batch& b);
-  void DrawBatches();
+  void DrawBatches(uint32_t layers);
   // Textures and offscreen targets (render/images.cpp).
   GLuint TextureFor(const std::string& name);
   Target& TargetFor(const std::string& name);
@@ -178,6 +181,7 @@ class SceneRenderer {
   engine::Vec3 sunDir_{0.3f, -1, 0.4f};
   engine::Vec3 sunColor_{1, 0.97f, 0.9f};
   int64_t frame_ = 0;
+  uint32_t sharedLayers_ = 0xffffffffu;  // the layers every camera draws
   engine::Vec4 planes_[6];
   bool orthographic_ = false;
   engine::Vec3 eye_{0};

@@ -298,9 +298,11 @@ GLuint UiRenderer::RuntimeSprite(const engine::Image& img) {
   if (!slot.second) glGenTextures(1, &slot.second);
   slot.first = pic->serial;
   glBindTexture(GL_TEXTURE_2D, slot.second);
+  // Pictures from the network come scaled to their place, so they are drawn near their own size and
+  // need no mipmaps; making them cost a frame of 100 ms for the menu advertisement in Mesa's
+  // software renderer.
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pic->width, pic->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pic->rgba);
-  glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);

@@ -150,15 +150,26 @@ void ChaseCamera::Frame(engine::GameObject* t) {
   framedChildren_ = t->childCount();
   corners_.clear();
   Vec3 lo(1e30f), hi(-1e30f);
-  for (auto* b : t->GetComponentsInChildren<engine::BoxCollider>()) {
-    if (b->isTrigger) continue;
-    Vec3 h = b->size * 0.5f;
+  // The corners of a box of an object of the rig, in the truck's space.
+  auto box = [&](engine::GameObject* o, Vec3 centre, Vec3 half) {
     for (int k = 0; k < 8; ++k) {
-      Vec3 corner = b->center + Vec3(k & 1 ? h.x : -h.x, k & 2 ? h.y : -h.y, k & 4 ? h.z : -h.z);
-      corners_.push_back(t->InverseTransformPoint(b->gameObject()->TransformPoint(corner)));
+      Vec3 corner = centre + Vec3(k & 1 ? half.x : -half.x, k & 2 ? half.y : -half.y, k & 4 ? half.z : -half.z);
+      corners_.push_back(t->InverseTransformPoint(o->TransformPoint(corner)));
       lo = glm::min(lo, corners_.back());
       hi = glm::max(hi, corners_.back());
     }
+  };
+  for (auto* b : t->GetComponentsInChildren<engine::BoxCollider>())
+    if (!b->isTrigger) box(b->gameObject(), b->center, b->size * 0.5f);
+  // What is drawn counts too: a tall trailer body or a load stands above the colliders.
+  for (auto* r : t->GetComponentsInChildren<engine::MeshRenderer>()) {
+    if (!r->enabled() || !r->mesh || r->mesh->vertices.empty()) continue;
+    Vec3 mlo(1e30f), mhi(-1e30f);
+    for (const Vec3& v : r->mesh->vertices) {
+      mlo = glm::min(mlo, v);
+      mhi = glm::max(mhi, v);
+    }
+    box(r->gameObject(), (mlo + mhi) * 0.5f, (mhi - mlo) * 0.5f);
   }
   if (corners_.empty()) {  // nothing solid: a car-sized guess
     lo = Vec3(-1, 0, -2), hi = Vec3(1, 2, 2);
@@ -200,6 +211,12 @@ float ChaseCamera::ViewDistance(engine::GameObject* t) {
   if (cfg && !cfg->automatic) return std::hypot(cfg->distance, cfg->height);
   if (framed_ != t || framedChildren_ != t->childCount()) Frame(t);
   return autoDistance_;
+}
+
+void ChaseCamera::FramingOf(engine::GameObject* t, float& distance, float& height) {
+  Frame(t);
+  distance = autoDistance_ * std::cos(glm::radians(framePitch));
+  height = autoDistance_ * std::sin(glm::radians(framePitch));
 }
 
 float ChaseCamera::ViewPitch(engine::GameObject* t) {

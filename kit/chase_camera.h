@@ -5,8 +5,8 @@
 // at the root, and the third-person and orbit views ease it back there.
 //
 // Third person and the orbit view look at the middle of the rig (the truck and whatever it pulls, from
-// their solid box colliders) and stay out of the ground and the scenery: a ray from the rig to the
-// camera pulls the camera in front of whatever it meets on obstacleLayers.
+// their solid box colliders and the meshes they draw) and stay out of the ground and the scenery: a
+// ray from the rig to the camera pulls the camera in front of whatever it meets on obstacleLayers.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -66,6 +66,8 @@ class ChaseCamera : public engine::Component {
   // Distance from the focus to the third-person camera and its pitch in degrees, before obstacles.
   float ViewDistance(engine::GameObject* t);
   float ViewPitch(engine::GameObject* t);
+  // The automatic framing of t as metres behind and above the rig's middle (for a CameraConfig).
+  void FramingOf(engine::GameObject* t, float& distance, float& height);
 
   // Builds the camera rig: root kRootName, child kPivotName with an engine::Camera tagged "MainCamera".
   static ChaseCamera* Build(engine::Engine& engine, engine::GameObject* parent = nullptr);

@@ -16,11 +16,18 @@
 #define STBI_ONLY_JPEG
 #define STBI_ONLY_GIF
 #define STBI_ONLY_BMP
+#define STB_IMAGE_RESIZE_IMPLEMENTATION
+#define STBIR_MALLOC(size, context) ((void)(context), malloc(size))
+#define STBIR_FREE(p, context) ((void)(context), free(p))
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-but-set-variable"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #include <stb_image.h>
+#include <stb_image_resize.h>
 #pragma GCC diagnostic pop
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 
@@ -141,7 +148,7 @@ std::shared_ptr<const Texture> PlaceholderTexture() {
   return tex;
 }
 
-std::shared_ptr<const Texture> DecodeImage(const std::string& bytes, std::string* error) {
+std::shared_ptr<const Texture> DecodeImage(const std::string& bytes, std::string* error, int maxWidth, int maxHeight) {
   auto fail = [&](std::string why) {
     if (error) *error = std::move(why);
     return PlaceholderTexture();
@@ -166,9 +173,19 @@ std::shared_ptr<const Texture> DecodeImage(const std::string& bytes, std::string
   stbi_uc* px = stbi_load_from_memory(data, int(bytes.size()), &w, &h, &n, 4);
   if (!px) return fail(reason());
   auto t = std::make_shared<Texture>();
-  t->width = w;
-  t->height = h;
-  t->rgba.assign(px, px + size_t(w) * size_t(h) * 4);
+  // Scaled into the place's size straight from the decoder's pixels, which then go.
+  const double scale = std::min({1.0, maxWidth > 0 ? double(maxWidth) / w : 1.0, maxHeight > 0 ? double(maxHeight) / h : 1.0});
+  if (scale < 1.0) {
+    t->width = std::max(1, int(w * scale + 0.5));
+    t->height = std::max(1, int(h * scale + 0.5));
+    t->rgba.resize(size_t(t->width) * size_t(t->height) * 4);
+    stbir_resize_uint8_generic(px, w, h, 0, t->rgba.data(), t->width, t->height, 0, 4, 3, 0, STBIR_EDGE_CLAMP,
+                               STBIR_FILTER_TRIANGLE, STBIR_COLORSPACE_LINEAR, nullptr);
+  } else {
+    t->width = w;
+    t->height = h;
+    t->rgba.assign(px, px + size_t(w) * size_t(h) * 4);
+  }
   stbi_image_free(px);
   if (error) error->clear();
   return t;

@@ -25,7 +25,10 @@ struct Sprite {
 
 // Decodes PNG, JPEG, GIF and BMP (stb_image). An image that does not decode,
 // or that has more than kMaxImagePixels pixels, gives the placeholder with the reason in *error.
-std::shared_ptr<const Texture> DecodeImage(const std::string& bytes, std::string* error = nullptr);
+// Given a largest size (what the picture's place on screen needs), a larger picture is scaled down to
+// fit within it, keeping its shape, so only that much stays in memory.
+std::shared_ptr<const Texture> DecodeImage(const std::string& bytes, std::string* error = nullptr, int maxWidth = 0,
+                                           int maxHeight = 0);
 // A small grey-and-white chequer that marks a missing picture.
 std::shared_ptr<const Texture> PlaceholderTexture();
 // The whole texture as a sprite, pivot (0, 0).

@@ -92,7 +92,11 @@ void BuildPlayScene(engine::Engine& e) {
                                                    (1u << kLayerCouplingPoint) | (1u << kLayerTrailerCoupling) |
                                                    (1u << kLayerIgnoreRaycast) | (1u << kLayerTraffic) |
                                                    (1u << kLayerTrafficWheels));
+  // A third of the screen for what is drawn: the meshes' boxes the framing measures stand a little
+  // beyond the truck's and the trailer's shapes.
+  camera->frameShare = 0.38f;
   camera->gameObject()->AddComponent<game::LevelStartView>()->camera = camera;
+  camera->pivot()->GetComponent<engine::Camera>()->cullingMask = ~(1u << kLayerMinimap);
   RegisterTrafficTemplates(e);
   auto* rain = Obj("RainEffect", camera->gameObject());
   auto* particles = rain->AddComponent<engine::ParticleSystem>();

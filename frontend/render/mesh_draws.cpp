@@ -21,7 +21,8 @@ constexpr int kShapeFloats = 10;     // position, normal, vertex colour
 
 }  // namespace
 
-void SceneRenderer::DrawMeshes(engine::Engine& engine, const Mat4& viewProj, Vec3 eye, bool transparent) {
+void SceneRenderer::DrawMeshes(engine::Engine& engine, const Mat4& viewProj, Vec3 eye, bool transparent,
+                               uint32_t layers) {
   const engine::RenderSettings& rs = engine.renderSettings();
   meshProgram_.Use();
   meshProgram_.Set("uViewProj", viewProj);
@@ -37,6 +38,7 @@ void SceneRenderer::DrawMeshes(engine::Engine& engine, const Mat4& viewProj, Vec
   draws_.clear();
   for (auto& it : items_) {
     if (it.track && it.track->batch >= 0) continue;  // drawn with its merged mesh
+    if (!(layers >> (it.layer & 31) & 1u)) continue;
     const engine::Material& mat = *it.renderer->material;
     if ((mat.color.a < 0.999f) != transparent) continue;
     if (mat.shader == "sky") continue;

@@ -41,7 +41,8 @@ bool SceneRenderer::Look::operator<(const Look& o) const {
 }
 
 bool SceneRenderer::BatchKey::operator<(const BatchKey& o) const {
-  if (std::tie(cellX, cellZ) != std::tie(o.cellX, o.cellZ)) return std::tie(cellX, cellZ) < std::tie(o.cellX, o.cellZ);
+  if (std::tie(cellX, cellZ, layer) != std::tie(o.cellX, o.cellZ, o.layer))
+    return std::tie(cellX, cellZ, layer) < std::tie(o.cellX, o.cellZ, o.layer);
   return look < o.look;
 }
 
@@ -74,7 +75,8 @@ void SceneRenderer::TrackStill(DrawItem& it) {
   Vec3 at(it.model[3]);
   // Colours travel in the vertices, so only the shading and the texture split an area's mesh.
   Look shading{{1, 1, 1, 1}, {0, 0, 0, 1}, t.look.shader, t.look.texture};
-  BatchKey key{int(std::floor(at.x / kBatchCell)), int(std::floor(at.z / kBatchCell)), std::move(shading)};
+  int layer = sharedLayers_ >> (it.layer & 31) & 1u ? -1 : it.layer & 31;
+  BatchKey key{int(std::floor(at.x / kBatchCell)), int(std::floor(at.z / kBatchCell)), std::move(shading), layer};
   auto [pos, inserted] = batchIndex_.try_emplace(key, -1);
   if (inserted) {
     if (!freeBatches_.empty()) {
@@ -197,7 +199,7 @@ void SceneRenderer::FreeBatch(Batch& b) {
   b.vao = b.vbo = b.ibo = 0;
 }
 
-void SceneRenderer::DrawBatches() {
+void SceneRenderer::DrawBatches(uint32_t layers) {
   const Mat4 identity(1);
   meshProgram_.Use();
   glUniformMatrix4fv(perDraw_.model, 1, GL_FALSE, &identity[0][0]);
@@ -205,6 +207,7 @@ void SceneRenderer::DrawBatches() {
   batchOrder_.clear();
   for (auto& b : batches_) {
     if (!b.used || !b.count) continue;
+    if (b.key.layer >= 0 && !(layers >> b.key.layer & 1u)) continue;
     if (!VisibleSphere(b.centre, b.radius)) {
       ++stats_.culled;
       continue;

@@ -121,11 +121,14 @@ engine::Task TrailerTrigger::EnableOriginalTrailer() {
   // The truck is now the root above the trailer.
   engine::GameObject* root = truckTrailer;
   while (root->parent()) root = root->parent();
-  // Metres from the rig's middle: the truck and its trailer fill about a third of the screen height.
+  // In metres from the rig's middle, where the truck and this trailer fill about a third of the screen
+  // height (20 and 6 for a low load, more for a tall one).
   if (auto* cfg = root->GetComponent<kit::CameraConfig>()) {
     cfg->automatic = false;
     cfg->distance = 20;
     cfg->height = 6;
+    if (auto* chase = myCamera && myCamera->parent() ? myCamera->parent()->GetComponent<kit::ChaseCamera>() : nullptr)
+      chase->FramingOf(root, cfg->distance, cfg->height);
   }
   if (myCamera && cameraposAfterTrailerAttached) myCamera->SetPosition(cameraposAfterTrailerAttached->position());
   SetGoodsKinematic(false);

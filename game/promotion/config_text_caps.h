@@ -14,8 +14,8 @@ struct ShownTextCap {
   const char* place;  // where the text is shown, for the note
 };
 
-// The rate and share pop-ups' invitation texts: three lines of their 1000-unit box at size 42.
-inline constexpr ShownTextCap kOfferTextCap{150, 3, "its pop-up"};
+// The rate and share pop-ups' invitation texts: what three lines of their box show at size 42.
+inline constexpr ShownTextCap kOfferTextCap{120, 3, "its pop-up"};
 // Far longer than any web or store address or push id, far shorter than what stalls a frame.
 inline constexpr size_t kMaxAddressBytes = 2048;
 

@@ -1,11 +1,13 @@
 #include "game/promotion/xml_reader.h"
 
+#include <cmath>
 #include <optional>
 
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/pictures.h"
 #include "engine/store.h"
+#include "engine/ui.h"
 #include "engine/utf8.h"
 #include "game/core/game_enums.h"
 #include "game/notifications/notification_controller.h"
@@ -16,6 +18,7 @@
 #include "game/promotion/web_view_controller.h"
 #include "game/promotion/welcome_gift_page.h"
 #include "platform/image.h"
+#include "platform/image_decoder.h"
 #include "platform/number_text.h"
 #include "platform/service_slots.h"
 
@@ -164,8 +167,12 @@ void XMLReader::Start() {
   StartCoroutine(LoadMenuAdXML());
 }
 
-PromoImagePtr XMLReader::MakeImage(const std::string& bytes, const std::string& name, std::string* error) {
-  auto tex = platform::DecodeImage(bytes, error);
+PromoImagePtr XMLReader::MakeImage(const std::string& bytes, const std::string& name, std::string* error, int maxWidth,
+                                   int maxHeight) {
+  return MakeImage(platform::DecodeImage(bytes, error, maxWidth, maxHeight), name);
+}
+
+PromoImagePtr XMLReader::MakeImage(const std::shared_ptr<const platform::Texture>& tex, const std::string& name) {
   auto img = std::make_shared<PromoImage>();
   img->name = name;
   img->width = tex->width;
@@ -174,6 +181,33 @@ PromoImagePtr XMLReader::MakeImage(const std::string& bytes, const std::string& 
   img->pivotX = 0;
   img->pivotY = 0;
   return img;
+}
+
+void XMLReader::MenuAdPlace(int& width, int& height) {
+  width = 1920;
+  height = 1080;
+  auto* page = MenuAdPage::instance;
+  if (page && page->MenuAdImg && page->MenuAdImg->size.x >= 1 && page->MenuAdImg->size.y >= 1) {
+    width = int(std::abs(page->MenuAdImg->size.x) + 0.5f);
+    height = int(std::abs(page->MenuAdImg->size.y) + 0.5f);
+  }
+}
+
+engine::Task XMLReader::DecodePicture(std::string bytes, int maxWidth, int maxHeight,
+                                      std::shared_ptr<const platform::Texture>& out, std::string& why) {
+  auto job = platform::DecodeImageLater(std::move(bytes), maxWidth, maxHeight);
+  while (!job->done()) co_await engine::NextFrame();
+  out = job->texture();
+  why = job->error();
+  if (out->placeholder) co_return;
+  const int64_t size = int64_t(out->rgba.size());
+  if (pictureBytes_ + size > PictureBytesCap) {
+    why = "not kept: the pictures from the network already take " + std::to_string(pictureBytes_ >> 20) +
+          " of the " + std::to_string(PictureBytesCap >> 20) + " MiB they may have";
+    out = platform::PlaceholderTexture();
+    co_return;
+  }
+  pictureBytes_ += size;
 }
 
 void XMLReader::Publish(const PromoImagePtr& img) {
@@ -426,7 +460,11 @@ engine::Task XMLReader::DownloadImg(std::string address, int32_t Index) {
     ad = AdManager::instance;
     if (!ad) co_return;
     std::string why;
-    auto img = MakeImage(req->response.body, "moregames/" + std::to_string(++imageSerial_), &why);
+    std::shared_ptr<const platform::Texture> tex;
+    co_await DecodePicture(std::move(req->response.body), kMoreGamesPictureSide, kMoreGamesPictureSide, tex, why);
+    ad = AdManager::instance;
+    if (!ad) co_return;
+    auto img = MakeImage(tex, "moregames/" + std::to_string(++imageSerial_));
     Publish(img);
     if (!req->response.error.empty() || !why.empty())
       engine::LogWarning("More-games image " + engine::Escaped(address) + " not loaded: " +
@@ -496,8 +534,14 @@ engine::Task XMLReader::LoadMenuAd() {
   if (error.empty()) {
     // A picture that does not decode is no advertisement: treat it as not loaded.
     std::string why;
-    img = MakeImage(req->response.body, "menuad", &why);
-    if (!why.empty()) error = "image does not decode: " + why;
+    std::shared_ptr<const platform::Texture> tex;
+    int w = 0, h = 0;
+    MenuAdPlace(w, h);
+    co_await DecodePicture(std::move(req->response.body), w, h, tex, why);
+    ad = AdManager::instance;
+    if (!ad) co_return;
+    img = MakeImage(tex, "menuad");
+    if (!why.empty()) error = why.rfind("not kept", 0) == 0 ? why : "image does not decode: " + why;
   }
   if (!error.empty()) {
     engine::Log("menuAd not loaded=" + engine::Escaped(error));

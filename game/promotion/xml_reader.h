@@ -12,6 +12,7 @@
 #include "engine/component.h"
 #include "engine/task.h"
 #include "game/promotion/promo_image.h"
+#include "platform/image.h"
 #include "platform/xml_document.h"
 
 namespace game {
@@ -59,14 +60,32 @@ class XMLReader : public engine::Component {
   void TakeMenuAdText(const std::string& text);
 
   // A downloaded picture as the pages show it: the whole texture, pivot (0, 0). Bytes that do not
-  // decode give the placeholder picture.
-  static PromoImagePtr MakeImage(const std::string& bytes, const std::string& name, std::string* error = nullptr);
+  // decode give the placeholder picture; a picture larger than maxWidth x maxHeight is scaled down.
+  static PromoImagePtr MakeImage(const std::string& bytes, const std::string& name, std::string* error = nullptr,
+                                 int maxWidth = 0, int maxHeight = 0);
+  static PromoImagePtr MakeImage(const std::shared_ptr<const platform::Texture>& texture, const std::string& name);
+
+  // Setting: the most memory the decoded pictures from the network may take together. A picture
+  // past it is not kept (the placeholder stands for it, with a warning).
+  int64_t PictureBytesCap = int64_t(64) << 20;
+  // Decoded bytes of the pictures kept so far.
+  int64_t pictureBytes() const { return pictureBytes_; }
+  // The largest size a more-games picture is kept at: the level-complete strip's buttons are 240
+  // units square (the strip is on another page, so its size is not at hand here).
+  static constexpr int kMoreGamesPictureSide = 256;
   // Hands a downloaded picture to the renderer under its name.
   void Publish(const PromoImagePtr& img);
 
  private:
+  // Decodes fetched bytes (away from the frame in a window), scaled to the place; within the cap.
+  engine::Task DecodePicture(std::string bytes, int maxWidth, int maxHeight, std::shared_ptr<const platform::Texture>& out,
+                             std::string& why);
+  // The menu advertisement's place on the page, in canvas units.
+  static void MenuAdPlace(int& width, int& height);
+
   std::shared_ptr<platform::XmlDocument> commonDoc_, menuDoc_;
   int imageSerial_ = 0;
+  int64_t pictureBytes_ = 0;
 };
 
 }  // namespace game

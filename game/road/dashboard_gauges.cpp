@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cctype>
 #include <cstdio>
 
 #include "engine/engine.h"
+#include "game/level/speedometer.h"
 #include "kit/drive_controller.h"
 
 namespace game {
@@ -45,9 +47,11 @@ void DashboardGauges::Update() {
   char now[6];
   int kmh = std::clamp(int(std::lround(dc->speed())), 0, 999);
   std::snprintf(now, 4, "%3d", kmh);
-  if (!dc->engineRunning) now[3] = 'n', now[4] = ' ';
-  else if (dc->direction < 0) now[3] = 'r', now[4] = ' ';
-  else now[3] = 'd', now[4] = char('0' + std::clamp(dc->currentGear + 1, 1, 9));
+  // The HUD's gear name ("N", "R", "D3"), in the segments' small letters.
+  char gear[8];
+  Speedometer::GearName(*dc, gear);
+  now[3] = char(std::tolower(static_cast<unsigned char>(gear[0])));
+  now[4] = gear[1] ? gear[1] : ' ';
   now[5] = 0;
   for (int i = 0; i < 5; ++i) {
     if (now[i] == shown_[i]) continue;

@@ -29,6 +29,7 @@ inline constexpr int kLayerCouplingPoint = 11;   // the truck's coupling point
 inline constexpr int kLayerTrailerCoupling = 12;  // the parked trailer's coupling volume
 inline constexpr int kLayerTerrain = 16;
 inline constexpr int kLayerRoad = 15;
+inline constexpr int kLayerMinimap = 17;  // marks only the minimap camera draws (the route from above)
 
 GameObject* Obj(const std::string& name, GameObject* parent, Vec3 localPos = Vec3(0), Vec3 eulerDeg = Vec3(0));
 // A box model (no collider), centred at the object's origin.

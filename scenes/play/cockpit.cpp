@@ -1,6 +1,7 @@
 // The cab from the driver's seat, shown in the driver view: the windscreen's frame, the doors, the
 // dashboard with its speedometer, rev counter and speed and gear read-outs, the steering wheel and the
-// driver's arms with their hands on it, and the driver's eye point.
+// driver's arms with their hands on it, and the driver's eye point. Built from the art kit's shapes:
+// what never moves is one mesh, the wheel, each needle and each arm part their own.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -9,17 +10,21 @@
 #include "game/road/dashboard_gauges.h"
 #include "game/road/hands.h"
 #include "kit/hood_camera.h"
+#include "scenes/art/shapes.h"
 #include "scenes/play/build_helpers.h"
 #include "scenes/play/play_parts.h"
 
 namespace scenes::play {
 namespace {
 
+using art::Place;
+using engine::Mat4;
+
 // Truck-local layout of the cab's inside (x -1.2..1.2, y 0.5..2.7, z 1.3..3.7); the driver sits on
 // the left.
 constexpr float kDriverX = -0.5f;
 const Vec3 kEye{kDriverX, 2.05f, 2.55f};
-constexpr float kEyePitch = 6;      // degrees down: the road ahead over the dashboard and the wheel
+constexpr float kEyePitch = 10;     // degrees down: the road ahead over the dashboard and the wheel
 const Vec3 kWheelCentre{kDriverX, 1.62f, 3.0f};
 constexpr float kWheelTilt = 30;    // degrees of the wheel's face from upright
 constexpr float kWheelRadius = 0.23f;
@@ -29,88 +34,96 @@ constexpr float kScreenZ = 3.66f;
 // and of the interface's buttons at the bottom middle of the screen.
 const Vec3 kGauges{-0.1f, 1.75f, 3.42f};
 const Vec3 kGaugesTurn{30, 24, 0};
+constexpr float kDialRadius = 0.085f;
+const float kDialX[2] = {-0.19f, 0.19f};  // speedometer, rev counter
 constexpr float kArm = 0.31f;       // upper arm and forearm
 // How far behind the rim the wrist sits when the hand holds it.
 constexpr float kGrip = 0.07f;
 
-struct CockpitLook {
-  MaterialPtr trim, dash, face, tick, needle, segOn, segOff, skin, sleeve, wheel, paint;
+const Color kTrim{0.22f, 0.22f, 0.24f, 1}, kDash{0.10f, 0.10f, 0.11f, 1}, kFace{0.03f, 0.03f, 0.04f, 1};
+const Color kTick{0.92f, 0.92f, 0.88f, 1}, kSeat{0.16f, 0.2f, 0.3f, 1}, kWheelBlack{0.07f, 0.07f, 0.08f, 1};
+const Color kSkin{0.86f, 0.64f, 0.50f, 1}, kSleeve{0.16f, 0.26f, 0.48f, 1}, kChrome{0.45f, 0.46f, 0.5f, 1};
+
+struct CabMaterials {
+  MaterialPtr shaded, needle, segOn, segOff;
 };
 
-CockpitLook Look(MaterialPtr paint) {
+CabMaterials MakeMaterials() {
   using engine::MakeMaterial;
-  CockpitLook k;
-  k.trim = MakeMaterial("CabTrim", {0.22f, 0.22f, 0.24f, 1});
-  k.dash = MakeMaterial("Dashboard", {0.10f, 0.10f, 0.11f, 1});
-  k.face = MakeMaterial("GaugeFace", {0.03f, 0.03f, 0.04f, 1});
-  k.tick = MakeMaterial("GaugeTick", {0.92f, 0.92f, 0.88f, 1}, "emissive");
-  k.tick->emission = {0.6f, 0.6f, 0.55f, 1};
+  CabMaterials k;
+  k.shaded = MakeMaterial("Cab", {1, 1, 1, 1});  // colours in the vertices
   k.needle = MakeMaterial("GaugeNeedle", {1.0f, 0.35f, 0.1f, 1}, "emissive");
   k.needle->emission = {0.9f, 0.25f, 0.05f, 1};
   k.segOn = MakeMaterial("ReadoutLit", {0.55f, 1.0f, 0.6f, 1}, "emissive");
   k.segOn->emission = {0.35f, 0.9f, 0.4f, 1};
   k.segOff = MakeMaterial("ReadoutDark", {0.035f, 0.05f, 0.04f, 1});
-  k.skin = MakeMaterial("Skin", {0.86f, 0.64f, 0.50f, 1});
-  k.sleeve = MakeMaterial("Sleeve", {0.16f, 0.26f, 0.48f, 1});
-  k.wheel = MakeMaterial("SteeringWheel", {0.07f, 0.07f, 0.08f, 1});
-  k.paint = std::move(paint);
   return k;
 }
 
-// A ring about the local y axis (a steering wheel's rim).
-engine::MeshPtr Ring(float radius, float tube, int segments = 32, int sides = 8) {
-  auto m = std::make_shared<engine::Mesh>();
-  m->name = "ring";
-  const float kTau = 6.2831853f;
-  for (int i = 0; i <= segments; ++i) {
-    float a = kTau * float(i) / float(segments);
-    Vec3 out(std::sin(a), 0, std::cos(a));
-    for (int j = 0; j <= sides; ++j) {
-      float b = kTau * float(j) / float(sides);
-      Vec3 n = out * std::cos(b) + Vec3(0, std::sin(b), 0);
-      m->vertices.push_back(out * radius + n * tube);
-      m->normals.push_back(n);
-    }
-  }
-  for (int i = 0; i < segments; ++i)
-    for (int j = 0; j < sides; ++j) {
-      uint32_t a = uint32_t(i * (sides + 1) + j), b = a + uint32_t(sides + 1);
-      m->indices.insert(m->indices.end(), {a, b, a + 1, a + 1, b, b + 1});
-    }
-  return m;
-}
-
-GameObject* Mesh(const std::string& name, GameObject* parent, Vec3 pos, engine::MeshPtr mesh, MaterialPtr mat) {
+GameObject* Part(const std::string& name, GameObject* parent, engine::Mesh&& mesh, MaterialPtr mat,
+                 Vec3 pos = Vec3(0)) {
   auto* o = Obj(name, parent, pos);
   auto* r = o->AddComponent<engine::MeshRenderer>();
-  r->mesh = std::move(mesh);
+  r->mesh = art::Finish(std::move(mesh), name.c_str());
   r->material = std::move(mat);
   return o;
 }
 
-void BuildFrame(GameObject* cockpit, const CockpitLook& k) {
-  // Windscreen: pillars leaning back, the header above and the sill under it.
-  BoxModel("PillarL", cockpit, Vec3(-1.13f, 2.07f, kScreenZ - 0.05f), Vec3(0.09f, 0.98f, 0.09f), k.paint,
-           Vec3(-10, 0, 0));
-  BoxModel("PillarR", cockpit, Vec3(1.13f, 2.07f, kScreenZ - 0.05f), Vec3(0.09f, 0.98f, 0.09f), k.paint,
-           Vec3(-10, 0, 0));
-  BoxModel("Header", cockpit, Vec3(0, 2.6f, kScreenZ - 0.1f), Vec3(2.38f, 0.22f, 0.2f), k.trim);
-  BoxModel("Roof", cockpit, Vec3(0, 2.71f, 2.5f), Vec3(2.4f, 0.04f, 2.4f), k.trim);
-  BoxModel("SunVisor", cockpit, Vec3(kDriverX, 2.47f, kScreenZ - 0.25f), Vec3(0.7f, 0.03f, 0.3f), k.trim,
-           Vec3(-12, 0, 0));
+// A disc facing along z (a dial's face, a bezel): the kit's cylinders lie along x.
+void AddDisc(engine::Mesh& m, const Mat4& at, float radius, float thickness, Color c) {
+  art::AddCylinder(m, at * Place(Vec3(0), Vec3(0, 90, 0)), radius, thickness, c, 24);
+}
+
+void AddFrame(engine::Mesh& m, Color paint) {
+  // Windscreen: pillars leaning back, the header above, a sun visor.
+  for (float x : {-1.13f, 1.13f})
+    art::AddRoundedBox(m, Place({x, 2.07f, kScreenZ - 0.05f}, {-10, 0, 0}), {0.09f, 0.98f, 0.09f}, 0.03f, paint);
+  art::AddRoundedBox(m, Place({0, 2.52f, kScreenZ - 0.1f}), {2.38f, 0.26f, 0.2f}, 0.05f, kTrim);
+  art::AddBox(m, Place({0, 2.71f, 2.5f}), {2.4f, 0.04f, 2.4f}, kTrim);
+  art::AddRoundedBox(m, Place({kDriverX, 2.4f, kScreenZ - 0.25f}, {-12, 0, 0}), {0.7f, 0.03f, 0.3f}, 0.012f, kTrim);
   // Doors under the side windows and the frames around them.
-  for (int side = 0; side < 2; ++side) {
-    float x = side == 0 ? -1.17f : 1.17f;
-    const char* s = side == 0 ? "L" : "R";
-    BoxModel(std::string("Door") + s, cockpit, Vec3(x, 1.1f, 2.5f), Vec3(0.06f, 1.1f, 2.4f), k.trim);
-    BoxModel(std::string("DoorSill") + s, cockpit, Vec3(x * 0.98f, 1.66f, 2.5f), Vec3(0.1f, 0.06f, 2.4f), k.paint);
-    BoxModel(std::string("RearPillar") + s, cockpit, Vec3(x, 2.1f, 1.45f), Vec3(0.1f, 1.0f, 0.15f), k.paint);
-    BoxModel(std::string("WindowTop") + s, cockpit, Vec3(x, 2.55f, 2.5f), Vec3(0.08f, 0.12f, 2.4f), k.trim);
+  for (float x : {-1.17f, 1.17f}) {
+    art::AddBox(m, Place({x, 1.1f, 2.5f}), {0.06f, 1.1f, 2.4f}, kTrim);
+    art::AddRoundedBox(m, Place({x * 0.98f, 1.66f, 2.5f}), {0.1f, 0.06f, 2.4f}, 0.02f, paint);
+    art::AddRoundedBox(m, Place({x, 2.1f, 1.45f}), {0.1f, 1.0f, 0.15f}, 0.03f, paint);
+    art::AddBox(m, Place({x, 2.55f, 2.5f}), {0.08f, 0.12f, 2.4f}, kTrim);
   }
-  BoxModel("BackWall", cockpit, Vec3(0, 1.6f, 1.33f), Vec3(2.4f, 2.2f, 0.05f), k.trim);
-  BoxModel("Floor", cockpit, Vec3(0, 0.55f, 2.5f), Vec3(2.4f, 0.05f, 2.4f), k.dash);
-  BoxModel("Seat", cockpit, Vec3(kDriverX, 1.2f, 2.2f), Vec3(0.6f, 0.25f, 0.6f), k.sleeve);
-  BoxModel("SeatBack", cockpit, Vec3(kDriverX, 1.65f, 1.95f), Vec3(0.6f, 0.9f, 0.15f), k.sleeve, Vec3(-12, 0, 0));
+  art::AddBox(m, Place({0, 1.6f, 1.33f}), {2.4f, 2.2f, 0.05f}, kTrim);
+  art::AddBox(m, Place({0, 0.55f, 2.5f}), {2.4f, 0.05f, 2.4f}, kDash);
+  art::AddRoundedBox(m, Place({kDriverX, 1.2f, 2.2f}), {0.6f, 0.25f, 0.6f}, 0.08f, kSeat);
+  art::AddRoundedBox(m, Place({kDriverX, 1.65f, 1.95f}, {-12, 0, 0}), {0.6f, 0.9f, 0.15f}, 0.06f, kSeat);
+}
+
+void AddDashboard(engine::Mesh& m) {
+  art::AddBox(m, Place({0, kDashTop - 0.2f, 3.42f}), {2.36f, 0.4f, 0.5f}, kDash);
+  art::AddRoundedBox(m, Place({0, kDashTop - 0.01f, kScreenZ - 0.2f}, {-8, 0, 0}), {2.36f, 0.04f, 0.36f}, 0.015f,
+                     kTrim);
+  art::AddRoundedBox(m, Place({kGauges.x, kDashTop - 0.02f, kGauges.z + 0.08f}, {0, kGaugesTurn.y, 0}),
+                     {0.62f, 0.1f, 0.3f}, 0.03f, kDash);
+  // The instrument panel under its hood, its top leaning away so it faces the driver's eye.
+  const Mat4 panel = Place(kGauges, kGaugesTurn);
+  art::AddRoundedBox(m, panel * Place({0, 0.13f, 0.06f}, {-10, 0, 0}), {0.66f, 0.03f, 0.2f}, 0.012f, kDash);
+  art::AddRoundedBox(m, panel * Place({0, 0, 0.012f}), {0.66f, 0.24f, 0.02f}, 0.01f, kFace);
+  for (float x : kDialX) {
+    const Mat4 dial = panel * Place({x, 0, 0});
+    AddDisc(m, dial, kDialRadius, 0.01f, kFace);
+    AddDisc(m, dial * Place({0, 0, 0.004f}), kDialRadius + 0.008f, 0.008f, kChrome);
+    // Ticks from the lower left round to the lower right, as the needle sweeps.
+    for (int i = 0; i <= 8; ++i) {
+      float a = 135.0f - 270.0f * float(i) / 8;
+      float r = glm::radians(a);
+      Vec3 at(-std::sin(r) * kDialRadius * 0.8f, std::cos(r) * kDialRadius * 0.8f, -0.007f);
+      art::AddBox(m, dial * Place(at, {0, 0, a}), {0.006f, kDialRadius * 0.22f, 0.003f}, kTick);
+    }
+  }
+}
+
+// A needle on its dial, turning about its own z; returns its pivot.
+GameObject* Needle(const std::string& name, GameObject* panel, float x, const CabMaterials& k) {
+  engine::Mesh blade;
+  art::AddBox(blade, Place({0, kDialRadius * 0.4f, 0}), {0.007f, kDialRadius * 0.85f, 0.003f}, Color{});
+  AddDisc(blade, Place({0, 0, -0.002f}), 0.012f, 0.006f, Color{0.3f, 0.3f, 0.32f, 1});
+  return Part(name + "Needle", panel, std::move(blade), k.needle, {x, 0, -0.01f});
 }
 
 // One digit of seven segments facing the driver; renderers in the order a..g.
@@ -131,47 +144,37 @@ std::vector<engine::MeshRenderer*> SevenSegments(const std::string& name, GameOb
   return out;
 }
 
-// A round dial facing the driver with ticks round its face and a needle; returns the needle's pivot.
-GameObject* Dial(const std::string& name, GameObject* panel, Vec3 pos, float radius, const CockpitLook& k) {
-  auto* dial = Obj(name, panel, pos);
-  CylinderModel("Face", dial, Vec3(0), radius, 0.01f, k.face, false, Vec3(90, 0, 0));
-  CylinderModel("Bezel", dial, Vec3(0, 0, 0.004f), radius + 0.008f, 0.008f, k.trim, false, Vec3(90, 0, 0));
-  for (int i = 0; i <= 8; ++i) {
-    float a = glm::radians(135.0f - 270.0f * float(i) / 8);  // from the lower left round to the lower right
-    Vec3 at(-std::sin(a) * radius * 0.8f, std::cos(a) * radius * 0.8f, -0.007f);
-    BoxModel("Tick" + std::to_string(i), dial, at, Vec3(0.006f, radius * 0.22f, 0.003f), k.tick,
-             Vec3(0, 0, glm::degrees(a)));
-  }
-  auto* needle = Obj("Needle", dial, Vec3(0, 0, -0.01f));
-  BoxModel("Blade", needle, Vec3(0, radius * 0.4f, 0), Vec3(0.007f, radius * 0.85f, 0.003f), k.needle);
-  CylinderModel("Cap", needle, Vec3(0, 0, -0.002f), 0.012f, 0.006f, k.trim, false, Vec3(90, 0, 0));
-  return needle;
-}
-
-void BuildDashboard(GameObject* cockpit, const CockpitLook& k) {
-  BoxModel("Dashboard", cockpit, Vec3(0, kDashTop - 0.2f, 3.42f), Vec3(2.36f, 0.4f, 0.5f), k.dash);
-  BoxModel("DashTop", cockpit, Vec3(0, kDashTop - 0.01f, kScreenZ - 0.2f), Vec3(2.36f, 0.03f, 0.36f), k.trim,
-           Vec3(-8, 0, 0));
-  // The instrument panel under its hood, its top leaning away so it faces the driver's eye.
+void BuildInstruments(GameObject* cockpit, const CabMaterials& k) {
   auto* panel = Obj("Instruments", cockpit, kGauges, kGaugesTurn);
-  BoxModel("Stand", cockpit, Vec3(kGauges.x, kDashTop - 0.02f, kGauges.z + 0.08f), Vec3(0.62f, 0.1f, 0.3f), k.dash,
-           Vec3(0, kGaugesTurn.y, 0));
-  BoxModel("Hood", panel, Vec3(0, 0.13f, 0.06f), Vec3(0.66f, 0.03f, 0.2f), k.dash, Vec3(-10, 0, 0));
-  BoxModel("Panel", panel, Vec3(0, 0, 0.012f), Vec3(0.66f, 0.24f, 0.02f), k.face);
   auto* gauges = cockpit->GetComponent<game::DashboardGauges>();
-  gauges->speedNeedle = Dial("Speedometer", panel, Vec3(-0.19f, 0, 0), 0.085f, k);
-  gauges->revNeedle = Dial("RevCounter", panel, Vec3(0.19f, 0, 0), 0.085f, k);
+  gauges->speedNeedle = Needle("Speed", panel, kDialX[0], k);
+  gauges->revNeedle = Needle("Rev", panel, kDialX[1], k);
   // The read-outs between the dials: the gear above, the speed in km/h under it.
   for (int i = 0; i < 2; ++i)
-    gauges->gearDigits.push_back(
-        SevenSegments("Gear" + std::to_string(i), panel, Vec3(-0.022f + 0.044f * float(i), 0.045f, -0.002f), 0.05f,
-                      k.segOff));
+    gauges->gearDigits.push_back(SevenSegments("Gear" + std::to_string(i), panel,
+                                               Vec3(-0.022f + 0.044f * float(i), 0.045f, -0.002f), 0.05f, k.segOff));
   for (int i = 0; i < 3; ++i)
-    gauges->speedDigits.push_back(
-        SevenSegments("Speed" + std::to_string(i), panel, Vec3(-0.034f + 0.034f * float(i), -0.035f, -0.002f),
-                      0.038f, k.segOff));
+    gauges->speedDigits.push_back(SevenSegments("Speed" + std::to_string(i), panel,
+                                                Vec3(-0.034f + 0.034f * float(i), -0.035f, -0.002f), 0.038f, k.segOff));
   gauges->segmentOn = k.segOn;
   gauges->segmentOff = k.segOff;
+}
+
+// The steering wheel about its own y axis: rim, hub, three spokes and a badge in the truck's paint.
+engine::Mesh WheelMesh(Color paint) {
+  engine::Mesh m;
+  std::vector<Vec2> ring;  // the rim's round section swept round the axis
+  for (int i = 0; i <= 10; ++i) {
+    float a = 6.2831853f * float(i) / 10;
+    ring.push_back({kWheelRadius + 0.02f * std::cos(a), 0.02f * std::sin(a)});
+  }
+  art::AddLathe(m, Mat4(1), ring, kWheelBlack, 32);
+  art::AddCylinder(m, Place({0, 0.01f, 0}, {0, 0, 90}), 0.055f, 0.05f, kWheelBlack, 20);
+  art::AddRoundedBox(m, Place({-0.14f, 0, 0}), {0.18f, 0.018f, 0.04f}, 0.008f, kWheelBlack);
+  art::AddRoundedBox(m, Place({0.14f, 0, 0}), {0.18f, 0.018f, 0.04f}, 0.008f, kWheelBlack);
+  art::AddRoundedBox(m, Place({0, 0, -0.14f}), {0.04f, 0.018f, 0.18f}, 0.008f, kWheelBlack);
+  art::AddRoundedBox(m, Place({0, 0.037f, 0}), {0.05f, 0.006f, 0.03f}, 0.002f, paint);
+  return m;
 }
 
 // A point on the rim at θ degrees round from the top, clockwise as the driver sees it, in the wheel
@@ -191,40 +194,39 @@ GameObject* HandPose(const std::string& name, GameObject* rig, float theta, Vec3
   return o;
 }
 
-GameObject* Arm(const std::string& side, GameObject* driver, Vec3 shoulder, const CockpitLook& k,
-                engine::Animator::Limb& limb) {
-  auto* upper = Obj(side + "UpperArm", driver);
+// A bone's sleeve along its +z (the kit's cylinders lie along x).
+engine::Mesh Sleeve(float radius, float cuff) {
+  engine::Mesh m;
+  art::AddCylinder(m, Place({0, 0, kArm / 2}, {0, 90, 0}), radius, kArm, kSleeve, 12);
+  if (cuff > 0) art::AddCylinder(m, Place({0, 0, kArm - 0.015f}, {0, 90, 0}), cuff, 0.03f, kTrim, 12);
+  return m;
+}
+
+void Arm(const std::string& side, GameObject* driver, Vec3 shoulder, const CabMaterials& k,
+         engine::Animator::Limb& limb) {
+  auto* upper = Part(side + "UpperArm", driver, Sleeve(0.05f, 0), k.shaded);
   upper->SetPosition(shoulder);
-  CylinderModel("Sleeve", upper, Vec3(0, 0, kArm / 2), 0.05f, kArm, k.sleeve, false, Vec3(90, 0, 0));
-  auto* lower = Obj(side + "Forearm", upper, Vec3(0, 0, kArm));
-  CylinderModel("Sleeve", lower, Vec3(0, 0, kArm / 2), 0.04f, kArm, k.sleeve, false, Vec3(90, 0, 0));
+  auto* lower = Part(side + "Forearm", upper, Sleeve(0.04f, 0.043f), k.shaded, {0, 0, kArm});
   auto* hand = Obj(side + "Hand", lower, Vec3(0, 0, kArm));
   // Closed round the rim, or open and flat as it slides along it.
-  auto* closed = Obj("Closed", hand);
-  BoxModel("Palm", closed, Vec3(0, 0, 0.045f), Vec3(0.085f, 0.05f, 0.09f), k.skin);
-  BoxModel("Fingers", closed, Vec3(0, -0.03f, 0.085f), Vec3(0.08f, 0.05f, 0.035f), k.skin);
-  auto* open = Obj("Open", hand);
-  BoxModel("Palm", open, Vec3(0, 0, 0.06f), Vec3(0.09f, 0.025f, 0.12f), k.skin);
-  BoxModel("Thumb", open, Vec3(side == "Left" ? 0.05f : -0.05f, 0, 0.04f), Vec3(0.025f, 0.022f, 0.06f), k.skin);
-  open->SetActive(false);
+  engine::Mesh closed, open;
+  art::AddRoundedBox(closed, Place({0, 0, 0.045f}), {0.085f, 0.05f, 0.09f}, 0.02f, kSkin);
+  art::AddRoundedBox(closed, Place({0, -0.03f, 0.085f}), {0.08f, 0.05f, 0.035f}, 0.015f, kSkin);
+  art::AddRoundedBox(open, Place({0, 0, 0.06f}), {0.09f, 0.025f, 0.12f}, 0.01f, kSkin);
+  art::AddRoundedBox(open, Place({side == "Left" ? 0.05f : -0.05f, 0, 0.04f}), {0.025f, 0.022f, 0.06f}, 0.01f, kSkin);
+  auto* closedObj = Part("Closed", hand, std::move(closed), k.shaded);
+  auto* openObj = Part("Open", hand, std::move(open), k.shaded);
+  openObj->SetActive(false);
   limb.upper = upper;
   limb.lower = lower;
   limb.end = hand;
-  driver->GetComponent<engine::Animator>()->SetFlagShapes(side == "Left" ? "leftOpen" : "rightOpen", open, closed);
-  return hand;
+  driver->GetComponent<engine::Animator>()->SetFlagShapes(side == "Left" ? "leftOpen" : "rightOpen", openObj,
+                                                          closedObj);
 }
 
-void BuildDriver(GameObject* cockpit, const CockpitLook& k) {
+void BuildDriver(GameObject* cockpit, Color paint, const CabMaterials& k) {
   auto* rig = Obj("WheelRig", cockpit, kWheelCentre, Vec3(kWheelTilt - 90, 0, 0));
-  auto* wheel = Obj("SteeringWheel", rig);
-  Mesh("Rim", wheel, Vec3(0), Ring(kWheelRadius, 0.02f), k.wheel);
-  CylinderModel("Hub", wheel, Vec3(0, 0.01f, 0), 0.055f, 0.05f, k.wheel, false);
-  BoxModel("SpokeL", wheel, Vec3(-0.14f, 0, 0), Vec3(0.18f, 0.015f, 0.035f), k.wheel);
-  BoxModel("SpokeR", wheel, Vec3(0.14f, 0, 0), Vec3(0.18f, 0.015f, 0.035f), k.wheel);
-  BoxModel("SpokeDown", wheel, Vec3(0, 0, -0.14f), Vec3(0.035f, 0.015f, 0.18f), k.wheel);
-  BoxModel("Badge", wheel, Vec3(0, 0.037f, 0), Vec3(0.05f, 0.004f, 0.03f), k.paint);
-  CylinderModel("Column", rig, Vec3(0, -0.2f, 0), 0.035f, 0.4f, k.dash, false);
-
+  auto* wheel = Part("SteeringWheel", rig, WheelMesh(paint), k.shaded);
   auto* driver = Obj("Driver", cockpit);
   auto* anim = driver->AddComponent<engine::Animator>();
   auto* h = driver->AddComponent<game::hands>();
@@ -262,13 +264,25 @@ void BuildDriver(GameObject* cockpit, const CockpitLook& k) {
 
 }  // namespace
 
-GameObject* BuildCockpit(GameObject* truck, MaterialPtr paint) {
-  CockpitLook k = Look(std::move(paint));
+GameObject* BuildCockpit(GameObject* truck, MaterialPtr paint, Vec3 noseCentre, Vec3 noseSize) {
+  const CabMaterials k = MakeMaterials();
+  const Color paintColor = paint ? paint->color : Color{0.8f, 0.1f, 0.1f, 1};
   auto* cockpit = Obj("CockpitModel", truck);
   cockpit->AddComponent<game::DashboardGauges>();
-  BuildFrame(cockpit, k);
-  BuildDashboard(cockpit, k);
-  BuildDriver(cockpit, k);
+  engine::Mesh still;
+  AddFrame(still, paintColor);
+  AddDashboard(still);
+  // A bonneted truck's bonnet shows through the windscreen (the outside model is hidden in this view).
+  if (noseSize.z > 0) {
+    art::AddRoundedBox(still, Place(noseCentre), noseSize, 0.2f, paintColor, 2);
+    art::AddBox(still, Place(noseCentre + Vec3(0, noseSize.y / 2 + 0.02f, noseSize.z / 2 - 0.1f)), {0.06f, 0.08f, 0.2f},
+                kChrome);
+  }
+  art::AddCylinder(still, Place(kWheelCentre, {kWheelTilt - 90, 0, 0}) * Place({0, -0.2f, 0}, {0, 0, 90}), 0.035f,
+                   0.4f, kDash, 12);  // the steering column
+  Part("Cab", cockpit, std::move(still), k.shaded);
+  BuildInstruments(cockpit, k);
+  BuildDriver(cockpit, paintColor, k);
   cockpit->SetActive(false);
   // The driver's eye: the chase camera's first-person view and the trailer's driver-view anchor.
   Obj("HoodCamera", truck, kEye, Vec3(kEyePitch, 0, 0))->AddComponent<kit::HoodCamera>();

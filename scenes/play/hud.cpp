@@ -312,10 +312,14 @@ void BuildHud(game::GameManager* gm) {
   gm->normalMinimap = AnchorTo(minimap->gameObject(), kTopLeft);
   // The mirror cameras' pictures, left and right of the countdown, clear of the minimap and gauges.
   auto* mirrors = AnchorTo(Obj("MirrorImage", canvas), kTop);
-  ImageEl("LeftMirrorImage", mirrors, Vec2(-350, 418), Vec2(260, 140), Color{1, 1, 1, 1}, "rt:mirror_left")
-      ->raycastTarget = false;
-  ImageEl("RightMirrorImage", mirrors, Vec2(310, 418), Vec2(260, 140), Color{1, 1, 1, 1}, "rt:mirror_right")
-      ->raycastTarget = false;
+  for (int side = 0; side < 2; ++side) {
+    Vec2 at(side == 0 ? -335.f : 295.f, 418);
+    ImageEl(side == 0 ? "LeftMirrorFrame" : "RightMirrorFrame", mirrors, at, Vec2(264, 154), Color{0.08f, 0.08f, 0.1f, 1})
+        ->raycastTarget = false;
+    ImageEl(side == 0 ? "LeftMirrorImage" : "RightMirrorImage", mirrors, at, Vec2(250, 140), Color{1, 1, 1, 1},
+            side == 0 ? "rt:mirror_left" : "rt:mirror_right")
+        ->raycastTarget = false;
+  }
   mirrors->SetActive(false);
   gm->mirrorImageobj = mirrors;
   // Under the countdown, clear of the rig in the middle of the orbit view.

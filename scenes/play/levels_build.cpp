@@ -38,6 +38,10 @@ GameObject* BuildRouteMap(const std::string& name, GameObject* level, const Rout
     Vec3 mid = (p.a + p.b) * 0.5f;
     BoxModel("Line" + std::to_string(++i), map, Vec3(mid.x, kRoadTop + 0.015f, mid.z), Vec3(0.6f, 0.02f, len),
              m.routeLine, Vec3(0, YawOf(d / len), 0));
+    // The route on the minimap: wide enough to read from above, drawn by no other camera.
+    BoxModel("MapMark" + std::to_string(i), map, Vec3(mid.x, kRoadTop + 0.2f, mid.z), Vec3(4.5f, 0.05f, len + 2.5f),
+             m.routeLine, Vec3(0, YawOf(d / len), 0))
+        ->layer = kLayerMinimap;
   }
   return map;
 }

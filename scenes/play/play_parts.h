@@ -40,8 +40,9 @@ std::vector<const engine::Prefab*> RegisterTruckTemplates(engine::Engine& e);
 std::vector<const engine::Prefab*> RegisterTrailerTemplates(engine::Engine& e);
 
 // The truck's cab seen from the driver's seat (inactive until the driver view), its eye point and the
-// trailer's driver-view anchor, built into a truck template.
-engine::GameObject* BuildCockpit(engine::GameObject* truck, engine::MaterialPtr paint);
+// trailer's driver-view anchor, built into a truck template; a bonneted truck gives its bonnet's box.
+engine::GameObject* BuildCockpit(engine::GameObject* truck, engine::MaterialPtr paint,
+                                 engine::Vec3 noseCentre = engine::Vec3(0), engine::Vec3 noseSize = engine::Vec3(0));
 
 // Materials every builder shares (one per look, so the renderer can batch and rain can tint trees).
 struct Palette {

@@ -130,7 +130,6 @@ GameObject* MeshPart(const std::string& name, GameObject* parent, Vec3 pos, engi
 
 GameObject* BuildTruck(engine::Engine& e, int index) {
   const TruckSpec& spec = kTrucks[index];
-  auto& m = Materials();
   auto paint = engine::MakeMaterial(std::string("Paint_") + spec.name, spec.paint);
 
   auto* root = e.CreateObject("PlayerTruck" + std::to_string(index + 1));
@@ -191,19 +190,21 @@ GameObject* BuildTruck(engine::Engine& e, int index) {
   }
 
   // Cockpit model, shown in the driver view.
-  auto* cockpit = BuildCockpit(root, paint);
+  auto* cockpit = BuildCockpit(root, paint, model.noseCentre, model.noseSize);
 
-  // Mirrors: the group is off until the mirror button; each side carries a camera.
+  // Mirrors: the group is off until the mirror button; each side carries a camera (the body model
+  // draws the mirrors themselves).
   auto* mirrors = Obj("Mirrors", root);
   for (int side = 0; side < 2; ++side) {
     float x = side == 0 ? -1.55f : 1.55f;
     // Each looks back along its side of the rig, turned a little outwards.
     auto* mo = Obj(side == 0 ? "LeftMirror" : "RightMirror", mirrors, Vec3(x, 2.2f, 3.2f),
                    Vec3(0, side == 0 ? 192.f : 168.f, 0));
-    BoxModel("Glass", mo, Vec3(0), Vec3(0.08f, 0.5f, 0.25f), m.glass);
     auto* cam = mo->AddComponent<engine::Camera>();
     cam->targetTexture = side == 0 ? "mirror_left" : "mirror_right";
     cam->fieldOfView = 35;
+    cam->cullingMask = ~(1u << kLayerMinimap);
+    cam->nearClip = 2.2f;  // past the cab's own side, so the mirror shows the trailer and the road
     cam->SetEnabled(false);
   }
   mirrors->SetActive(false);

@@ -2,6 +2,7 @@
 // every control character shown rather than obeyed.
 #include <gtest/gtest.h>
 
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/utf8.h"
 
@@ -21,6 +22,17 @@ TEST(Escaped, ControlCharactersAndBrokenBytesBecomeVisible) {
       {"caf\xc3\xa9 \xe2\x80\xa6 \xf0\x9f\x9a\x9a", "caf\xc3\xa9 \xe2\x80\xa6 \xf0\x9f\x9a\x9a"},  // real UTF-8 stays
   };
   for (auto& c : cases) EXPECT_EQ(engine::Escaped(c.in), c.out) << c.out;
+}
+
+// A configured address holding ESC and a newline was refused, and written to the log as it was: a
+// forged "error:" line and a terminal colour.
+TEST(Escaped, ARefusedAddressIsLoggedOnOneInertLine) {
+  engine::Engine e;
+  engine::LogCapture log;
+  EXPECT_FALSE(e.app().OpenURL("ftp://example.com/\x1b[31m\nerror: forged"));
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].find("ftp://example.com/\\x1B[31m\\nerror: forged"), std::string::npos) << log.lines()[0];
+  for (unsigned char c : log.lines()[0]) EXPECT_GE(c, 0x20);
 }
 
 TEST(Utf8, RepairReplacesEachBadByteWithOneCharacter) {

@@ -121,3 +121,49 @@ TEST_F(RenderTest, OverlayCanvasDrawsOverLowerOnes) {
 }
 
 }  // namespace
+
+namespace {
+// A camera draws only the layers of its culling mask, whether a still mesh is drawn on its own or,
+// after standing still a while, merged with the rest of the world; another camera that takes the
+// layer (a map's picture) still draws it.
+TEST_F(RenderTest, ACameraLeavesOutTheLayersItsMaskDoesNotTake) {
+  auto scene = [](bool maskOut) {
+    return [maskOut](engine::Engine& e) {
+      auto put = [&](const char* name, engine::Vec3 at, engine::Vec3 size, engine::Color c, int layer) {
+        auto* o = e.CreateObject(name);
+        o->layer = layer;
+        o->SetPosition(at);
+        auto* r = o->AddComponent<engine::MeshRenderer>();
+        r->mesh = engine::Mesh::Box(size);
+        r->material = engine::MakeMaterial(name, c);
+      };
+      put("Ground", {0, -0.5f, 0}, {200, 1, 200}, {0.3f, 0.5f, 0.3f, 1}, 0);
+      put("MapMark", {0, 2, 0}, {4, 4, 0.5f}, {0.95f, 0.1f, 0.1f, 1}, 17);
+      for (const char* name : {"Main", "MapCamera"}) {
+        auto* c = e.CreateObject(name);
+        c->SetPosition({0, 2, -10});
+        auto* cam = c->AddComponent<engine::Camera>();
+        if (std::string(name) == "Main") {
+          c->tag = "MainCamera";
+          if (maskOut) cam->cullingMask = ~(1u << 17);
+        } else {
+          cam->targetTexture = "map";
+        }
+      }
+      auto* canvas = e.CreateObject("Canvas");
+      canvas->AddComponent<engine::Canvas>();
+      auto* img = e.CreateObject("Map", canvas)->AddComponent<engine::Image>();
+      img->gameObject()->SetLocalPosition({-700, 350, 0});
+      img->size = {400, 225};
+      img->sprite = "rt:map";
+    };
+  };
+  Picture both = Shoot("mask-both", scene(false), 1.0);
+  Picture masked = Shoot("mask-main-leaves-it-out", scene(true), 1.0);
+  ASSERT_TRUE(both.ok() && masked.ok());
+  auto red = [](engine::Vec3 c) { return c.r > 150 && c.g < 90 && c.b < 90; };
+  EXPECT_TRUE(red(both.At({0, 0})));
+  EXPECT_FALSE(red(masked.At({0, 0}))) << "the main view leaves the layer out";
+  EXPECT_TRUE(red(masked.At({-700, 350}))) << "the map's camera still draws it";
+}
+}  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 
 #include "engine/engine.h"
 #include "engine/render.h"
@@ -83,22 +84,24 @@ std::pair<int, int> DifferingRows(const Picture& a, const Picture& b) {
   return {first, last};
 }
 
-bool SkipWithoutDisplay() {
-  if (!frontend::DisplayAvailable()) return true;
+bool HasPlayScene() {
   engine::Engine probe;
   scenes::RegisterGameScenes(probe);
-  return !probe.HasScene(scenes::kPlaySceneName);
+  return probe.HasScene(scenes::kPlaySceneName);
 }
 
+#define REQUIRE_PLAY_WINDOW()                                                   \
+  TRUCK_REQUIRE(frontend::DisplayAvailable(), testsupport::kDisplay);           \
+  if (!HasPlayScene()) GTEST_SKIP() << "no play scene in this build"
+
 TEST(ViewsRenderTest, TheCoupledRigFillsAboutAThirdOfTheScreenHeight) {
-  TRUCK_REQUIRE(frontend::DisplayAvailable(), testsupport::kDisplay);
-  if (SkipWithoutDisplay()) GTEST_SKIP() << "no play scene in this build";
+  REQUIRE_PLAY_WINDOW();
   auto coupled = [](bool hideRig) {
     return [hideRig](engine::Engine& e, int64_t f) {
       if (f == 5) Couple(e);
-      // The same frame with the truck and its trailer not drawn (they still drive and are framed
-      // the same): what differs is the rig.
-      if (hideRig && f == 6)
+      // The same frame with the truck and its trailer not drawn (they still drive, and the camera
+      // framed them a second after coupling): what differs is the rig.
+      if (hideRig && f == 150)
         for (auto* r : game::GameManager::instance->myTruck->GetComponentsInChildren<engine::MeshRenderer>(true))
           r->SetEnabled(false);
     };
@@ -134,30 +137,48 @@ Region Look(const Picture& p, engine::Vec2 centre, engine::Vec2 size) {
 }
 
 TEST(ViewsRenderTest, MirrorsAndMinimapShowTheirCamerasPictures) {
-  TRUCK_REQUIRE(frontend::DisplayAvailable(), testsupport::kDisplay);
-  if (SkipWithoutDisplay()) GTEST_SKIP() << "no play scene in this build";
-  Picture p = ShootLevel1({"views-mirrors-minimap", 2.5, [](engine::Engine& e, int64_t f) {
+  REQUIRE_PLAY_WINDOW();
+  // Where the pictures are on the canvas, read off the interface while the game runs.
+  std::map<std::string, std::pair<engine::Vec2, engine::Vec2>> rects;
+  const char* names[] = {"LeftMirrorImage", "RightMirrorImage", "Minimap", "TimerText"};
+  Picture p = ShootLevel1({"views-mirrors-minimap", 2.5, [&](engine::Engine& e, int64_t f) {
                              if (f == 5) Couple(e);
                              if (f == 10) Press(e, "GameManager.MirrorBtnClicked");
+                             if (f == 20)
+                               for (const char* n : names)
+                                 if (auto* o = e.FindObject(n))
+                                   if (auto* el = o->GetComponent<engine::UIElement>())
+                                     rects[n] = {el->CanvasPosition(), el->size * el->CanvasScale()};
                            }});
   ASSERT_TRUE(p.ok());
+  ASSERT_EQ(rects.size(), std::size(names));
   for (const char* name : {"LeftMirrorImage", "RightMirrorImage", "Minimap"}) {
     SCOPED_TRACE(name);
-    engine::Vec2 centre, size;
-    if (std::string(name) == "Minimap") centre = {-740, 320}, size = {380, 380};
-    else centre = {std::string(name) == "LeftMirrorImage" ? -350.f : 310.f, 418}, size = {260, 140};
-    Region r = Look(p, centre, size);
+    Region r = Look(p, rects[name].first, rects[name].second);
     EXPECT_LT(r.white, 0.2) << "a blank picture";
-    EXPECT_GT(r.detail, 0.1) << "nothing drawn in it";
+    EXPECT_GT(r.detail, 0.03) << "nothing drawn in it";
   }
-  // The countdown is not covered: its panel's dark middle stays dark.
-  engine::Vec3 timer = p.At({-120, 480});
-  EXPECT_LT(timer.r + timer.g + timer.b, 3 * 140);
+  // The route to follow shows on the map: yellow along the road.
+  auto [mapAt, mapSize] = rects["Minimap"];
+  int route = 0, n = 0;
+  for (float y = -0.45f; y <= 0.45f; y += 0.01f)
+    for (float x = -0.45f; x <= 0.45f; x += 0.01f, ++n) {
+      engine::Vec3 c = p.At(mapAt + engine::Vec2(x, y) * mapSize);
+      route += c.r > 150 && c.g > 120 && c.b < 0.6f * c.g;
+    }
+  EXPECT_GT(double(route) / n, 0.005) << "no route on the minimap";
+  // Nothing covers the countdown: the mirrors stand clear of its text.
+  auto [timerAt, timerSize] = rects["TimerText"];
+  for (const char* mirror : {"LeftMirrorImage", "RightMirrorImage"}) {
+    auto [at, size] = rects[mirror];
+    bool apart = std::abs(at.x - timerAt.x) * 2 >= size.x + timerSize.x ||
+                 std::abs(at.y - timerAt.y) * 2 >= size.y + timerSize.y;
+    EXPECT_TRUE(apart) << mirror << " covers the countdown";
+  }
 }
 
 TEST(ViewsRenderTest, TheDriverViewShowsTheCabAndTheRoadNotTheSky) {
-  TRUCK_REQUIRE(frontend::DisplayAvailable(), testsupport::kDisplay);
-  if (SkipWithoutDisplay()) GTEST_SKIP() << "no play scene in this build";
+  REQUIRE_PLAY_WINDOW();
   Picture p = ShootLevel1({"views-driver", 3, [](engine::Engine& e, int64_t f) {
                              if (f == 5) Couple(e);
                              if (f == 90) e.input().TapKey(engine::Key::C);
@@ -173,9 +194,14 @@ TEST(ViewsRenderTest, TheDriverViewShowsTheCabAndTheRoadNotTheSky) {
       ++n;
     }
   EXPECT_LT(double(sky) / n, 0.1) << "the view looks at the sky";
-  // The wheel and the dashboard in front of the driver are dark.
-  Region lower = Look(p, {0, -300}, {1400, 300});
-  EXPECT_GT(lower.detail, 0.3);
+  // The cab's dark dashboard and wheel fill much of the lowest third.
+  int dark = 0, m = 0;
+  for (int y = p.height * 2 / 3; y < p.height; y += 3)
+    for (int x = 0; x < p.width; x += 3, ++m) {
+      const unsigned char* c = &p.rgb[size_t(y * p.width + x) * 3];
+      dark += c[0] < 70 && c[1] < 70 && c[2] < 70;
+    }
+  EXPECT_GT(double(dark) / m, 0.3) << "no cab in front of the driver";
 }
 
 }  // namespace

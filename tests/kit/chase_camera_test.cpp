@@ -116,7 +116,7 @@ TEST_F(CameraFixture, ThirdPersonKeepsTheConfiguredDistanceAndHeightFromTheRigsM
 }
 
 float ScreenShare(ChaseCamera* cam, GameObject* rig) {
-  return test_support::Project(*cam->pivot()->GetComponent<Camera>(), test_support::SolidCorners(rig)).heightShare();
+  return test_support::Project(*cam->pivot()->GetComponent<Camera>(), test_support::DrawnCorners(rig)).heightShare();
 }
 
 TEST_F(CameraFixture, AutomaticFramingFillsAThirdOfTheScreenHeightForAnyLength) {

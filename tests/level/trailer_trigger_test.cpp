@@ -60,8 +60,10 @@ TEST(TrailerCoupling, ParkedUntilTouchedThenSnapsAndGoesLiveASecondLater) {
   for (auto* g : tt->goodsToTransport) EXPECT_FALSE(Kinematic(g));
   auto* cfg = gm->myTruck->GetComponent<kit::CameraConfig>();
   EXPECT_FALSE(cfg->automatic);
-  EXPECT_EQ(cfg->distance, 20);
-  EXPECT_EQ(cfg->height, 6);
+  EXPECT_GT(cfg->distance, 10) << "metres";
+  EXPECT_LT(cfg->distance, 40);
+  EXPECT_GT(cfg->height, 2);
+  EXPECT_LT(cfg->height, 15);
   // Coupling again runs the whole sequence again.
   tt->Couple(coupling);
   EXPECT_EQ(log.Count("tintbg fadein"), 2);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -12,6 +13,7 @@
 
 #include "engine/utf8.h"
 #include "platform/image.h"
+#include "platform/image_decoder.h"
 #include "platform/number_text.h"
 #include "platform/wall_time.h"
 #include "platform/xml_document.h"
@@ -127,6 +129,40 @@ std::string ImageCorpusFile(const std::string& name) {
 // whatever its state's memory held before. Freed blocks of that state's size, full of ones, must not
 // change the picture (the sanitizer builds hold freed memory back for a while: enough is freed here
 // to get it reused).
+TEST(DecodeImage, ALargePictureIsScaledDownToItsPlace) {
+  struct Case {
+    int w, h, maxW, maxH, outW, outH;
+  } cases[] = {
+      {400, 300, 160, 90, 120, 90},    // the tighter side decides, the shape stays
+      {400, 300, 0, 0, 400, 300},      // no place given
+      {100, 50, 160, 90, 100, 50},     // never scaled up
+      {5000, 1, 1600, 900, 1600, 1},   // a line stays at least a pixel
+  };
+  for (auto& c : cases) {
+    std::string err;
+    auto t = DecodeImage(Png(c.w, c.h), &err, c.maxW, c.maxH);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(t->width, c.outW) << c.w << "x" << c.h;
+    EXPECT_EQ(t->height, c.outH) << c.w << "x" << c.h;
+    EXPECT_EQ(t->rgba.size(), size_t(c.outW) * size_t(c.outH) * 4);
+  }
+}
+
+// In a window pictures decode beside the frames; headless at once, so a seeded run repeats.
+TEST(DecodeImage, LaterDecodesBesideTheFramesOnlyWhenAsked) {
+  auto now = DecodeImageLater(Png(400, 300), 160, 90);
+  EXPECT_TRUE(now->done());
+  EXPECT_EQ(now->texture()->width, 120);
+  SetBackgroundImageDecoding(true);
+  auto later = DecodeImageLater(Png(400, 300), 160, 90);
+  for (int i = 0; i < 500 && !later->done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  SetBackgroundImageDecoding(false);
+  ASSERT_TRUE(later->done());
+  EXPECT_EQ(later->texture()->width, 120);
+  EXPECT_EQ(later->texture()->height, 90);
+  EXPECT_EQ(later->error(), "");
+}
+
 TEST(DecodeImage, ADamagedJpegDecodesTheSameWhateverTheHeapHeld) {
   std::string bytes = ImageCorpusFile("crash_jpeg_code_bits.jpg");
   ASSERT_FALSE(bytes.empty());

@@ -256,7 +256,7 @@ const std::vector<Case>& Cases() {
        },
        "------------------------ loaded",
        [](game::AdManager& ad, const Values&) {
-         EXPECT_EQ(ad.ShareDesc, std::string(149, 'w') + "\xE2\x80\xA6");  // what the share pop-up shows
+         EXPECT_EQ(ad.ShareDesc, std::string(119, 'w') + "\xE2\x80\xA6");  // what the share pop-up shows
          EXPECT_EQ(ad.RateCoins, 300);
        }},
       {"AddressesWithSpacesAndQuotes",

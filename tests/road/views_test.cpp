@@ -4,10 +4,8 @@
 
 #include "engine/engine.h"
 #include "engine/render.h"
-#include "game/core/game_enums.h"
 #include "game/level/game_manager.h"
 #include "game/level/trailer_trigger.h"
-#include "game/menus/level_selection.h"
 #include "kit/camera_config.h"
 #include "kit/chase_camera.h"
 #include "kit/drive_controller.h"
@@ -15,43 +13,37 @@
 #include "game/road/dashboard_gauges.h"
 #include "game/road/hands.h"
 #include "game/road/player_manager.h"
-#include "scenes/scenes.h"
+#include "level/play_fixture.h"
 #include "support/screen_box.h"
 
 using namespace engine;
 using test_support::Project;
-using test_support::SolidCorners;
+using test_support::DrawnCorners;
 
 namespace {
 
 struct Views : ::testing::Test {
-  Engine e;
+  leveltest::PlayScene play{1};
+  Engine& e = play.e;
   game::GameManager* gm = nullptr;
   game::TrailerTrigger* trailer = nullptr;
   kit::ChaseCamera* chase = nullptr;
   Views() {
-    scenes::RegisterGameScenes(e);
-    game::GameEnums::ResetProcessState();
-    game::LevelSelection::levelToLoad = 1;
-    e.LoadScene(scenes::kPlaySceneName);
-    e.ApplyPendingLoad();
     Seconds(1.5);  // parked and settled
     gm = game::GameManager::instance;
     trailer = game::TrailerTrigger::_instance;
     chase = e.FindObjectOfType<kit::ChaseCamera>();
   }
-  void Seconds(double s) {
-    for (int i = 0; i < int(s * 60 + 0.5); ++i) e.Frame(1.0 / 60);
-  }
+  void Seconds(double s) { play.Seconds(s); }
   const Camera& Main() { return *Camera::main(); }
   void Couple() {
     trailer->Couple(gm->myTruck->Find("CouplingPoint"));
     Seconds(1.2);
   }
   std::vector<Vec3> Rig() {
-    auto pts = SolidCorners(gm->myTruck);  // the trailer is part of the truck once coupled
+    auto pts = DrawnCorners(gm->myTruck);  // the trailer is part of the truck once coupled
     if (!trailer->trailerAttached) {
-      auto more = SolidCorners(trailer->truckTrailer);
+      auto more = DrawnCorners(trailer->truckTrailer);
       pts.insert(pts.end(), more.begin(), more.end());
     }
     return pts;
@@ -69,8 +61,8 @@ TEST_F(Views, AfterCouplingTheRigFillsAboutAThirdOfTheScreenHeight) {
 }
 
 TEST_F(Views, TheLevelOpensOnTheTruckWithTheTrailerBehindItAndTheCountdownClear) {
-  auto truck = Project(Main(), SolidCorners(gm->myTruck));
-  auto parked = Project(Main(), SolidCorners(trailer->truckTrailer));
+  auto truck = Project(Main(), DrawnCorners(gm->myTruck));
+  auto parked = Project(Main(), DrawnCorners(trailer->truckTrailer));
   EXPECT_TRUE(truck.inside());
   EXPECT_GT(truck.heightShare(), 0.25f);
   EXPECT_LT(truck.heightShare(), 0.45f);
@@ -128,6 +120,20 @@ TEST_F(Views, TheDriverViewSitsInTheSeatBeforeAndAfterCoupling) {
   chase->ChangeCamera();
   Seconds(0.5);
   check("after coupling");
+}
+
+TEST_F(Views, The360ButtonTurnsTheOrbitViewOnAndOff) {
+  ASSERT_TRUE(play.Press("GameManager.OrbitDegreesImageActive"));
+  EXPECT_EQ(chase->cameraMode, kit::CameraMode::FreeOrbit);
+  EXPECT_TRUE(gm->OrbitcameraImg->gameObject()->activeSelf()) << "with its hint";
+  e.controls().lookYaw = 90;  // as a drag to the right does
+  Seconds(0.1);
+  Vec3 side = gm->myTruck->InverseTransformPoint(Main().gameObject()->position());
+  EXPECT_LT(side.x, -10) << "round to the truck's left";
+  ASSERT_TRUE(play.Press("GameManager.OrbitDegreesImageActive"));
+  EXPECT_EQ(chase->cameraMode, kit::CameraMode::ThirdPerson);
+  Seconds(1.5);
+  EXPECT_LT(gm->myTruck->InverseTransformPoint(Main().gameObject()->position()).z, -5) << "back behind the truck";
 }
 
 // The driver's hands on the wheel as the truck steers, and the dashboard's read-outs.

@@ -31,6 +31,20 @@ inline std::vector<engine::Vec3> SolidCorners(engine::GameObject* o) {
   return out;
 }
 
+// World corners of the bounding boxes of the meshes o and its active children draw, and of their solid
+// box colliders: what a view of o shows.
+inline std::vector<engine::Vec3> DrawnCorners(engine::GameObject* o) {
+  std::vector<engine::Vec3> out = SolidCorners(o);
+  for (auto* r : o->GetComponentsInChildren<engine::MeshRenderer>()) {
+    if (!r->enabled() || !r->mesh || r->mesh->vertices.empty()) continue;
+    engine::Vec3 lo(1e30f), hi(-1e30f);
+    for (auto v : r->mesh->vertices) lo = glm::min(lo, v), hi = glm::max(hi, v);
+    for (int k = 0; k < 8; ++k)
+      out.push_back(r->gameObject()->TransformPoint({k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z}));
+  }
+  return out;
+}
+
 inline engine::Vec3 OnScreen(const engine::Camera& cam, engine::Vec3 p, float aspect = 16.0f / 9) {
   engine::GameObject* eye = cam.gameObject();
   float tanHalf = std::tan(glm::radians(cam.fieldOfView) * 0.5f);

@@ -232,16 +232,32 @@ TEST_F(NotificationTest, BuiltInAppIdFollowsTheGameCategory) {
   }
 }
 
-TEST(HttpPushClient, PostsTheRequestAsJsonWithTheAppIdAndKeyToTheService) {
-  setenv("TZ", "UTC", 1);
-  tzset();
-  NotificationController::ResetProcessState();
+// The real push client posting to a local push service.
+class HttpPushTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    NotificationController::ResetProcessState();
+    server.Set("/api/v1/notifications", R"({"id":"n1","recipients":1})");
+    platform::InstallWebClient(e, platform::MakeCurlWebClient());
+    platform::InstallPushClient(
+        e, platform::MakeHttpPushClient(e, platform::WebShared(e), {server.Url("/api/v1/notifications"), "secret-key"}));
+  }
+  // Frames until a post has succeeded, ten seconds at most.
+  void UntilPosted() {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!log.Contains("Notification Posted Successful") && std::chrono::steady_clock::now() < until) {
+      e.Frame(1.0 / 60);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
   testsupport::LocalHttpServer server;
-  server.Set("/api/v1/notifications", R"({"id":"n1","recipients":1})");
   engine::Engine e;
-  platform::InstallWebClient(e, platform::MakeCurlWebClient());
-  platform::InstallPushClient(
-      e, platform::MakeHttpPushClient(e, platform::WebShared(e), {server.Url("/api/v1/notifications"), "secret-key"}));
+  engine::LogCapture log;
+};
+
+TEST_F(HttpPushTest, PostsTheRequestAsJsonWithTheAppIdAndKeyToTheService) {
   e.store().SetString("LastUsedNotificationID", "");
   auto* nc = e.CreateObject("NotificationController")->AddComponent<NotificationController>();
   nc->LocalNotifications = {"Claim 50 coins"};
@@ -249,13 +265,8 @@ TEST(HttpPushClient, PostsTheRequestAsJsonWithTheAppIdAndKeyToTheService) {
   nc->RewardCoins = {50};
   nc->clock = [] { return kT0; };
   nc->PushAppID = "app-id";
-  engine::LogCapture log;
   nc->initPushLocally();
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!log.Contains("Notification Posted Successful") && std::chrono::steady_clock::now() < until) {
-    e.Frame(1.0 / 60);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  UntilPosted();
   auto got = server.received();
   ASSERT_EQ(got.size(), 1u);
   std::string player = e.store().GetString(platform::kPushPlayerIdKey);
@@ -268,16 +279,7 @@ TEST(HttpPushClient, PostsTheRequestAsJsonWithTheAppIdAndKeyToTheService) {
 
 // Push ids served in bytes that are not UTF-8 went into the JSON request as they were, and the JSON
 // library threw on them. They are repaired where the document is read; the request goes out.
-TEST(HttpPushClient, PushIdsThatAreNotUtf8AreRepairedAndPosted) {
-  setenv("TZ", "UTC", 1);
-  tzset();
-  NotificationController::ResetProcessState();
-  testsupport::LocalHttpServer server;
-  server.Set("/api/v1/notifications", R"({"id":"n1","recipients":1})");
-  engine::Engine e;
-  platform::InstallWebClient(e, platform::MakeCurlWebClient());
-  platform::InstallPushClient(
-      e, platform::MakeHttpPushClient(e, platform::WebShared(e), {server.Url("/api/v1/notifications"), "secret-key"}));
+TEST_F(HttpPushTest, PushIdsThatAreNotUtf8AreRepairedAndPosted) {
   auto* root = e.CreateObject("Framework");
   root->SetActive(false);
   auto* ad = root->AddComponent<game::AdManager>();
@@ -289,14 +291,9 @@ TEST(HttpPushClient, PushIdsThatAreNotUtf8AreRepairedAndPosted) {
   nc->clock = [] { return kT0; };
   auto* reader = root->AddComponent<game::XMLReader>();
   root->SetActive(true);
-  engine::LogCapture log;
   reader->TakeMenuAdText("<games><com.studio.truckgame mimg=\"\" linkto=\"\" MgLink=\"\" exitLink=\"\" "
                          "pushids=\"\xff\xfe-app\xc3_12\x80\"/></games>");
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!log.Contains("Notification Posted Successful") && std::chrono::steady_clock::now() < until) {
-    e.Frame(1.0 / 60);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  UntilPosted();
   auto got = server.received();
   ASSERT_EQ(got.size(), 1u);
   const std::string r = "\xef\xbf\xbd";

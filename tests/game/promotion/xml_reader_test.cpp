@@ -448,12 +448,12 @@ TEST_F(ReaderTest, LongTextsAreCutToTheirPlaceAndOverlongAddressesAreNotUsed) {
   reader->TakeCommonText(common);
   EXPECT_TRUE(reader->commonReport.complete) << reader->commonReport.stopReason;
   const std::string ellipsis = "\xE2\x80\xA6";
-  EXPECT_EQ(ad->RateDesc, std::string(149, 'W') + ellipsis);
+  EXPECT_EQ(ad->RateDesc, std::string(119, 'W') + ellipsis);
   EXPECT_EQ(ad->ShareDesc, "line\nline\nline" + ellipsis);
   EXPECT_EQ(ad->ShareUrl, "");
   EXPECT_EQ(ad->RateCoins, 300);  // the rest is read as ever
   EXPECT_EQ(log.Count("Configuration: common document: "), 3);
-  EXPECT_TRUE(log.Contains("RateDesc has 400000 characters in 1 line; its pop-up shows 150 in 3 lines"));
+  EXPECT_TRUE(log.Contains("RateDesc has 400000 characters in 1 line; its pop-up shows 120 in 3 lines"));
   EXPECT_TRUE(log.Contains("ShareDesc has 40000 characters in 8001 lines"));
   EXPECT_TRUE(log.Contains("urlFB is 300020 bytes long, over the 2048 an address may have; it is not used"));
 
@@ -465,4 +465,42 @@ TEST_F(ReaderTest, LongTextsAreCutToTheirPlaceAndOverlongAddressesAreNotUsed) {
   EXPECT_EQ(ad->ExitLink, "");  // the game's own exit pop-up, then
   EXPECT_EQ(ad->MgLink, "https://example.com/moregames.html");
   EXPECT_EQ(log.Count("exitLink is 300020 bytes long"), 1);
+}
+
+// Ten pictures at the pixel cap took 776 MB. Each picture is kept at the size its place shows, and
+// together they stay within their total; a picture past it is not kept, with a warning.
+TEST_F(ReaderTest, PicturesAreKeptAtTheSizeOfTheirPlaceAndWithinTheirTotal) {
+  server.Set("/img/mg1.png", LocalHttpServer::Route{200, Png(1000, 800), "image/png"});
+  server.Set("/img/mg2.png", LocalHttpServer::Route{200, Png(300, 1200), "image/png"});
+  server.Set("/img/mg3.png", LocalHttpServer::Route{200, Png(100, 60), "image/png"});
+  server.Set("/img/menuad.png", LocalHttpServer::Route{200, Png(2400, 1350), "image/png"});
+  Serve("allcomman.xml", "Driving.xml");
+  // Headless, a picture decodes within its frame: give the requests in flight meanwhile the usual time.
+  platform::InstallWebClient(e, platform::MakeCurlWebClient());
+  Build();
+  ASSERT_TRUE(RunUntil([&] { return ad->menuAdImg && ad->MgImgList.size() == 3 && ad->MgImgList[2]; }, 20));
+  struct Size {
+    int w, h;
+  };
+  auto size = [](const game::PromoImagePtr& p) { return Size{p->width, p->height}; };
+  EXPECT_EQ(size(ad->MgImgList[0]).w, 256);
+  EXPECT_EQ(size(ad->MgImgList[0]).h, 205);
+  EXPECT_EQ(size(ad->MgImgList[1]).w, 64);
+  EXPECT_EQ(size(ad->MgImgList[1]).h, 256);
+  EXPECT_EQ(size(ad->MgImgList[2]).w, 100);  // small pictures stay as they are
+  EXPECT_EQ(size(ad->menuAdImg).w, 1920);     // the page's own size when there is no page
+  EXPECT_EQ(size(ad->menuAdImg).h, 1080);
+  int64_t kept = 0;
+  for (auto& p : ad->MgImgList) kept += int64_t(p->rgba.size());
+  EXPECT_EQ(reader->pictureBytes(), kept + int64_t(ad->menuAdImg->rgba.size()));
+
+  // A second start whose pictures together pass the cap: the first one that does is not kept.
+  e.Destroy(ad->gameObject());
+  e.Frame(1.0 / 60);
+  engine::LogCapture log;
+  Build();
+  reader->PictureBytesCap = 300 * 1024;
+  ASSERT_TRUE(RunUntil([&] { return ad->MgImgList.size() == 3 && ad->MgImgList[2]; }, 20));
+  EXPECT_LE(reader->pictureBytes(), reader->PictureBytesCap);
+  EXPECT_TRUE(log.Contains("not kept: the pictures from the network already take")) << "one of them was refused";
 }
