@@ -207,7 +207,8 @@ void BM_Window(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Headless)->Arg(1)->Arg(8)->Arg(15)->UseManualTime()->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Window)->Arg(15)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+// One run each: a run is a level up to its coupling, and the counts hardly move between runs.
+BENCHMARK(BM_Headless)->Arg(1)->Arg(8)->Arg(15)->UseManualTime()->Iterations(kFrames)->Repetitions(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Window)->Arg(15)->Iterations(kFrames)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

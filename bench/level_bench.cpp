@@ -65,6 +65,13 @@ double P99(std::vector<double> v) {
 
 uint64_t AllocCount() { return bench::Allocs(); }
 
+// Every measured frame, ours and the twin's, runs inside this function, so callgrind can count just
+// them: valgrind --tool=callgrind --toggle-collect='*MeasuredFrame*' (instructions / 600 frames).
+template <class F>
+[[gnu::noinline]] void MeasuredFrame(F&& f) {
+  f();
+}
+
 // The level: a flat road (layer 15) with a rectangular loop of waypoint gates (trigger boxes tagged
 // "Waypoint", as the levels build them), traffic spawn points spread evenly along the loop, and the
 // player's truck on the straight inside it, driving.
@@ -195,7 +202,7 @@ void BM_BusyLevelFrame(benchmark::State& state) {
   for (auto _ : state) {
     P before = phases;
     auto t0 = Clock::now();
-    level.e.Frame(kDt);
+    MeasuredFrame([&] { level.e.Frame(kDt); });
     double s = std::chrono::duration<double>(Clock::now() - t0).count();
     state.SetIterationTime(s);
     auto d = [&](P::Phase p) { return (phases.seconds[p] - before.seconds[p]) * 1e6; };
@@ -374,10 +381,12 @@ void BM_RawBulletTwin(benchmark::State& state) {
   }
   std::vector<double> total, steps;
   for (auto _ : state) {
-    auto t0 = Clock::now();
-    probes();
-    auto t1 = Clock::now();
-    step();
+    auto t0 = Clock::now(), t1 = t0;
+    MeasuredFrame([&] {
+      probes();
+      t1 = Clock::now();
+      step();
+    });
     auto t2 = Clock::now();
     double s = std::chrono::duration<double>(t2 - t0).count();
     state.SetIterationTime(s);
