@@ -13,6 +13,7 @@
 #include "kit/vehicle_lamps.h"
 #include "kit/vehicle_wheel.h"
 #include "scenes/play/build_helpers.h"
+#include "scenes/play/ground_shadow.h"
 #include "scenes/play/play_parts.h"
 
 namespace scenes::play {
@@ -183,6 +184,7 @@ GameObject* BuildTruck(engine::Engine& e, int index) {
   std::vector<GameObject*> wheelModels;
   auto* exterior = BuildTruckExterior(root, index, &wheelModels);
   const art::TruckMeshes& model = MeshesOf(index);
+  GroundShadow::Add(root, 2.7f, 8.4f + model.noseSize.z, Vec3(0, 0, 0.1f + model.noseSize.z / 2), 1.25f, 3.2f);
   if (model.noseSize.z > 0) {  // the bonnet stops the truck too
     auto* nose = Obj("NoseCollider", root, model.noseCentre);
     nose->layer = kLayerTruck;
