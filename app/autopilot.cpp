@@ -250,7 +250,13 @@ bool Autopilot::HandlePages() {
     auto* fm = game::FuelManager::instance;
     if (!ready || !fm) return true;
     if (Shown(fm->fuelPromptObj)) {
-      if (Press("FuelManager.FillFuel_yesBtnClicked")) Event("refuel: yes at " + fm->fuelCostText->text);
+      const bool dry = Truck() && Truck()->fuelTank <= 0;
+      if (skipPumps && !dry) {
+        if (Press("FuelManager.CancelBtnClicked")) Event("refuel: pump passed by");
+      } else if (Press("FuelManager.FillFuel_yesBtnClicked")) {
+        if (dry) ++dryStops_;
+        Event(std::string(dry ? "refuel: tank dry, filled at " : "refuel: yes at ") + fm->fuelCostText->text);
+      }
     } else if (Shown(fm->closeBtn) && !fm->increasefuel) {
       if (Press("FuelManager.FillFuel_CloseBtnClicked")) Event("refuel: tank full, closed");
     }

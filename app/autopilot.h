@@ -47,6 +47,11 @@ class Autopilot : public FrameDriver {
   // How a button is pressed: as a tap through this when it is set (a player on a touch screen), else
   // straight through the button. Returns whether the press reached it.
   std::function<bool(engine::Button&)> tap;
+  // A driver who passes the pumps by: the pump's offer is cancelled while fuel is left, and the tank is
+  // filled only when it has run dry (the prompt then insists).
+  bool skipPumps = false;
+  // Times the tank ran dry on the road.
+  int dryStops() const { return dryStops_; }
 
  private:
   enum class Phase { Load, Settle, Start, Couple, Drive, Finished };
@@ -76,6 +81,7 @@ class Autopilot : public FrameDriver {
   double yieldingSince_ = -1;
   double playStartedAt_ = 0;
   bool engineEverStarted_ = false;
+  int dryStops_ = 0;
 };
 
 // Drives one level with the autopilot from wherever the engine stands (it opens the play scene when

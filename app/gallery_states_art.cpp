@@ -1,5 +1,6 @@
 // The gallery's pictures of the game's models and worlds: every garage truck on the showroom's
-// turntable, every level's trailer with its load, the traffic's models in a row.
+// turntable, every level's trailer with its load, each world's theme, every stop's landmark, the
+// traffic's models in a row.
 #include <cctype>
 #include <cstdio>
 #include <string>
@@ -13,6 +14,7 @@
 #include "game/garage/turntable.h"
 #include "game/level/game_manager.h"
 #include "game/road/moving_ai_car.h"
+#include "kit/drive_controller.h"
 #include "scenes/play/play_parts.h"
 #include "scenes/traffic_vehicles.h"
 
@@ -76,6 +78,55 @@ Stage& TrafficRow(Stage& s, bool braking) {
   });
 }
 
+// A level's world from above and behind the truck at its start, looking down the road.
+Stage& Theme(Stage& s, int level) {
+  return s.Play(level).Do([](engine::Engine& e) {
+    auto* t = game::GameManager::instance->myTruck;
+    engine::Vec3 p = t->position(), fwd = t->forward();
+    fwd.y = 0;
+    fwd = glm::normalize(fwd);
+    LookFrom(e, p - fwd * 25.f + engine::Vec3(0, 22, 0), p + fwd * 90.f, 60);
+  });
+}
+
+// A stop of level 11 or 15 (the levels with every kind of stop) from across the road, a little ahead.
+Stage& Landmark(Stage& s, int level, const char* tag) {
+  return s.Play(level).Do([tag](engine::Engine& e) {
+    engine::GameObject* zone = nullptr;
+    e.ForEachObject([&](engine::GameObject* o) {
+      if (!zone && o->tag == tag) zone = o;
+    });
+    if (!zone) return;
+    // A stop on the second map: switch that map on for the picture.
+    for (auto* o = zone; o; o = o->parent()) o->SetActive(true);
+    engine::Vec3 p = zone->position(), fwd = zone->forward(), right = zone->right();
+    p.y = 0;
+    LookFrom(e, p - fwd * 34.f - right * 10.f + engine::Vec3(0, 9, 0), p + right * 18.f + engine::Vec3(0, 4, 0), 55);
+  });
+}
+
+// The starter truck after three hard knocks on its front left corner, seen from that side: the body
+// dented, the wheels still on their axles.
+Stage& Dented(Stage& s) {
+  return s.Play(1).StartEngine().Wait(1).Do([](engine::Engine& e) {
+    auto* truck = game::GameManager::instance->myTruck;
+    auto* dc = truck->GetComponent<kit::DriveController>();
+    auto* wall = e.CreateObject("Wall");
+    for (int i = 0; i < 3; ++i) {
+      engine::Collision c;
+      c.gameObject = wall;
+      c.relativeVelocity = truck->forward() * 14.f;
+      engine::ContactPoint p;
+      p.point = truck->TransformPoint({-1.1f, 0.4f + 0.5f * float(i), 3.2f});
+      p.normal = -truck->forward() + truck->right() * 0.5f;
+      c.contacts = {p};
+      dc->HandleCollision(c);
+    }
+    engine::Vec3 at = truck->position();
+    LookFrom(e, at + truck->forward() * 9.f - truck->right() * 7.f + engine::Vec3(0, 2.5f, 0), at, 45);
+  }).Wait(0.3);
+}
+
 }  // namespace
 
 std::vector<State> ArtStates() {
@@ -90,6 +141,17 @@ std::vector<State> ArtStates() {
   const char* loads[5] = {"curtain-side", "log-carrier", "tanker", "flatbed", "container"};
   for (int level = 1; level <= 5; ++level)
     out.push_back({std::string("trailer-") + loads[level - 1], [level](Stage& s) { Trailer(s, level); }});
+  const std::pair<const char*, int> themes[] = {{"forest", 1}, {"snow", 3},  {"desert", 5},   {"city", 11},
+                                                {"farm", 12},  {"coast", 13}, {"mountain", 14}, {"industrial", 15}};
+  for (auto [name, level] : themes) out.push_back({std::string("theme-") + name, [level](Stage& s) { Theme(s, level); }});
+  const std::pair<const char*, const char*> stops[] = {{"petrol-station", "PetrolPumptrigger"},
+                                                       {"restaurant", "RestaurantTrigger"},
+                                                       {"hotel", "HotelTrigger"},
+                                                       {"police-check", "PoliceCheckingTrigger"},
+                                                       {"depot", "FinishTrigger"}};
+  for (auto [name, tag] : stops)
+    out.push_back({std::string("landmark-") + name, [tag](Stage& s) { Landmark(s, 13, tag); }});
+  out.push_back({"dented-truck", [](Stage& s) { Dented(s); }});
   out.push_back({"traffic-models", [](Stage& s) { TrafficRow(s, false); }});
   out.push_back({"traffic-models-braking", [](Stage& s) { TrafficRow(s, true); }});
   return out;

@@ -82,7 +82,7 @@ std::vector<State> FrontEndStates() {
       {"level-selection", [](Stage& s) { ToLevelSelection(s); }},
       {"garage", [](Stage& s) { ToGarage(s); }},
       {"garage-locked-truck", [](Stage& s) { ToGarage(s).Press("CarSelectionHandler.NextBtnClicked").Wait(1); }},
-      {"level-complete", [](Stage& s) { Results(s, scenes::kLevelComplete, 4); }},
+      {"level-complete", [](Stage& s) { Results(s, scenes::kLevelComplete, 8); }},
       {"level-fail", [](Stage& s) { Results(s, scenes::kLevelFail, 1.5); }},
       {"level-complete-run", [](Stage& s) { DrivenRun(s); }},
       {"level-selection-records", [](Stage& s) {

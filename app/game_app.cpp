@@ -240,7 +240,14 @@ int Main(int argc, const char* const* argv) {
   engine.SetStore(engine::Store::Open(storePath));
   // Another game has this progress open; the store has said so. Playing on would lose what either
   // of the two acknowledged.
-  if (engine.store().busy()) return 1;
+  if (engine.store().busy()) {
+    // Runs driven by a script or taking a picture are automation: they must not wait on a dialog.
+    if (window && o.scriptPath.empty() && o.screenshotPath.empty())
+      frontend::ShowStartFailure("Truck Cargo Driver",
+                                 "The game is already running with this progress.\n\n"
+                                 "Switch to the window that is open, or close it and start again.");
+    return 1;
+  }
   // Web and store addresses open in the system browser (only in a window) and reachability comes from
   // the network interfaces; the window's own backend sits in front of this one.
   auto appBackend = std::make_shared<platform::DesktopAppBackend>();

@@ -5,5 +5,6 @@
 namespace frontend {
 bool DisplayAvailable() { return false; }
 int RunDesktop(engine::Engine&, const DesktopOptions&) { return 1; }
+void ShowStartFailure(const std::string&, const std::string&) {}
 }  // namespace frontend
 #endif

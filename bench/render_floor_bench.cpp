@@ -224,10 +224,11 @@ void BM_Level(benchmark::State& state) {
   const char* bin = getenv("TRUCKGAME");
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%g", EnvSeconds("LEVEL_SECONDS", 20));
-  // Every argument is ours (a number and a mkdtemp path): the shell sees nothing from outside.
+  // Every argument is ours (a number and a mkdtemp path): the shell sees nothing from outside. The seed
+  // is fixed so that every run meets the same traffic.
   const std::string cmd = std::string("SDL_AUDIODRIVER=dummy '") + (bin ? bin : TRUCKGAME_BIN) +
                           "' --offline --fps-report --autopilot --level " + std::to_string(state.range(0)) +
-                          " --max-seconds " + seconds + " --store '" + store + "' 2>/dev/null";
+                          " --max-seconds " + seconds + " --seed 12345 --store '" + store + "' 2>/dev/null";
   std::string summary, split;
   for (auto _ : state) {
     // A second try when the first brought no report (a window that could not open on a loaded machine).

@@ -113,6 +113,12 @@ bool DisplayAvailable() {
   return InitSdl();
 }
 
+void ShowStartFailure(const std::string& title, const std::string& text) {
+  if (!DisplayAvailable()) return;
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) != 0)
+    engine::LogWarning(std::string("Cannot show the start-up message in a window (") + SDL_GetError() + ")");
+}
+
 int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");

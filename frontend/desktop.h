@@ -45,5 +45,8 @@ struct DesktopOptions {
 bool DisplayAvailable();
 // Runs the engine's frames in a window until quit; returns the process exit status.
 int RunDesktop(engine::Engine& engine, const DesktopOptions& options);
+// A player who started the game from a desktop menu never sees its standard error: a reason for not
+// starting is shown in a small dialog that waits for OK. Does nothing when no display can be opened.
+void ShowStartFailure(const std::string& title, const std::string& text);
 
 }  // namespace frontend

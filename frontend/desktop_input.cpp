@@ -295,6 +295,11 @@ void DesktopInput::PadButton(int b, bool down) {
       down ? pointer_.Down(cursor_) : pointer_.Up(cursor_);
       break;
     case SDL_CONTROLLER_BUTTON_B:
+      // As Escape: the topmost page closes first.
+      if (auto* page = engine::ui::TopModalPage(engine_); down && page && page->onBack) {
+        page->onBack();
+        break;
+      }
       down ? EngineKeyDown(Key::Back) : EngineKeyUp(Key::Back);
       break;
     case SDL_CONTROLLER_BUTTON_X: act(Action::Engine); break;

@@ -369,7 +369,11 @@ PixelImage ProceduralPictures::Texture(const std::string& name) {
       float fx = float(x) / S, fy = float(y) / S;
       float n = 0.6f * Noise(fx * 8, fy * 8, 8, 1) + 0.4f * Noise(fx * 32, fy * 32, 32, 2);
       float v;
-      if (has("road") || has("asphalt")) {
+      if (has("asphalt")) {
+        // Asphalt's grain: a dark binder with light chips of aggregate (the road's lines are meshes).
+        uint32_t chip = Hash(x, y, 7) & 255;
+        v = 0.78f + 0.18f * n + (chip > 246 ? 0.5f : chip < 8 ? -0.2f : 0.f);
+      } else if (has("road")) {
         // Grey asphalt with a dashed centre line along the texture's v axis and solid edge lines.
         v = 0.75f + 0.25f * n;
         bool centre = std::fabs(fx - 0.5f) < 0.02f && std::fmod(fy, 0.5f) < 0.3f;

@@ -166,7 +166,7 @@ void SceneRenderer::DrawView(engine::Engine& engine, engine::Camera* cam, int wi
   glDisable(GL_CULL_FACE);  // procedural meshes do not agree on winding
   glDisable(GL_BLEND);
   DrawOpaque(engine, viewProj, eye, cam->cullingMask);
-  if (sky_.Draw(rs, viewProj, sunDir_, sunColor_)) ++stats_.drawCalls;
+  if (sky_.Draw(rs, viewProj, sunDir_, sunColor_, engine.time().realTime)) ++stats_.drawCalls;
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);

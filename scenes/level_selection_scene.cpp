@@ -1,10 +1,12 @@
 // "0_LevelSelection": 15 level icons in a scrolling strip, each covered by its lock until opened.
+#include <cstdio>
 #include <string>
 
 #include "engine/engine.h"
 #include "game/menus/level_records_view.h"
 #include "game/menus/level_selection.h"
 #include "scenes/front_end_scenes.h"
+#include "scenes/levels/level_data.h"
 #include "scenes/page_ui.h"
 
 namespace scenes {
@@ -16,6 +18,38 @@ namespace {
 constexpr int kLevels = 15;
 constexpr float kIconSpacing = 330;
 constexpr float kViewWidth = 1650;
+
+// The world a level is driven through, by name and by a colour of its land.
+struct ThemeLook {
+  const char* name;
+  engine::Color colour;
+};
+ThemeLook LookOf(Scenery s) {
+  switch (s) {
+    case Scenery::Forest: return {"Forest", {0.2f, 0.5f, 0.25f, 1}};
+    case Scenery::Snow: return {"Snow", {0.55f, 0.68f, 0.82f, 1}};
+    case Scenery::Desert: return {"Desert", {0.8f, 0.6f, 0.3f, 1}};
+    case Scenery::City: return {"City", {0.45f, 0.48f, 0.58f, 1}};
+    case Scenery::Farm: return {"Farm", {0.55f, 0.55f, 0.2f, 1}};
+    case Scenery::Coast: return {"Coast", {0.15f, 0.45f, 0.7f, 1}};
+    case Scenery::Mountain: return {"Mountain", {0.45f, 0.42f, 0.4f, 1}};
+    case Scenery::Industrial: return {"Industry", {0.55f, 0.4f, 0.3f, 1}};
+  }
+  return {"", {0.3f, 0.3f, 0.3f, 1}};
+}
+
+// A band across the tile's top with the level's world and its length (both maps' roads).
+void AddThemeBand(engine::GameObject* slot, int level) {
+  const LevelSpec& spec = Level(level);
+  float metres = BuildRoute(spec.map1, MapOrigin(1)).length();
+  if (!spec.map2.corners.empty()) metres += BuildRoute(spec.map2, MapOrigin(2)).length();
+  ThemeLook look = LookOf(spec.ownScenery);
+  auto* band = MakeImage(slot, "Theme", {0, 104}, {272, 60}, look.colour, "");
+  band->raycastTarget = false;
+  char text[64];
+  std::snprintf(text, sizeof text, "%s  %.1f km", look.name, double(metres) / 1000);
+  MakeText(band->gameObject(), "ThemeText", text, {0, 0}, engine::style::kFontSmall, {264, 52}, kWhite);
+}
 }  // namespace
 
 void BuildLevelSelectionScene(engine::Engine& e) {
@@ -41,6 +75,7 @@ void BuildLevelSelectionScene(engine::Engine& e) {
                             "LevelSelection.LevelIconClicked", [ls, k] { ls->LevelIconClicked(k); },
                             std::to_string(k));
     icon->gameObject()->GetComponent<engine::Image>()->sprite = "level_icon";
+    AddThemeBand(slot, k);
     // The level's best run: its stars on the tile and its time under it.
     game::LevelRecordsView::Tile tile;
     tile.level = k;
@@ -51,8 +86,10 @@ void BuildLevelSelectionScene(engine::Engine& e) {
     tile.bestTime = MakeText(slot, "BestTime", "", {0, -175}, engine::style::kFontSmall, {300, 50},
                              engine::style::kTextDim);
     records->tiles.push_back(tile);
-    auto* lock = MakeImage(slot, "Lock" + std::to_string(k), {0, 0}, {280, 280}, {0.05f, 0.05f, 0.07f, 0.85f}, "lock");
-    MakeText(lock->gameObject(), "LockText", "Locked", {0, -90}, 36, {260, 60}, kGrey);
+    // A locked tile is dimmed whole under its padlock, and the dim plate takes the tap.
+    auto* lock = MakeImage(slot, "Lock" + std::to_string(k), {0, 0}, {284, 284}, {0.03f, 0.04f, 0.06f, 0.82f}, "panel");
+    MakeImage(lock->gameObject(), "Padlock", {0, 18}, {150, 150}, {0.9f, 0.9f, 0.94f, 1}, "lock")->raycastTarget = false;
+    MakeText(lock->gameObject(), "LockText", "Locked", {0, -95}, 36, {260, 60}, engine::style::kTextDim);
     ls->levelLockImages.push_back(lock->gameObject());
   }
 

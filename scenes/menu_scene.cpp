@@ -11,6 +11,7 @@
 #include "game/menus/settings_page.h"
 #include "game/menus/tutorialpage.h"
 #include "scenes/front_end_scenes.h"
+#include "scenes/menu_backdrop.h"
 #include "scenes/page_ui.h"
 #include "scenes/promo_scenes.h"
 #include "scenes/settings_panel.h"
@@ -55,19 +56,34 @@ void BuildTutorial(engine::GameObject* canvas) {
   panel->SetActive(engine::Prefs::GetInt(game::Tutorialpage::Help, 0) == 0);
 }
 
+// The game's logo: a plate with an amber edge, a truck's silhouette and the name in two weights.
+engine::GameObject* BuildLogo(engine::GameObject* panel) {
+  auto* logo = MakeGroup(panel, "Title", {0, 360});
+  MakeImage(logo, "Edge", {0, 0}, {1180, 250}, kAccent, "panel")->raycastTarget = false;
+  MakeImage(logo, "Plate", {0, 0}, {1164, 234}, kPanel, "panel")->raycastTarget = false;
+  auto* road = MakeImage(logo, "Road", {0, -92}, {1100, 12}, engine::style::kNeutral, "");
+  road->raycastTarget = false;
+  for (int i = 0; i < 8; ++i) MakeImage(logo, "Dash", {-490.f + 140.f * float(i), -92}, {60, 4}, kAccent, "")->raycastTarget = false;
+  MakeImage(logo, "Truck", {-420, -10}, {230, 154}, kAccent, "truck")->raycastTarget = false;
+  MakeText(logo, "Name", "TRUCK CARGO", {110, 28}, engine::style::kFontBrand, {820, 120}, kAccent);
+  MakeText(logo, "Subtitle", "DRIVER", {110, -56}, engine::style::kFontTitle - 8, {820, 70}, kWhite);
+  return logo;
+}
+
 }  // namespace
 
 void BuildMenuScene(engine::Engine& e) {
   e.CreateObject("FullScreen")->AddComponent<game::FullScreenController>();
+  BuildMenuBackdrop(e);
   auto* canvas = MakeCanvas(e);
-  MakeImage(canvas, "Background", {0, 0}, {engine::kCanvasWidth, engine::kCanvasHeight}, {0.15f, 0.2f, 0.28f, 1},
-            "menu_background")
+  // A soft shade at the foot of the screen, so the buttons stand out from the 3D scene behind them.
+  MakeImage(canvas, "Background", {0, -380}, {engine::kCanvasWidth, 320}, {0.02f, 0.03f, 0.05f, 0.35f}, "")
       ->raycastTarget = false;
 
   auto* controller = e.CreateObject("MenuController");
   auto* menu = controller->AddComponent<game::menuPage>();
   auto* panel = MakeGroup(canvas, "MenuPage");
-  auto* title = MakeText(panel, "Title", "Truck Cargo Driver", {0, 370}, 96, {1400, 140}, kAccent);
+  auto* title = BuildLogo(panel);
   auto* play = MakeButton(panel, "PlayBtn", "Play", {0, 60}, {460, 160}, kGreen, "menuPage.PlaybtnClicked",
                           [menu] { menu->PlaybtnClicked(); });
   auto* settings = MakeButton(panel, "SettingsBtn", "Settings", {0, -140}, {400, 120}, kBlue,
@@ -106,7 +122,7 @@ void BuildMenuScene(engine::Engine& e) {
   menu->MenuPage = panel;
   menu->Settingspage = settingsPanel;
   menu->loadingpage = MakeLoadingPanel(canvas);
-  menu->ObjToTween = {title->gameObject(), play->gameObject(), settings->gameObject(), side, help->gameObject()};
+  menu->ObjToTween = {title, play->gameObject(), settings->gameObject(), side, help->gameObject()};
 }
 
 }  // namespace scenes

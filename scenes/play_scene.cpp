@@ -86,12 +86,13 @@ void BuildPlayScene(engine::Engine& e) {
 
   auto* camera = kit::ChaseCamera::Build(e);
   game::PlayerManager::WireCameraToggle(camera);
-  // The camera keeps out of the ground, the road and the scenery, not out of the rig, its parked
-  // trailer, trigger volumes or passing traffic.
+  // The camera keeps out of the ground, the road and the buildings of the zones, not out of the rig,
+  // its parked trailer, trigger volumes, passing traffic or the props beside the road (it would walk
+  // their many colliders with its long rays every frame for the few it could meet).
   camera->obstacleLayers = engine::kAllLayers & ~((1u << kLayerTruck) | (1u << kLayerTrailer) | (1u << kLayerCargo) |
                                                    (1u << kLayerCouplingPoint) | (1u << kLayerTrailerCoupling) |
                                                    (1u << kLayerIgnoreRaycast) | (1u << kLayerTraffic) |
-                                                   (1u << kLayerTrafficWheels));
+                                                   (1u << kLayerTrafficWheels) | (1u << kLayerProps));
   // A third of the screen for what is drawn: the meshes' boxes the framing measures stand a little
   // beyond the truck's and the trailer's shapes.
   camera->frameShare = 0.38f;

@@ -9,6 +9,7 @@
 #include "engine/render.h"
 #include "game/road/moving_ai_car.h"
 #include "scenes/art/traffic_model.h"
+#include "scenes/play/ground_shadow.h"
 
 namespace scenes {
 
@@ -151,6 +152,7 @@ GameObject* BuildModel(engine::Engine& e, int n) {
   auto* shell = Part(e, body, "CarBody", meshes.paint, engine::MakeMaterial(std::string("traffic_") + m.kind, m.paint),
                      Vec3(0));
   Part(e, body, "Trim", meshes.trim, engine::MakeMaterial("traffic_trim", {1, 1, 1, 1}), Vec3(0));
+  play::GroundShadow::Add(body, m.size.x + 0.3f, m.size.z + 0.3f, Vec3(0), 0, m.size.y);
   auto* lamps = body->AddComponent<TrafficLamps>();
   if (m.siren) {
     // A light bar of its own per car, so each one flashes with its own material.

@@ -81,6 +81,13 @@ void AddBox(Mesh& m, const Mat4& at, Vec3 size, Color c) {
     }
 }
 
+void AddPanel(Mesh& m, const Mat4& at, Vec2 size, Color c) {
+  Emit e(m, at, c);
+  Vec2 h = size * 0.5f;
+  const Vec3 pts[4] = {{-h.x, -h.y, 0}, {h.x, -h.y, 0}, {h.x, h.y, 0}, {-h.x, h.y, 0}};
+  e.Fan(pts, Vec3(0, 0, 1));
+}
+
 void AddRoundedBox(Mesh& m, const Mat4& at, Vec3 size, float radius, Color c, int segments) {
   Vec3 h = size * 0.5f;
   float r = std::min({radius, h.x, h.y, h.z});

@@ -24,6 +24,8 @@ Mat4 Place(Vec3 position, Vec3 eulerDeg = Vec3(0), Vec3 scale = Vec3(1));
 
 // An axis-aligned box of `size` centred at the placement's origin.
 void AddBox(Mesh& m, const Mat4& at, Vec3 size, Color c);
+// A single face of `size` (x across, y up) at the placement's origin, facing +z: windows, doors, signs.
+void AddPanel(Mesh& m, const Mat4& at, Vec2 size, Color c);
 // A box with its edges and corners rounded by `radius` (clamped to half the smallest side), the
 // rounding cut in `segments` facets (1 is a chamfer).
 void AddRoundedBox(Mesh& m, const Mat4& at, Vec3 size, float radius, Color c, int segments = 2);

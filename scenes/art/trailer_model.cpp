@@ -74,7 +74,7 @@ void Running(const TrailerLook& look, Parts& p, bool deck) {
 
 void CurtainSide(const TrailerLook& look, Parts& p) {
   Mesh& b = p.body;
-  const float top = kDeckTop + 2.3f, h = top - kDeckTop, mid = kDeckTop + h / 2;
+  const float top = kDeckTop + 1.95f, h = top - kDeckTop, mid = kDeckTop + h / 2;
   // Headboard, roof, rear doors and the curtains between posts.
   AddBox(b, At(0, mid, kDeckFront - 0.05f), Vec3(2.5f, h, 0.1f), look.paint);
   AddRoundedBox(b, At(0, top + 0.04f, kDeckMid), Vec3(2.52f, 0.1f, kDeckLen), 0.04f, look.frame, 1);

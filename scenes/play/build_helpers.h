@@ -28,6 +28,7 @@ inline constexpr int kLayerCargo = 10;
 inline constexpr int kLayerCouplingPoint = 11;   // the truck's coupling point
 inline constexpr int kLayerTrailerCoupling = 12;  // the parked trailer's coupling volume
 inline constexpr int kLayerTerrain = 16;
+inline constexpr int kLayerProps = 18;  // trees, rocks, posts and buildings beside the road: solid to vehicles
 inline constexpr int kLayerRoad = 15;
 inline constexpr int kLayerMinimap = 17;  // marks only the minimap camera draws (the route from above)
 

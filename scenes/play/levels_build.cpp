@@ -3,14 +3,20 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "game/level/level_manager.h"
+#include "scenes/art/landmarks.h"
+#include "scenes/art/traffic_model.h"
 #include "scenes/levels/level_data.h"
 #include "scenes/play/build_helpers.h"
 #include "scenes/play/play_parts.h"
 #include "scenes/play/road_builder.h"
 #include "scenes/play/scenery.h"
+#include "scenes/play/terrain.h"
 #include "scenes/play/traffic_map.h"
 
 namespace scenes::play {
@@ -46,7 +52,8 @@ GameObject* BuildRouteMap(const std::string& name, GameObject* level, const Rout
   return map;
 }
 
-void BuildGround(GameObject* map, const Route& r, MaterialPtr mat) {
+// The flat ground's collider under the whole map (the terrain's tiles draw it and carry the hills).
+void BuildGround(GameObject* map, const Route& r) {
   Vec3 lo(1e9f), hi(-1e9f);
   for (auto& p : r.points) {
     lo = glm::min(lo, p);
@@ -55,46 +62,192 @@ void BuildGround(GameObject* map, const Route& r, MaterialPtr mat) {
   const float margin = 400;
   Vec3 size(hi.x - lo.x + 2 * margin, 1.0f, hi.z - lo.z + 2 * margin);
   Vec3 centre((lo.x + hi.x) / 2, -0.5f, (lo.z + hi.z) / 2);
-  SolidBox("Ground", map, centre, size, mat, kLayerTerrain);
+  auto* ground = Obj("Ground", map, centre);
+  ground->layer = kLayerTerrain;
+  ground->AddComponent<engine::BoxCollider>()->size = size;
 }
 
-// Zone buildings stand beside the road on the right, facing it.
+// The looks the landmarks share: vertex colours on white, and their lit signs and windows.
+struct SiteLooks {
+  MaterialPtr plain, lit;
+};
+const SiteLooks& Looks() {
+  static SiteLooks k = [] {
+    SiteLooks l;
+    l.plain = engine::MakeMaterial("Landmarks", {1, 1, 1, 1});
+    l.lit = engine::MakeMaterial("LitSigns", {1, 1, 1, 1}, "emissive");
+    l.lit->emission = {0.08f, 0.08f, 0.08f, 1};
+    return l;
+  }();
+  return k;
+}
+
+void Model(GameObject* parent, const std::string& name, const art::PropMeshes& pm, Vec3 pos = Vec3(0), float yaw = 0) {
+  auto* o = Obj(name, parent, pos, Vec3(0, yaw, 0));
+  if (pm.mesh) {
+    auto* r = o->AddComponent<engine::MeshRenderer>();
+    r->mesh = pm.mesh;
+    r->material = Looks().plain;
+  }
+  if (pm.second) {
+    auto* r = Obj("Lit", o)->AddComponent<engine::MeshRenderer>();
+    r->mesh = pm.second;
+    r->material = Looks().lit;
+  }
+}
+
+// A collider with no look of its own (the landmark's model draws it).
+void Solid(GameObject* parent, const std::string& name, Vec3 pos, Vec3 size) {
+  Obj(name, parent, pos)->AddComponent<engine::BoxCollider>()->size = size;
+}
+
+// Each landmark's model, built once and shared by every level that has one.
+const art::PropMeshes& Landmark(const std::string& tag) {
+  static std::map<std::string, art::PropMeshes> cache;
+  auto it = cache.find(tag);
+  if (it != cache.end()) return it->second;
+  art::PropMeshes pm;
+  if (tag == "PetrolPumptrigger") pm = art::PetrolStation();
+  else if (tag == "RestaurantTrigger") pm = art::Restaurant();
+  else if (tag == "HotelTrigger") pm = art::Hotel();
+  else if (tag == "PoliceCheckingTrigger") pm = art::PoliceCheck();
+  else if (tag == "FinishTrigger") pm = art::Depot();
+  return cache.emplace(tag, pm).first->second;
+}
+
+// The sign before a stop: its colour and symbol by the stop.
+const art::PropMeshes* StopSignFor(const std::string& tag) {
+  static std::map<std::string, art::PropMeshes> cache;
+  struct Kind {
+    const char* tag;
+    engine::Color panel;
+    int symbol;
+  };
+  static const Kind kinds[] = {{"PetrolPumptrigger", {0.1f, 0.5f, 0.25f, 1}, 0},
+                               {"RestaurantTrigger", {0.15f, 0.3f, 0.7f, 1}, 1},
+                               {"HotelTrigger", {0.15f, 0.3f, 0.7f, 1}, 2},
+                               {"PoliceCheckingTrigger", {0.75f, 0.12f, 0.1f, 1}, 3},
+                               {"FinishTrigger", {0.1f, 0.5f, 0.25f, 1}, 4}};
+  for (auto& k : kinds)
+    if (tag == k.tag) {
+      auto it = cache.find(tag);
+      if (it == cache.end()) it = cache.emplace(tag, art::StopSign(k.panel, k.symbol)).first;
+      return &it->second;
+    }
+  return nullptr;
+}
+
+// Zone buildings stand beside the road on the right, facing it (site-local +z looks at the road).
 void BuildStation(GameObject* zone, const std::string& tag) {
   auto& m = Materials();
   auto* site = Obj("Station", zone, Vec3(20, 0, 0), Vec3(0, -90, 0));
   if (tag == "PetrolPumptrigger") {
-    for (int k = 0; k < 4; ++k)
-      BoxModel("CanopyPost" + std::to_string(k), site, Vec3(k < 2 ? -5.f : 5.f, 2.5f, k % 2 ? -3.f : 3.f),
-               Vec3(0.3f, 5, 0.3f), m.white);
-    BoxModel("Canopy", site, Vec3(0, 5.2f, 0), Vec3(12, 0.5f, 8), m.fuelGreen);
-    BoxModel("Pump1", site, Vec3(-2, 0.9f, 0), Vec3(0.8f, 1.8f, 0.6f), m.fuelGreen);
-    BoxModel("Pump2", site, Vec3(2, 0.9f, 0), Vec3(0.8f, 1.8f, 0.6f), m.fuelGreen);
-    SolidBox("Shop", site, Vec3(0, 2, -9), Vec3(10, 4, 5), m.building);
-    BoxModel("Sign", site, Vec3(7, 6, 4), Vec3(0.3f, 2, 2), m.yellow);
+    Model(site, "PetrolStation", Landmark(tag));
+    Solid(site, "Shop", Vec3(0, 2.1f, -10), Vec3(12, 4.2f, 6));
+    for (float x : {-5.f, 5.f})
+      for (float z : {-3.f, 3.f}) Solid(site, "CanopyPost", Vec3(x, 2.65f, z), Vec3(0.35f, 5.3f, 0.35f));
+    Solid(site, "Pylon", Vec3(8.5f, 5.5f, 7), Vec3(0.45f, 11, 0.45f));
   } else if (tag == "RestaurantTrigger") {
-    SolidBox("Restaurant", site, Vec3(0, 2.5f, -4), Vec3(14, 5, 8), m.restaurantOrange);
-    BoxModel("Roof", site, Vec3(0, 5.3f, -4), Vec3(15, 0.6f, 9), m.roof);
-    BoxModel("Windows", site, Vec3(0, 2.5f, 0.02f), Vec3(10, 1.5f, 0.05f), m.glass);
-    BoxModel("SignPole", site, Vec3(8, 4, 2), Vec3(0.3f, 8, 0.3f), m.metal);
-    BoxModel("Sign", site, Vec3(8, 8.5f, 2), Vec3(3, 1.5f, 0.3f), m.red);
+    Model(site, "Diner", Landmark(tag));
+    Solid(site, "Restaurant", Vec3(0, 2.5f, -4), Vec3(17, 5, 8));
+    Solid(site, "SignPole", Vec3(9.5f, 7, 6), Vec3(0.45f, 14, 0.45f));
   } else if (tag == "HotelTrigger") {
-    SolidBox("Hotel", site, Vec3(0, 9, -6), Vec3(16, 18, 10), m.hotelBlue);
-    BoxModel("Entrance", site, Vec3(0, 1.8f, -0.9f), Vec3(5, 3.6f, 0.3f), m.glass);
-    BoxModel("Sign", site, Vec3(0, 18.8f, -6), Vec3(8, 1.6f, 0.4f), m.white);
+    Model(site, "HotelBlock", Landmark(tag));
+    Solid(site, "Hotel", Vec3(0, 8.5f, -7), Vec3(18, 17, 10));
   } else if (tag == "PoliceCheckingTrigger") {
-    SolidBox("PolicePost", site, Vec3(0, 1.6f, -3), Vec3(5, 3.2f, 4), m.white);
-    BoxModel("Stripe", site, Vec3(0, 2.6f, -0.98f), Vec3(5.02f, 0.4f, 0.05f), m.police);
-    BoxModel("Light", site, Vec3(0, 3.5f, -3), Vec3(0.6f, 0.4f, 0.6f), m.police);
-    auto* car = Obj("PoliceCar", site, Vec3(6, 0, 0));
-    BoxModel("Body", car, Vec3(0, 0.7f, 0), Vec3(2, 1, 4.5f), m.police);
-    BoxModel("Top", car, Vec3(0, 1.45f, -0.2f), Vec3(1.8f, 0.6f, 2.2f), m.white);
-    BoxModel("Bar", car, Vec3(0, 1.85f, -0.2f), Vec3(1.2f, 0.15f, 0.3f), m.lightRed);
-    // The barrier arm stands raised beside the lane.
-    BoxModel("BarrierPost", site, Vec3(-3, 0.6f, 11), Vec3(0.4f, 1.2f, 0.4f), m.red);
-    BoxModel("BarrierArm", site, Vec3(-3, 4.5f, 11), Vec3(0.2f, 7, 0.2f), m.white);
+    Model(site, "PoliceCheck", Landmark(tag));
+    Solid(site, "PolicePost", Vec3(0, 1.6f, -3), Vec3(4.2f, 3.2f, 4));
+    Solid(site, "BarrierPost", Vec3(-3, 0.6f, 11), Vec3(0.45f, 1.2f, 0.45f));
+    // A patrol car parked by the booth, the traffic's own model.
+    static const art::TrafficMeshes car = [] {
+      art::TrafficLook look;
+      look.shape = art::TrafficShape::Saloon;
+      look.size = {1.85f, 1.5f, 4.8f};
+      look.clearance = 0.32f;
+      look.stripeBand = true;
+      look.lightBar = true;
+      return art::BuildTrafficModel(look);
+    }();
+    auto* patrol = Obj("PoliceCar", site, Vec3(6.5f, 0, 0), Vec3(0, 20, 0));
+    auto part = [&](const char* name, const engine::MeshPtr& mesh, MaterialPtr mat) {
+      auto* r = Obj(name, patrol)->AddComponent<engine::MeshRenderer>();
+      r->mesh = mesh;
+      r->material = std::move(mat);
+    };
+    part("Body", car.paint, m.police);
+    part("Trim", car.trim, Looks().plain);
+    part("BarLeft", car.barLeft, Looks().lit);
+    part("BarRight", car.barRight, Looks().lit);
+    for (float z : {1.4f, -1.4f}) {
+      auto* wl = Obj("Wheel", patrol, Vec3(-0.78f, 0.35f, z));
+      auto* r = wl->AddComponent<engine::MeshRenderer>();
+      r->mesh = car.wheelLeft;
+      r->material = Looks().plain;
+      auto* wr = Obj("Wheel", patrol, Vec3(0.78f, 0.35f, z));
+      r = wr->AddComponent<engine::MeshRenderer>();
+      r->mesh = car.wheelRight;
+      r->material = Looks().plain;
+    }
   } else if (tag == "RainTrigger") {
     BoxModel("SignPost", site, Vec3(0, 1.5f, 12), Vec3(0.15f, 3, 0.15f), m.metal);
     BoxModel("Sign", site, Vec3(0, 3.2f, 12), Vec3(1.6f, 1.2f, 0.1f), m.white);
+  }
+}
+
+// The sign telling of a stop, 150 m before it on the right of the road, facing the driver.
+void BuildStopSign(GameObject* map, const Route& r, const std::string& tag, float at) {
+  const art::PropMeshes* sign = StopSignFor(tag);
+  if (!sign || at < 60) return;
+  float s = std::max(30.f, at - 150);
+  Vec3 p = r.PointAt(s), h = r.HeadingAt(s);
+  Model(map, "StopSign_" + tag, *sign, p + RightOf(h) * (kRoadHalfWidth + 2.5f), YawOf(-h));
+}
+
+// Guard rails along the outside of the route's bends, on posts, a little past the road's edge.
+void BuildGuardRails(GameObject* map, const Route& r) {
+  static const engine::MeshPtr post = [] {
+    engine::Mesh m;
+    art::AddBox(m, art::Place(Vec3(0, 0.45f, 0)), Vec3(0.12f, 0.9f, 0.12f), {0.5f, 0.52f, 0.55f, 1});
+    return art::Finish(std::move(m), "rail_post");
+  }();
+  const engine::Color steel{0.72f, 0.74f, 0.77f, 1};
+  const Vec2 beam[] = {{0, -0.16f}, {0.08f, -0.12f}, {0.04f, 0}, {0.08f, 0.12f}, {0, 0.16f}, {-0.02f, 0}};
+  int n = 0;
+  auto turn = [&](float s) {
+    Vec3 a = r.HeadingAt(std::max(0.f, s - 10)), b = r.HeadingAt(std::min(r.length(), s + 10));
+    return glm::cross(a, b).y;  // > 0 turning right (x right, y up, z ahead), by the sine of the turn
+  };
+  for (float s = 0; s < r.length();) {
+    if (std::abs(turn(s)) < 0.08f) {
+      s += 4;
+      continue;
+    }
+    float side = turn(s) > 0 ? -1.f : 1.f;  // the outside of a right turn is on the left
+    std::vector<Vec3> path;
+    float start = std::max(0.f, s - 12);
+    for (; s < r.length() && std::abs(turn(s)) >= 0.04f; s += 4) {}
+    float end = std::min(r.length(), s + 12);
+    auto* rail = Obj("GuardRail" + std::to_string(++n), map, r.PointAt(start));
+    Vec3 origin = r.PointAt(start);
+    for (float t = start; t <= end; t += 2) {
+      Vec3 h = r.HeadingAt(t);
+      path.push_back(r.PointAt(t) + RightOf(h) * (side * (kRoadHalfWidth + 1.6f)) + Vec3(0, 0.7f, 0) - origin);
+    }
+    engine::Mesh m;
+    std::vector<Vec2> section(std::begin(beam), std::end(beam));
+    if (side > 0)  // the beam bulges towards the road
+      for (auto& p : section) p.x = -p.x;
+    art::AddSweep(m, art::Place(Vec3(0)), section, path, steel);
+    auto* mr = rail->AddComponent<engine::MeshRenderer>();
+    mr->mesh = art::Finish(std::move(m), "guard_rail");
+    mr->material = Looks().plain;
+    for (size_t k = 0; k < path.size(); k += 2) {
+      auto* p = Obj("Post", rail, path[k] - Vec3(0, 0.7f, 0));
+      auto* pr = p->AddComponent<engine::MeshRenderer>();
+      pr->mesh = post;
+      pr->material = Looks().plain;
+    }
+    s += 12;
   }
 }
 
@@ -103,6 +256,7 @@ GameObject* BuildZone(GameObject* map, const Route& r, const char* tag, float at
   auto* zone = TriggerBox(std::string(tag) + "_" + std::to_string(index), tag, map, Vec3(p.x, 2.5f, p.z),
                           Vec3(2 * kRoadHalfWidth + 1, 5, 3), Vec3(0, YawOf(h), 0));
   BuildStation(zone, tag);
+  BuildStopSign(map, r, tag, at);
   return zone;
 }
 
@@ -115,6 +269,13 @@ void BuildGate(GameObject* map, const Route& r, bool finish) {
   auto* zone = TriggerBox(finish ? "Finish" : "NextMapGate", tag, map, Vec3(p.x, 3, p.z),
                           Vec3(2 * kRoadHalfWidth + 2, 6, 4), Vec3(0, YawOf(h), 0));
   auto* gate = Obj("Gate", zone, Vec3(0, -3, 0));
+  if (finish) {
+    // The depot the load is for, beside the finish, and its sign before it.
+    auto* site = Obj("Depot", zone, Vec3(32, -3, -6), Vec3(0, -90, 0));
+    Model(site, "DepotModel", Landmark(tag));
+    Solid(site, "Warehouse", Vec3(0, 5.5f, -16), Vec3(34, 11, 16));
+    BuildStopSign(map, r, tag, at);
+  }
   MaterialPtr banner = finish ? m.white : m.yellow;
   BoxModel("PostL", gate, Vec3(-8.5f, 4, 0), Vec3(0.6f, 8, 0.6f), m.red);
   BoxModel("PostR", gate, Vec3(8.5f, 4, 0), Vec3(0.6f, 8, 0.6f), m.red);
@@ -136,16 +297,19 @@ Built BuildMap(GameObject* level, const std::string& name, const MapSpec& spec, 
   b.route = BuildRoute(spec, MapOrigin(mapIndex));
   b.map = Obj(name, level);
   if (!content) return b;
-  BuildGround(b.map, b.route, GroundMaterial(scenery));
+  BuildGround(b.map, b.route);
   BuildRoad(b.map, "Road", RouteRuns(b.route), {.pieceName = "RoadPiece", .top = kRoadTop, .edgeLines = true});
   auto* zones = Obj("Zones", b.map);
   int i = 0;
   for (auto& z : spec.zones) BuildZone(zones, b.route, z.tag, z.at, ++i);
   BuildGate(b.map, b.route, last);
+  BuildGuardRails(b.map, b.route);
   TrafficPlan traffic = mapIndex == 1 ? PlanTraffic(levelNumber, b.route) : TrafficPlan{};
   std::vector<const Route*> keepClear{&b.route};
   if (traffic.active) keepClear.push_back(&traffic.ring);
-  if (ownScenery) BuildScenery(b.map, {&b.route}, scenery, busyness, seed, keepClear);
+  const Terrain& ground = Terrain::SetMap(mapIndex, std::make_unique<Terrain>(keepClear, scenery, seed));
+  ground.Build(b.map);
+  if (ownScenery) BuildScenery(b.map, {&b.route}, scenery, busyness, seed, keepClear, &ground);
   if (traffic.active) BuildTraffic(b.map, b.route, levelNumber);
   return b;
 }

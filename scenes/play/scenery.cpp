@@ -1,12 +1,15 @@
-#include <algorithm>
 #include "scenes/play/scenery.h"
-#include "scenes/play/traffic_map.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 
+#include "scenes/art/props.h"
 #include "scenes/play/build_helpers.h"
 #include "scenes/play/play_parts.h"
+#include "scenes/play/terrain.h"
+#include "scenes/play/traffic_map.h"
 
 namespace scenes::play {
 namespace {
@@ -19,6 +22,7 @@ struct Lcg {
     return float(s >> 8) / float(1u << 24);
   }
   float Range(float a, float b) { return a + (b - a) * Next(); }
+  int Below(int n) { return int(Next() * float(n)) % n; }
 };
 
 float DistanceToRoads(Vec3 p, const std::vector<const Route*>& routes) {
@@ -28,83 +32,212 @@ float DistanceToRoads(Vec3 p, const std::vector<const Route*>& routes) {
   return best;
 }
 
-void Tree(GameObject* parent, const std::string& n, Vec3 p, float scale) {
-  auto& m = Materials();
-  auto* t = Obj(n, parent, p);
-  CylinderModel("Trunk", t, Vec3(0, 1.5f * scale, 0), 0.25f * scale, 3 * scale, m.bark, false);
-  SphereModel("Crown", t, Vec3(0, 4.2f * scale, 0), 2.2f * scale, m.foliage);
+// Props this near the road's centre line stop the truck; further out nothing drives.
+constexpr float kSolidWithin = 32;
+constexpr int kVariants = 4;
+
+// The looks every prop shares: vertex colours on white, the foliage that rain darkens, lit windows.
+struct Looks {
+  MaterialPtr plain, lit;
+};
+Looks& PropLooks() {
+  static Looks l = [] {
+    Looks k;
+    k.plain = engine::MakeMaterial("Props", {1, 1, 1, 1});
+    k.lit = engine::MakeMaterial("LitWindows", {1, 1, 1, 1}, "emissive");
+    k.lit->emission = {0.75f, 0.6f, 0.3f, 1};
+    return k;
+  }();
+  return l;
 }
 
-void Pine(GameObject* parent, const std::string& n, Vec3 p, float scale, bool snowy) {
-  auto& m = Materials();
-  auto* t = Obj(n, parent, p);
-  CylinderModel("Trunk", t, Vec3(0, 1.0f * scale, 0), 0.2f * scale, 2 * scale, m.bark, false);
-  auto mat = snowy ? m.snowPine : m.pine;
-  BoxModel("Lower", t, Vec3(0, 3 * scale, 0), Vec3(3.2f, 2.4f, 3.2f) * scale, mat, Vec3(0, 45, 0));
-  BoxModel("Upper", t, Vec3(0, 5 * scale, 0), Vec3(2.0f, 2.2f, 2.0f) * scale, mat, Vec3(0, 20, 0));
-  if (!snowy) return;
-  BoxModel("SnowCap", t, Vec3(0, 6.2f * scale, 0), Vec3(1.0f, 0.5f, 1.0f) * scale, m.snow);
+// One prototype per kind and variant, built on first use and shared by every copy.
+const art::PropMeshes& Proto(const std::string& key, const std::function<art::PropMeshes()>& make) {
+  static std::map<std::string, art::PropMeshes> cache;
+  auto it = cache.find(key);
+  if (it == cache.end()) it = cache.emplace(key, make()).first;
+  return it->second;
 }
 
-void Cactus(GameObject* parent, const std::string& n, Vec3 p, float scale) {
-  auto& m = Materials();
-  auto* t = Obj(n, parent, p);
-  CylinderModel("Stem", t, Vec3(0, 2 * scale, 0), 0.35f * scale, 4 * scale, m.cactus, false);
-  CylinderModel("Arm", t, Vec3(0.6f * scale, 2.5f * scale, 0), 0.2f * scale, 1.6f * scale, m.cactus, false);
+struct Placer {
+  GameObject* group;
+  const Terrain* ground;
+  int placed = 0;
+
+  float GroundAt(Vec3 p) const { return ground ? ground->Height(p.x, p.z) : 0; }
+
+  // A prop at p (on the ground), turned by yaw and scaled; `second` takes `secondLook` (foliage by
+  // default). A collider box (prop-local centre and size, before scale) makes it solid.
+  GameObject* Put(const art::PropMeshes& pm, Vec3 p, float yaw, float scale, MaterialPtr secondLook = nullptr,
+                  Vec3 solidCentre = Vec3(0), Vec3 solidSize = Vec3(0)) {
+    p.y = GroundAt(p) - 0.05f * scale;
+    auto* o = Obj("Prop" + std::to_string(++placed), group, p, Vec3(0, yaw, 0));
+    o->SetLocalScale(Vec3(scale));
+    if (pm.mesh) {
+      auto* r = o->AddComponent<engine::MeshRenderer>();
+      r->mesh = pm.mesh;
+      r->material = PropLooks().plain;
+    }
+    if (pm.second) {
+      auto* part = pm.mesh ? Obj("Crown", o) : o;
+      auto* r = part->AddComponent<engine::MeshRenderer>();
+      r->mesh = pm.second;
+      r->material = secondLook ? secondLook : Materials().foliage;
+    }
+    if (solidSize.x > 0) {
+      o->layer = kLayerProps;
+      auto* c = o->AddComponent<engine::BoxCollider>();
+      c->center = solidCentre;
+      c->size = solidSize;
+    }
+    return o;
+  }
+};
+
+using art::PropMeshes;
+std::string Key(const char* kind, int v) { return std::string(kind) + char('0' + v); }
+
+void Forest(Placer& at, Lcg& rng, Vec3 p, float yaw, bool solid) {
+  int v = rng.Below(kVariants);
+  float k = rng.Next(), s = rng.Range(0.8f, 1.4f);
+  Vec3 trunk = solid ? Vec3(0.6f, 3, 0.6f) : Vec3(0);
+  if (k < 0.4f) at.Put(Proto(Key("broadleaf", v), [v] { return art::BroadleafTree(v); }), p, yaw, s, nullptr, Vec3(0, 1.5f, 0), trunk);
+  else if (k < 0.6f) at.Put(Proto(Key("conifer", v), [v] { return art::Conifer(v, false); }), p, yaw, s, nullptr, Vec3(0, 1.5f, 0), trunk);
+  else if (k < 0.75f) at.Put(Proto(Key("birch", v), [v] { return art::Birch(v); }), p, yaw, s, nullptr, Vec3(0, 1.5f, 0), trunk * 0.7f);
+  else if (k < 0.9f) at.Put(Proto(Key("bush", v), [v] { return art::Bush(v); }), p, yaw, s);
+  else at.Put(Proto(Key("rock", v), [v] { return art::Rock(v, false); }), p, yaw, s * 1.5f, nullptr, Vec3(0, 0.4f, 0),
+              solid ? Vec3(1, 0.8f, 1) : Vec3(0));
 }
 
-void Rock(GameObject* parent, const std::string& n, Vec3 p, float size, bool solid) {
-  auto& m = Materials();
-  Vec3 s(size, size * 0.6f, size * 0.8f);
-  if (solid)
-    SolidBox(n, parent, p + Vec3(0, s.y / 2, 0), s, m.rock, kLayerDefault, Vec3(0, size * 37, 0));
-  else
-    BoxModel(n, parent, p + Vec3(0, s.y / 2, 0), s, m.rock, Vec3(0, size * 37, 0));
+void Snow(Placer& at, Lcg& rng, Vec3 p, float yaw, bool solid) {
+  int v = rng.Below(kVariants);
+  float k = rng.Next(), s = rng.Range(0.8f, 1.4f);
+  if (k < 0.6f) at.Put(Proto(Key("snowpine", v), [v] { return art::Conifer(v, true); }), p, yaw, s, nullptr, Vec3(0, 1.5f, 0),
+                       solid ? Vec3(0.6f, 3, 0.6f) : Vec3(0));
+  else if (k < 0.82f) at.Put(Proto(Key("snowbank", v), [v] { return art::Snowbank(v); }), p, yaw, s);
+  else at.Put(Proto(Key("snowrock", v), [v] { return art::Rock(v, true); }), p, yaw, s * 2, nullptr, Vec3(0, 0.4f, 0),
+              solid ? Vec3(1, 0.8f, 1) : Vec3(0));
 }
 
-void Building(GameObject* parent, const std::string& n, Vec3 p, Lcg& rng, float yaw) {
-  auto& m = Materials();
-  float w = rng.Range(10, 20), d = rng.Range(10, 20), h = rng.Range(8, 45);
-  auto* b = SolidBox(n, parent, p + Vec3(0, h / 2, 0), Vec3(w, h, d), rng.Next() < 0.5f ? m.building : m.brick,
-                     kLayerDefault, Vec3(0, yaw, 0));
-  for (int f = 1; f * 4 < h - 2; ++f)
-    BoxModel("Windows" + std::to_string(f), b, Vec3(0, -h / 2 + f * 4, d / 2 + 0.02f), Vec3(w * 0.8f, 1.4f, 0.05f),
-             m.glass);
-  BoxModel("Roof", b, Vec3(0, h / 2 + 0.3f, 0), Vec3(w + 0.4f, 0.6f, d + 0.4f), m.concrete);
+void Desert(Placer& at, Lcg& rng, Vec3 p, float yaw, bool solid, float side, Vec3 right) {
+  int v = rng.Below(kVariants);
+  float k = rng.Next(), s = rng.Range(0.8f, 1.3f);
+  if (k < 0.42f) at.Put(Proto(Key("cactus", v), [v] { return art::Cactus(v); }), p, yaw, s, nullptr, Vec3(0, 2, 0),
+                        solid ? Vec3(0.7f, 4, 0.7f) : Vec3(0));
+  else if (k < 0.78f) {
+    float r = rng.Range(1.5f, 4.5f);
+    at.Put(Proto(Key("rock", v), [v] { return art::Rock(v, false); }), p, yaw, r, nullptr, Vec3(0, 0.4f, 0),
+           solid ? Vec3(1, 0.8f, 1) : Vec3(0));
+  } else {
+    float w = rng.Range(6, 10);
+    at.Put(Proto(Key("adobe", v), [v] { return art::AdobeHouse(8, 7.5f, v); }), p + right * (side * 10.f), yaw, w / 8,
+           nullptr, Vec3(0, 2, 0), Vec3(8, 4, 7.5f));
+  }
 }
 
-void Barn(GameObject* parent, const std::string& n, Vec3 p, float yaw) {
-  auto& m = Materials();
-  auto* b = SolidBox(n, parent, p + Vec3(0, 4, 0), Vec3(12, 8, 18), m.red, kLayerDefault, Vec3(0, yaw, 0));
-  BoxModel("Roof", b, Vec3(0, 4.6f, 0), Vec3(13, 1.2f, 19), m.roof);
-  BoxModel("Door", b, Vec3(0, -1.5f, 9.02f), Vec3(5, 5, 0.05f), m.white);
+void City(Placer& at, Lcg& rng, Vec3 p, float yaw, Vec3 lampAt) {
+  int v = rng.Below(kVariants);
+  float k = rng.Next();
+  if (k < 0.72f) {
+    float w = rng.Range(12, 20), h = rng.Range(10, 48), d = rng.Range(12, 20);
+    int hv = int(h / 12);
+    // Heights in a few steps, so towers of a height share their mesh.
+    float hh = 12.f * float(hv + 1);
+    at.Put(Proto(Key("tower", v) + std::to_string(hv), [v, hh] { return art::Tower(16, hh, 16, v); }), p, yaw, 1,
+           PropLooks().lit, Vec3(0, hh / 2, 0), Vec3(16, hh, 16))
+        ->SetLocalScale(Vec3(w / 16, 1, d / 16));
+  } else if (k < 0.9f) {
+    at.Put(Proto("lamp", [] { return art::StreetLamp(); }), lampAt, yaw + 90, 1, PropLooks().lit, Vec3(0, 4, 0),
+           Vec3(0.3f, 8, 0.3f));
+  } else {
+    at.Put(Proto(Key("broadleaf", v), [v] { return art::BroadleafTree(v); }), p, yaw, 1, nullptr, Vec3(0, 1.5f, 0),
+           Vec3(0.6f, 3, 0.6f));
+  }
 }
 
-void Field(GameObject* parent, const std::string& n, Vec3 p, Lcg& rng) {
-  auto& m = Materials();
-  BoxModel(n, parent, p + Vec3(0, 0.03f, 0), Vec3(rng.Range(30, 60), 0.06f, rng.Range(30, 60)),
-           rng.Next() < 0.5f ? m.farmland : m.yellow, Vec3(0, rng.Range(0, 90), 0));
+void Farm(Placer& at, Lcg& rng, Vec3 p, float yaw, bool solid, float side, Vec3 right, Vec3 heading) {
+  int v = rng.Below(kVariants);
+  float k = rng.Next();
+  if (k < 0.35f) {
+    // A field following the land, in rows of one crop.
+    const engine::Color crops[] = {{0.62f, 0.5f, 0.28f, 1}, {0.85f, 0.75f, 0.3f, 1}, {0.45f, 0.6f, 0.28f, 1}, {0.55f, 0.42f, 0.25f, 1}};
+    engine::Color crop = crops[v], furrow{crop.r * 0.8f, crop.g * 0.8f, crop.b * 0.8f, 1};
+    Vec3 centre = p + right * (side * 25.f);
+    float w = rng.Range(30, 50), d = rng.Range(30, 60);
+    engine::Mesh mesh;
+    const Terrain* g = at.ground;
+    float fy = YawOf(heading);
+    // A grid 6 by 4 units, one crop row per column of cells, stretched to the field's size.
+    art::AddHeightfield(
+        mesh, art::Place(Vec3(0)), 12, 8, 0.5f,
+        [&](float x, float z) {
+          Vec3 wpt = centre + glm::angleAxis(glm::radians(fy), Vec3(0, 1, 0)) * Vec3(x * w / 6, 0, z * d / 4);
+          return (g ? g->Height(wpt.x, wpt.z) : 0) - centre.y + 0.06f;
+        },
+        [&](Vec3 q, Vec3) { return (int(std::floor(q.x * 2 + 100)) & 1) ? crop : furrow; });
+    auto* o = Obj("Field" + std::to_string(++at.placed), at.group, Vec3(centre.x, 0, centre.z), Vec3(0, fy, 0));
+    o->SetLocalScale(Vec3(w / 6, 1, d / 4));
+    auto* r = o->AddComponent<engine::MeshRenderer>();
+    r->mesh = art::Finish(std::move(mesh), "field");
+    r->material = PropLooks().plain;
+  } else if (k < 0.5f) {
+    at.Put(Proto(Key("barn", v), [v] { return art::Barn(v); }), p + right * (side * 15.f), yaw, 1, nullptr, Vec3(0, 3.5f, 0),
+           Vec3(12, 7, 18));
+  } else if (k < 0.8f) {
+    at.Put(Proto(Key("broadleaf", v), [v] { return art::BroadleafTree(v); }), p, yaw, rng.Range(0.8f, 1.3f), nullptr,
+           Vec3(0, 1.5f, 0), solid ? Vec3(0.6f, 3, 0.6f) : Vec3(0));
+  } else {
+    at.Put(Proto("fence", [] { return art::Fence(20); }), p, YawOf(heading), 1);
+  }
 }
 
-void Warehouse(GameObject* parent, const std::string& n, Vec3 p, Lcg& rng, float yaw) {
-  auto& m = Materials();
-  float w = rng.Range(20, 35), d = rng.Range(25, 45), h = rng.Range(8, 14);
-  auto* b = SolidBox(n, parent, p + Vec3(0, h / 2, 0), Vec3(w, h, d), m.metal, kLayerDefault, Vec3(0, yaw, 0));
-  BoxModel("Roof", b, Vec3(0, h / 2 + 0.4f, 0), Vec3(w + 1, 0.8f, d + 1), m.concrete);
-  BoxModel("Door", b, Vec3(0, -h / 2 + 3, d / 2 + 0.02f), Vec3(6, 6, 0.05f), m.yellow);
+void Coast(Placer& at, Lcg& rng, Vec3 p, float yaw, bool solid) {
+  int v = rng.Below(kVariants);
+  float k = rng.Next(), s = rng.Range(0.9f, 1.3f);
+  // Nothing stands in the sea.
+  if (at.ground && at.GroundAt(p) < at.ground->waterLevel() + 0.4f) return;
+  if (k < 0.45f) at.Put(Proto(Key("palm", v), [v] { return art::Palm(v); }), p, yaw, s, nullptr, Vec3(0, 2, 0),
+                        solid ? Vec3(0.5f, 4, 0.5f) : Vec3(0));
+  else if (k < 0.65f) at.Put(Proto(Key("broadleaf", v), [v] { return art::BroadleafTree(v); }), p, yaw, s, nullptr,
+                             Vec3(0, 1.5f, 0), solid ? Vec3(0.6f, 3, 0.6f) : Vec3(0));
+  else if (k < 0.85f) at.Put(Proto(Key("rock", v), [v] { return art::Rock(v, false); }), p, yaw, s * 2.5f, nullptr,
+                             Vec3(0, 0.4f, 0), solid ? Vec3(1, 0.8f, 1) : Vec3(0));
+  else at.Put(Proto(Key("bush", v), [v] { return art::Bush(v); }), p, yaw, s);
 }
 
-void Tank(GameObject* parent, const std::string& n, Vec3 p, float r) {
-  auto& m = Materials();
-  auto* t = CylinderModel(n, parent, p + Vec3(0, r, 0), r, 2 * r, m.white, false);
-  t->AddComponent<engine::BoxCollider>()->size = Vec3(2 * r * 0.9f, 2 * r, 2 * r * 0.9f);
+void Mountain(Placer& at, Lcg& rng, Vec3 p, float yaw, float dist, float side, Vec3 right) {
+  int v = rng.Below(kVariants);
+  bool solid = dist < kSolidWithin;
+  if (rng.Next() < 0.45f) {
+    solid = dist + 10 < kSolidWithin;  // boulders stand further out
+    float r = rng.Range(6, 16);
+    at.Put(Proto(Key("rock", v), [v] { return art::Rock(v, false); }), p + right * (side * 10.f), yaw, r, nullptr,
+           Vec3(0, 0.4f, 0), solid ? Vec3(1, 0.8f, 1) : Vec3(0));
+  } else {
+    at.Put(Proto(Key("conifer", v), [v] { return art::Conifer(v, false); }), p, yaw, rng.Range(0.9f, 1.5f), nullptr,
+           Vec3(0, 1.5f, 0), solid ? Vec3(0.6f, 3, 0.6f) : Vec3(0));
+  }
 }
 
-void Lamp(GameObject* parent, const std::string& n, Vec3 p) {
-  auto& m = Materials();
-  auto* l = Obj(n, parent, p);
-  BoxModel("Pole", l, Vec3(0, 4, 0), Vec3(0.2f, 8, 0.2f), m.metal);
-  BoxModel("Lamp", l, Vec3(0, 8.1f, 0), Vec3(0.8f, 0.3f, 0.5f), m.lightAmber);
+void Industrial(Placer& at, Lcg& rng, Vec3 p, float yaw, float side, Vec3 right, Vec3 lampAt) {
+  int v = rng.Below(kVariants);
+  float k = rng.Next();
+  if (k < 0.45f) {
+    const engine::Color walls[] = {{0.62f, 0.64f, 0.67f, 1}, {0.45f, 0.52f, 0.6f, 1}, {0.7f, 0.66f, 0.58f, 1}, {0.55f, 0.6f, 0.55f, 1}};
+    float w = rng.Range(20, 32), d = rng.Range(26, 42), h = rng.Range(8, 13);
+    at.Put(Proto(Key("warehouse", v), [v, &walls] { return art::Warehouse(26, 10, 34, walls[v]); }), p + right * (side * 12.f),
+           yaw, 1, nullptr, Vec3(0, 5, 0), Vec3(26, 10, 34))
+        ->SetLocalScale(Vec3(w / 26, h / 10, d / 34));
+  } else if (k < 0.65f) {
+    float r = rng.Range(3, 6);
+    at.Put(Proto("tank", [] { return art::StorageTank(4); }), p, yaw, r / 4, nullptr, Vec3(0, 4, 0), Vec3(7.5f, 8, 7.5f));
+  } else if (k < 0.75f) {
+    at.Put(Proto("crane", [] { return art::TowerCrane(32); }), p + right * (side * 15.f), rng.Range(0, 360), 1, nullptr,
+           Vec3(0, 16, 0), Vec3(2, 32, 2));
+  } else {
+    at.Put(Proto("lamp", [] { return art::StreetLamp(); }), lampAt, yaw + 90, 1, PropLooks().lit, Vec3(0, 4, 0),
+           Vec3(0.3f, 8, 0.3f));
+  }
 }
 
 }  // namespace
@@ -132,9 +265,9 @@ Scenery SceneryOfTheme(const std::string& name) {
 }
 
 void BuildScenery(GameObject* parent, const std::vector<const Route*>& routes, Scenery s, int busyness, uint32_t seed,
-                  const std::vector<const Route*>& avoid) {
+                  const std::vector<const Route*>& avoid, const Terrain* ground) {
   const auto& keepClear = avoid.empty() ? routes : avoid;
-  auto* group = Obj("Scenery", parent);
+  Placer at{Obj("Scenery", parent), ground};
   Lcg rng{seed * 2654435761u + 17};
   float total = 0;
   for (auto* r : routes) total += r->length();
@@ -142,56 +275,34 @@ void BuildScenery(GameObject* parent, const std::vector<const Route*>& routes, S
   // Solid props (buildings, rocks) keep well clear of the road; soft ones may stand nearer.
   const bool solidKind = s == Scenery::City || s == Scenery::Industrial || s == Scenery::Mountain;
   const float nearest = solidKind ? 28.f : 16.f;
-  int placed = 0;
-  for (int i = 0; i < count * 3 && placed < count; ++i) {
+  for (int i = 0, made = 0; i < count * 3 && made < count; ++i) {
     const Route* r = routes[size_t(rng.Next() * float(routes.size())) % routes.size()];
     if (r->points.size() < 2) continue;
-    float at = rng.Range(0, r->length());
-    Vec3 h = r->HeadingAt(at);
+    float along = rng.Range(0, r->length());
+    Vec3 h = r->HeadingAt(along);
     Vec3 right(h.z, 0, -h.x);
     float side = rng.Next() < 0.5f ? -1.f : 1.f;
     float dist = rng.Range(nearest, nearest + 70);
-    Vec3 p = r->PointAt(at) + right * (side * dist);
+    Vec3 p = r->PointAt(along) + right * (side * dist);
     p.y = 0;
     // Some kinds stand further out than p (fields, barns, rocks, warehouses): keep all of them clear.
     bool blocked = false;
     for (float extra : {0.f, 10.f, 12.f, 15.f, 20.f, 30.f})
       blocked = blocked || DistanceToRoads(p + right * (side * extra), keepClear) < nearest;
     if (blocked) continue;
-    std::string n = "Prop" + std::to_string(++placed);
+    ++made;
     float yaw = YawOf(h);
+    bool solid = dist < kSolidWithin;
+    Vec3 lampAt = r->PointAt(along) + right * (side * 9.f);
     switch (s) {
-      case Scenery::Forest:
-        Tree(group, n, p, rng.Range(0.8f, 1.5f));
-        break;
-      case Scenery::Snow:
-        Pine(group, n, p, rng.Range(0.8f, 1.4f), true);
-        break;
-      case Scenery::Desert:
-        if (rng.Next() < 0.6f) Cactus(group, n, p, rng.Range(0.7f, 1.3f));
-        else Rock(group, n, p, rng.Range(1.5f, 5), false);
-        break;
-      case Scenery::City:
-        if (rng.Next() < 0.75f) Building(group, n, p, rng, yaw);
-        else Lamp(group, n, r->PointAt(at) + right * (side * 9.f));
-        break;
-      case Scenery::Farm:
-        if (rng.Next() < 0.5f) Field(group, n, p + right * (side * 20.f), rng);
-        else if (rng.Next() < 0.3f) Barn(group, n, p + right * (side * 15.f), yaw);
-        else Tree(group, n, p, rng.Range(0.8f, 1.3f));
-        break;
-      case Scenery::Coast:
-        if (side > 0) BoxModel(n, group, p + Vec3(0, 0.02f, 0) + right * 30.f, Vec3(60, 0.04f, 60), Materials().water);
-        else Tree(group, n, p, rng.Range(0.9f, 1.4f));
-        break;
-      case Scenery::Mountain:
-        if (rng.Next() < 0.5f) Rock(group, n, p + right * (side * 10.f), rng.Range(8, 25), true);
-        else Pine(group, n, p, rng.Range(0.9f, 1.5f), false);
-        break;
-      case Scenery::Industrial:
-        if (rng.Next() < 0.6f) Warehouse(group, n, p + right * (side * 12.f), rng, yaw);
-        else Tank(group, n, p, rng.Range(3, 6));
-        break;
+      case Scenery::Forest: Forest(at, rng, p, rng.Range(0, 360), solid); break;
+      case Scenery::Snow: Snow(at, rng, p, rng.Range(0, 360), solid); break;
+      case Scenery::Desert: Desert(at, rng, p, yaw, solid, side, right); break;
+      case Scenery::City: City(at, rng, p, yaw, lampAt); break;
+      case Scenery::Farm: Farm(at, rng, p, yaw, solid, side, right, h); break;
+      case Scenery::Coast: Coast(at, rng, p, rng.Range(0, 360), solid); break;
+      case Scenery::Mountain: Mountain(at, rng, p, yaw, dist, side, right); break;
+      case Scenery::Industrial: Industrial(at, rng, p, yaw, side, right, lampAt); break;
     }
   }
 }
@@ -213,12 +324,12 @@ Themes BuildThemes(int played) {
     for (size_t i = 0; i < routes.size(); ++i)
       if (auto plan = PlanTraffic(*(levels.begin() + i), routes[i]); plan.active) rings.push_back(plan.ring);
     for (auto& r : rings) all.push_back(&r);
-    // Each level's own stretch, kept clear of every road of the theme's levels.
+    // Each level's own stretch, kept clear of every road of the theme's levels, on the played map's land.
     for (size_t i = 0; i < routes.size(); ++i) {
       const int level = *(levels.begin() + i);
       auto* part = Obj("AroundLevel" + std::to_string(level), theme);
       std::vector<const Route*> one{&routes[i]};
-      BuildScenery(part, one, s, Level(level).busyness, 300u + level, all);
+      BuildScenery(part, one, s, Level(level).busyness, 300u + level, all, Terrain::OfMap(1));
     }
     theme->SetActive(false);
     return theme;

@@ -36,6 +36,43 @@ int VehicleCount(int level) {
   return std::min(20 + (level - 7), 24);
 }
 
+// The lamp a junction drives (its material swapped between red and green) is the lit lens of a signal
+// head: it moves to the head's red place or its green place by that material, so one lamp of the head
+// is lit at a time, in its colour's place; the other places show dark glass.
+class SignalLens : public engine::Component {
+ public:
+  engine::MaterialPtr green;
+  Vec3 redAt{0}, greenAt{0};
+  void LateUpdate() override {
+    auto* r = GetComponent<engine::MeshRenderer>();
+    Vec3 want = r && r->material == green ? greenAt : redAt;
+    if (gameObject()->localPosition() != want) gameObject()->SetLocalPosition(want);
+  }
+};
+
+// A signal head at pos (parent-local, facing yaw): housing, visors, three dark lenses, and the lit
+// lens the junction drives, returned.
+GameObject* SignalHead(GameObject* parent, const std::string& name, Vec3 pos, float yaw, engine::MaterialPtr green) {
+  auto& m = Materials();
+  static const engine::MaterialPtr dark[3] = {engine::MakeMaterial("LensRed", {0.25f, 0.04f, 0.04f, 1}),
+                                              engine::MakeMaterial("LensAmber", {0.28f, 0.18f, 0.03f, 1}),
+                                              engine::MakeMaterial("LensGreen", {0.03f, 0.2f, 0.08f, 1})};
+  auto* head = Obj(name, parent, pos, Vec3(0, yaw, 0));
+  BoxModel("Housing", head, Vec3(0, 0, 0), Vec3(0.55f, 1.7f, 0.35f), m.black);
+  BoxModel("Backboard", head, Vec3(0, 0, -0.2f), Vec3(0.85f, 1.95f, 0.04f), m.black);
+  for (int i = 0; i < 3; ++i) {
+    float y = 0.55f - 0.55f * float(i);
+    BoxModel("Dark" + std::to_string(i + 1), head, Vec3(0, y, 0.18f), Vec3(0.34f, 0.34f, 0.02f), dark[i]);
+    BoxModel("Visor" + std::to_string(i + 1), head, Vec3(0, y + 0.2f, 0.3f), Vec3(0.42f, 0.04f, 0.25f), m.black);
+  }
+  auto* lens = BoxModel("Lit", head, Vec3(0, 0.55f, 0.2f), Vec3(0.36f, 0.36f, 0.03f), m.lightRed);
+  auto* sl = lens->AddComponent<SignalLens>();
+  sl->green = std::move(green);
+  sl->redAt = Vec3(0, 0.55f, 0.2f);
+  sl->greenAt = Vec3(0, -0.55f, 0.2f);
+  return lens;
+}
+
 game::TrafficSignalJunction* Junction(GameObject* parent, const std::string& name, Vec3 centre, Vec3 d, Vec3 n) {
   auto& m = Materials();
   auto* obj = Obj(name, parent, centre);
@@ -45,21 +82,31 @@ game::TrafficSignalJunction* Junction(GameObject* parent, const std::string& nam
   green->emission = {0.05f, 0.9f, 0.2f, 1};
   j->greenSignalMat = green;
   j->signalTimeDelay = kSignalDelay;
-  // Group k's pole stands on the right of its approach, before the crossing.
+  // Group k's signals face its approach: a head on the pole at the right before the crossing, one
+  // over the lane on the pole's arm, and one across the crossing on the left.
   const Vec3 approach[4] = {d, n, -d, -n};  // travel direction of the approach
   std::vector<GameObject*>* groups[4] = {&j->signal1_PoleLights, &j->signal2_PoleLights, &j->signal3_PoleLights,
                                          &j->signal4_PoleLights};
   for (int k = 0; k < 4; ++k) {
     Vec3 dir = approach[k];
     Vec3 at = -dir * 9.0f + RightOf(dir) * 7.5f;
-    auto* pole = Obj("Pole" + std::to_string(k + 1), obj, at, Vec3(0, YawOf(-dir), 0));
-    BoxModel("Post", pole, Vec3(0, 2.5f, 0), Vec3(0.25f, 5, 0.25f), m.metal);
-    BoxModel("Housing", pole, Vec3(0, 4.6f, 0.1f), Vec3(0.6f, 1.9f, 0.35f), m.black);
-    for (int i = 0; i < 3; ++i)
-      groups[k]->push_back(BoxModel("Lamp" + std::to_string(i + 1), pole, Vec3(0, 5.2f - 0.6f * float(i), 0.3f),
-                                    Vec3(0.4f, 0.4f, 0.05f), m.lightRed));
-    // The amber lamp is for looks: the cycle has no amber phase.
-    BoxModel("AmberLamp", pole, Vec3(0, 3.5f, 0.3f), Vec3(0.3f, 0.2f, 0.05f), m.lightAmber);
+    float yaw = YawOf(-dir);
+    auto* pole = Obj("Pole" + std::to_string(k + 1), obj, at, Vec3(0, yaw, 0));
+    BoxModel("Post", pole, Vec3(0, 3.2f, 0), Vec3(0.22f, 6.4f, 0.22f), m.metal);
+    // The arm reaches left over the lane (the pole's local +x faces the traffic's left).
+    BoxModel("Arm", pole, Vec3(2.6f, 6.2f, 0), Vec3(5.2f, 0.16f, 0.16f), m.metal);
+    groups[k]->push_back(SignalHead(pole, "Head1", Vec3(0, 4.4f, 0.15f), 0, green));
+    groups[k]->push_back(SignalHead(pole, "Head2", Vec3(4.4f, 5.2f, 0.15f), 0, green));
+    Vec3 far = dir * 9.0f - RightOf(dir) * 7.5f;
+    auto* farPole = Obj("FarPole" + std::to_string(k + 1), obj, far, Vec3(0, yaw, 0));
+    BoxModel("Post", farPole, Vec3(0, 1.9f, 0), Vec3(0.2f, 3.8f, 0.2f), m.metal);
+    groups[k]->push_back(SignalHead(farPole, "Head3", Vec3(0, 3.2f, 0.15f), 0, green));
+    // A zebra crossing before the junction and the stop line at its head.
+    auto* marks = Obj("Crossing" + std::to_string(k + 1), obj, -dir * 12.5f, Vec3(0, YawOf(dir), 0));
+    for (int i = 0; i < 7; ++i)
+      BoxModel("Stripe" + std::to_string(i + 1), marks, Vec3(-5.1f + 1.7f * float(i), 0.036f, 0), Vec3(0.8f, 0.01f, 3.2f),
+               m.white);
+    BoxModel("StopLine", marks, Vec3(3.0f, 0.036f, -2.4f), Vec3(6.0f, 0.01f, 0.4f), m.white);
   }
   return j;
 }

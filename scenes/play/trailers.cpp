@@ -11,6 +11,7 @@
 #include "scenes/art/trailer_model.h"
 #include "scenes/levels/level_data.h"
 #include "scenes/play/build_helpers.h"
+#include "scenes/play/ground_shadow.h"
 #include "scenes/play/play_parts.h"
 
 namespace scenes::play {
@@ -203,6 +204,7 @@ GameObject* BuildTrailer(engine::Engine& e, int level) {
     return o;
   };
   part("Model", body, Vec3(0), model.body);
+  GroundShadow::Add(body, 2.8f, kDeckLength + 0.6f, Vec3(0, 0, kDeckMid), 0, 3.5f);
   auto* wheelModels = Obj("WheelModels", body);
   auto* wheels = Obj("TrailerWheels", body);
   auto* follow = body->AddComponent<WheelFollower>();

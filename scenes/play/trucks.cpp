@@ -13,6 +13,7 @@
 #include "kit/vehicle_lamps.h"
 #include "kit/vehicle_wheel.h"
 #include "scenes/play/build_helpers.h"
+#include "scenes/play/ground_shadow.h"
 #include "scenes/play/play_parts.h"
 
 namespace scenes::play {
@@ -158,8 +159,11 @@ GameObject* BuildTruck(engine::Engine& e, int index) {
   dc->brakeResponse = 0.5f;
   dc->maxReverseSpeed = 12;
   dc->fuelTankCapacity = 62;
-  dc->fuelTank = 48;  // trucks leave the depot with about three quarters of a tank
-  dc->fuelConsumptionRate = 0.12f;
+  // At cruising revs (about 1900) a full tank lasts some 330 s of driving, about 3 km: enough for the
+  // longest stretch between two pumps, while the depot's two thirds of a tank runs dry on a long level
+  // whose pumps are skipped (a dry tank stops the truck until it is filled where it stands).
+  dc->fuelTank = 40;
+  dc->fuelConsumptionRate = 1.0f;
   dc->crashClips = {"crash_1", "crash_2"};
   dc->minimumCollisionForce = 4;
   // Road, terrain, the truck's own trailer and its cargo never count as crashes.
@@ -180,6 +184,7 @@ GameObject* BuildTruck(engine::Engine& e, int index) {
   std::vector<GameObject*> wheelModels;
   auto* exterior = BuildTruckExterior(root, index, &wheelModels);
   const art::TruckMeshes& model = MeshesOf(index);
+  GroundShadow::Add(root, 2.7f, 8.4f + model.noseSize.z, Vec3(0, 0, 0.1f + model.noseSize.z / 2), 1.25f, 3.2f);
   if (model.noseSize.z > 0) {  // the bonnet stops the truck too
     auto* nose = Obj("NoseCollider", root, model.noseCentre);
     nose->layer = kLayerTruck;

@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/ui.h"
+#include "frontend/controls_page.h"
 #include "frontend/desktop_input.h"
 #include "frontend/letterbox.h"
 #include "frontend/pointer_router.h"
@@ -167,6 +168,17 @@ TEST_F(InputTest, EscapeClosesTheTopmostPageFirst) {
   page("Gift", false);
   Tap(SDLK_ESCAPE);
   EXPECT_TRUE(e.input().GetKeyDown(Key::Back));
+}
+
+// The F1 page says "Escape cancels": Escape closes it, and the menu behind (whose back key would open
+// the exit prompt) hears nothing.
+TEST_F(InputTest, EscapeClosesTheControlsPage) {
+  frontend::ControlsPage::Toggle(e, bindings, input, "/nonexistent/controls.json");
+  ASSERT_NE(e.FindObject(frontend::ControlsPage::kObjectName), nullptr);
+  Tap(SDLK_ESCAPE);
+  EXPECT_FALSE(e.input().GetKeyDown(Key::Back));
+  e.Frame(1.0 / 60);
+  EXPECT_EQ(e.FindObject(frontend::ControlsPage::kObjectName), nullptr);
 }
 
 // Fingers on a touch screen: one holds the throttle pedal while another turns the wheel, a third taps

@@ -3,6 +3,7 @@
 // TRUCK_ALL_LEVELS=1 drives all 15 with both trucks through the truckgame binary.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -11,6 +12,7 @@
 #include "app/frame_driver.h"
 #include "app/options.h"
 #include "play_fixture.h"
+#include "scenes/levels/level_data.h"
 #include "scenes/play/play_parts.h"
 
 namespace {
@@ -93,6 +95,105 @@ TEST(AutopilotAllLevels, EveryLevelWithTheDefaultAndTheSlowestTruck) {
       EXPECT_NE(line.find("trailer coupled"), std::string::npos) << line;
       std::printf("%s", line.c_str());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Fuel use per metre as the autopilot drives level 1 (coupling, the pump, the finish; the engine's own
+// idling counted in), read off the drive controller frame by frame, with the truck's fill and tank.
+struct FuelUse {
+  double perMetre = 0;
+  float depot = 0, tank = 0;
+};
+
+FuelUse MeasureFuel() {
+  engine::Engine e;
+  game::GameEnums::ResetProcessState();
+  scenes::RegisterGameScenes(e);
+  app::Autopilot pilot(e, 1, 1);
+  e.SetInputHook([&] { pilot.Step(); });
+  FuelUse use;
+  double used = 0, metres = 0;
+  float lastFuel = -1;
+  engine::Vec3 lastAt(0);
+  for (int i = 0; i < 60 * 300 && !pilot.Done(); ++i) {
+    e.Frame(1.0 / 60);
+    auto* gm = game::GameManager::instance;
+    if (!gm || !gm->myTruckController) continue;
+    float fuel = gm->myTruckController->fuelTank;
+    if (lastFuel < 0) use.depot = fuel, use.tank = gm->myTruckController->fuelTankCapacity;
+    engine::Vec3 at = gm->myTruck->position();
+    if (lastFuel >= 0 && fuel < lastFuel) used += lastFuel - fuel;
+    if (lastFuel >= 0 && glm::length(at - lastAt) < 1) metres += glm::length(at - lastAt);
+    lastFuel = fuel;
+    lastAt = at;
+  }
+  e.SetInputHook(nullptr);
+  EXPECT_TRUE(pilot.result().levelComplete) << pilot.Summary();
+  use.perMetre = metres > 0 ? used / metres : 0;
+  return use;
+}
+
+// The fuel matters: the depot's fill runs dry before the finish of the long levels when their pumps are
+// passed by, while it reaches the first pump of every level (or the finish of a level without one)
+// and a full tank reaches the next pump or the finish, each with a fifth to spare.
+TEST(FuelRange, TheDepotFillRunsDryOnTheLongLevelsAndEveryPumpIsWithinReach) {
+  const FuelUse use = MeasureFuel();
+  const double perMetre = use.perMetre;
+  ASSERT_GT(perMetre, 0);
+  const float depot = use.depot, full = use.tank;
+  std::vector<int> runDry;
+  for (int level = 1; level <= scenes::kLevelCount; ++level) {
+    SCOPED_TRACE(level);
+    const auto& l = scenes::Level(level);
+    // Pumps and the finish as metres along the whole drive (the second map follows the first).
+    const float map1 = scenes::BuildRoute(l.map1, scenes::MapOrigin(1)).length();
+    const float map2 = l.map2.corners.empty() ? 0 : scenes::BuildRoute(l.map2, scenes::MapOrigin(2)).length();
+    std::vector<float> stops;
+    for (auto& z : l.map1.zones)
+      if (std::string(z.tag) == "PetrolPumptrigger") stops.push_back(z.at);
+    for (auto& z : l.map2.zones)
+      if (std::string(z.tag) == "PetrolPumptrigger") stops.push_back(map1 + z.at);
+    stops.push_back(map1 + map2);
+    float from = 0, tank = depot;
+    for (float at : stops) {
+      EXPECT_LT((at - from) * perMetre, 0.8 * tank) << "from " << from << " m to " << at << " m";
+      from = at;
+      tank = full;
+    }
+    if ((map1 + map2) * perMetre > depot * 1.05) runDry.push_back(level);
+  }
+  for (int level : {10, 12, 13, 14, 15})
+    EXPECT_NE(std::find(runDry.begin(), runDry.end(), level), runDry.end()) << "level " << level << " passed by its pumps";
+  std::printf("fuel: %.4f units a metre; the depot's fill runs dry on %zu levels\n", perMetre, runDry.size());
+}
+
+// The same on the road, level 15 driven to the end twice (a few minutes: with TRUCK_ALL_LEVELS): passing
+// the pumps by runs dry on the road (and fills there, as the prompt insists); taking them never does.
+TEST(AutopilotFuel, PassingThePumpsByRunsDryOnALongLevelAndTakingThemDoesNot) {
+  if (!std::getenv("TRUCK_ALL_LEVELS")) GTEST_SKIP() << "set TRUCK_ALL_LEVELS=1 to drive level 15 twice";
+  for (bool skip : {false, true}) {
+    SCOPED_TRACE(skip ? "pumps passed by" : "pumps taken");
+    engine::Engine e;
+    game::GameEnums::ResetProcessState();
+    scenes::RegisterGameScenes(e);
+    engine::LogCapture log;
+    app::Autopilot pilot(e, 15, 1);
+    pilot.skipPumps = skip;
+    e.SetInputHook([&] { pilot.Step(); });
+    for (int i = 0; i < 60 * 1200 && !pilot.Done(); ++i) e.Frame(1.0 / 60);
+    e.SetInputHook(nullptr);
+    EXPECT_TRUE(pilot.result().levelComplete) << pilot.Summary();
+    if (skip) {
+      EXPECT_GE(pilot.dryStops(), 1);
+      EXPECT_TRUE(log.Contains("autopilot: refuel: pump passed by"));
+    } else {
+      EXPECT_EQ(pilot.dryStops(), 0);
+      EXPECT_EQ(log.Count("autopilot: refuel: yes at"), 2) << "both of the level's pumps";
+    }
+  }
 }
 
 }  // namespace

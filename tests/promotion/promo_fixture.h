@@ -76,6 +76,22 @@ class PromoTest : public ::testing::Test {
   void Run(double seconds) {
     for (int i = 0, n = int(seconds * 60 + 0.5); i < n; ++i) Frame();
   }
+  // Presses the one shown, interactable button bound to the handler (and argument), as a tap does;
+  // false when there is none or more than one.
+  bool PressButton(const std::string& handler, const std::string& arg = {}) {
+    engine::Button* found = nullptr;
+    int n = 0;
+    engine.ForEachObject([&](engine::GameObject* o) {
+      for (auto* b : o->GetComponents<engine::Button>())
+        if (b->handler == handler && b->argument == arg && b->isActiveAndEnabled() && b->interactable) {
+          found = b;
+          ++n;
+        }
+    });
+    if (n != 1) return false;
+    found->Press();
+    return true;
+  }
 
   game::AdManager& ad() { return *game::AdManager::instance; }
   game::AdController& ac() { return *game::AdController::instance; }

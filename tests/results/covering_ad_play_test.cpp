@@ -29,22 +29,7 @@ class CoveringAdTest : public promo_test::PromoTest {
     engine.ApplyPendingLoad();
     Frame();
   }
-  // Presses the one active, interactable button bound to the handler.
-  bool Press(const std::string& handler, const std::string& arg = {}) {
-    engine::Button* found = nullptr;
-    int n = 0;
-    engine.ForEachObject([&](engine::GameObject* o) {
-      if (!o->activeInHierarchy()) return;
-      for (auto* b : o->GetComponents<engine::Button>())
-        if (b->interactable && b->handler == handler && b->argument == arg) {
-          found = b;
-          ++n;
-        }
-    });
-    if (n != 1) return false;
-    found->Press();
-    return true;
-  }
+  bool Press(const std::string& handler, const std::string& arg = {}) { return PressButton(handler, arg); }
   platform::AdOverlay* Overlay() {
     auto* o = engine.FindObject("AdOverlay");
     return o ? o->GetComponent<platform::AdOverlay>() : nullptr;

@@ -31,13 +31,7 @@ class PromoElementsTest : public PromoTest {
     Run(1.2);  // the page's slide-in
   }
   void Press(const std::string& handler) {
-    std::vector<engine::Button*> found;
-    engine.ForEachObject([&](engine::GameObject* o) {
-      for (auto* b : o->GetComponents<engine::Button>())
-        if (b->handler == handler && b->isActiveAndEnabled() && b->interactable) found.push_back(b);
-    });
-    ASSERT_EQ(found.size(), 1u) << handler << " in " << engine.activeSceneName();
-    found[0]->Press();
+    ASSERT_TRUE(PressButton(handler)) << handler << " in " << engine.activeSceneName();
   }
   std::string TextAt(const std::string& path) {
     auto* o = engine.FindObject(path);

@@ -1,0 +1,271 @@
+#include "scenes/play/terrain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/physics.h"
+#include "engine/render.h"
+#include "scenes/art/shapes.h"
+#include "scenes/play/build_helpers.h"
+#include "scenes/play/scenery.h"
+
+namespace scenes::play {
+namespace {
+
+using engine::Color;
+
+// The roads run on flat ground this far from their centre line; the relief has risen fully here.
+constexpr float kFlat = 28, kRise = 95;
+constexpr float kTile = 120;  // metres a side
+constexpr int kTileCells = 10;
+
+float Hash(int x, int z, uint32_t seed) {
+  uint32_t h = uint32_t(x) * 374761393u + uint32_t(z) * 668265263u + seed * 2246822519u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return float((h ^ (h >> 16)) & 0xffffff) / float(0xffffff);
+}
+
+// Smooth value noise in -1..1 with features about `scale` metres across.
+float Noise(float x, float z, float scale, uint32_t seed) {
+  x /= scale;
+  z /= scale;
+  int ix = int(std::floor(x)), iz = int(std::floor(z));
+  float fx = x - float(ix), fz = z - float(iz);
+  fx = fx * fx * (3 - 2 * fx);
+  fz = fz * fz * (3 - 2 * fz);
+  float a = Hash(ix, iz, seed), b = Hash(ix + 1, iz, seed), c = Hash(ix, iz + 1, seed), d = Hash(ix + 1, iz + 1, seed);
+  return 2 * (a + (b - a) * fx + (c - a) * fz + (a - b - c + d) * fx * fz) - 1;
+}
+
+float Fbm(float x, float z, float scale, uint32_t seed) {
+  float sum = 0, amp = 1, norm = 0;
+  for (int o = 0; o < 4; ++o) {
+    sum += amp * Noise(x, z, scale, seed + uint32_t(o) * 7919u);
+    norm += amp;
+    amp *= 0.5f;
+    scale *= 0.5f;
+  }
+  return sum / norm;
+}
+
+float Smooth(float a, float b, float x) {
+  float t = std::clamp((x - a) / (b - a), 0.f, 1.f);
+  return t * t * (3 - 2 * t);
+}
+
+Color Mix(Color a, Color b, float t) {
+  t = std::clamp(t, 0.f, 1.f);
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
+}
+
+Color Scale(Color c, float k) { return {c.r * k, c.g * k, c.b * k, 1}; }
+
+void AddColliders(engine::GameObject* tile, const engine::Mesh& m) {
+  constexpr int kParts = 2;
+  const float part = kTile / kParts;
+  std::vector<std::shared_ptr<engine::Mesh>> pieces(kParts * kParts);
+  std::vector<std::vector<int>> remap(pieces.size());
+  for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+    const uint32_t t[3] = {m.indices[i], m.indices[i + 1], m.indices[i + 2]};
+    const engine::Vec3 &a = m.vertices[t[0]], &b = m.vertices[t[1]], &c = m.vertices[t[2]];
+    if (std::max({a.y, b.y, c.y}) <= 0.3f) continue;
+    engine::Vec3 mid = (a + b + c) / 3.f;
+    int px = std::clamp(int((mid.x + kTile / 2) / part), 0, kParts - 1), pz = std::clamp(int((mid.z + kTile / 2) / part), 0, kParts - 1);
+    size_t k = size_t(pz * kParts + px);
+    if (!pieces[k]) {
+      pieces[k] = std::make_shared<engine::Mesh>();
+      remap[k].assign(m.vertices.size(), -1);
+    }
+    for (uint32_t v : t) {
+      int& r = remap[k][v];
+      if (r < 0) {
+        r = int(pieces[k]->vertices.size());
+        pieces[k]->vertices.push_back(m.vertices[v]);
+      }
+      pieces[k]->indices.push_back(uint32_t(r));
+    }
+  }
+  for (size_t k = 0; k < pieces.size(); ++k)
+    if (pieces[k]) {
+      auto* o = Obj("Solid" + std::to_string(k), tile);
+      o->layer = kLayerTerrain;
+      o->AddComponent<engine::MeshCollider>()->mesh = pieces[k];
+    }
+}
+
+}  // namespace
+
+namespace {
+std::unique_ptr<Terrain> g_maps[2];
+}
+const Terrain* Terrain::OfMap(int mapIndex) { return mapIndex >= 1 && mapIndex <= 2 ? g_maps[mapIndex - 1].get() : nullptr; }
+const Terrain& Terrain::SetMap(int mapIndex, std::unique_ptr<Terrain> t) {
+  auto& slot = g_maps[std::clamp(mapIndex, 1, 2) - 1];
+  slot = std::move(t);
+  return *slot;
+}
+
+Terrain::Terrain(const std::vector<const Route*>& roads, Scenery scenery, uint32_t seed, float margin)
+    : scenery_(scenery), seed_(seed) {
+  engine::Vec3 lo(1e9f), hi(-1e9f);
+  for (auto* r : roads)
+    for (auto& p : r->points) {
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+  if (lo.x > hi.x) lo = hi = engine::Vec3(0);
+  lo_ = lo - engine::Vec3(margin, 0, margin);
+  hi_ = hi + engine::Vec3(margin, 0, margin);
+  nx_ = int(std::ceil((hi_.x - lo_.x) / cell_)) + 1;
+  nz_ = int(std::ceil((hi_.z - lo_.z) / cell_)) + 1;
+  // Distance to the roads: exact round each of the line's points, then two chamfer passes.
+  const float big = 1e9f;
+  distance_.assign(size_t(nx_) * size_t(nz_), big);
+  auto at = [&](int i, int j) -> float& { return distance_[size_t(j) * size_t(nx_) + size_t(i)]; };
+  for (auto* r : roads)
+    for (auto& p : r->points) {
+      int ci = int(std::lround((p.x - lo_.x) / cell_)), cj = int(std::lround((p.z - lo_.z) / cell_));
+      for (int j = cj - 2; j <= cj + 2; ++j)
+        for (int i = ci - 2; i <= ci + 2; ++i) {
+          if (i < 0 || j < 0 || i >= nx_ || j >= nz_) continue;
+          float d = std::hypot(lo_.x + cell_ * float(i) - p.x, lo_.z + cell_ * float(j) - p.z);
+          at(i, j) = std::min(at(i, j), d);
+        }
+    }
+  const float o = cell_, dg = cell_ * 1.41421356f;
+  for (int j = 0; j < nz_; ++j)
+    for (int i = 0; i < nx_; ++i) {
+      float& d = at(i, j);
+      if (i > 0) d = std::min(d, at(i - 1, j) + o);
+      if (j > 0) d = std::min(d, at(i, j - 1) + o);
+      if (i > 0 && j > 0) d = std::min(d, at(i - 1, j - 1) + dg);
+      if (i + 1 < nx_ && j > 0) d = std::min(d, at(i + 1, j - 1) + dg);
+    }
+  for (int j = nz_ - 1; j >= 0; --j)
+    for (int i = nx_ - 1; i >= 0; --i) {
+      float& d = at(i, j);
+      if (i + 1 < nx_) d = std::min(d, at(i + 1, j) + o);
+      if (j + 1 < nz_) d = std::min(d, at(i, j + 1) + o);
+      if (i + 1 < nx_ && j + 1 < nz_) d = std::min(d, at(i + 1, j + 1) + dg);
+      if (i > 0 && j + 1 < nz_) d = std::min(d, at(i - 1, j + 1) + dg);
+    }
+  if (scenery_ == Scenery::Coast) water_ = -1.2f;
+  if (scenery_ == Scenery::Snow) water_ = -0.8f;  // frozen lakes
+}
+
+float Terrain::Sample(const std::vector<float>& grid, float x, float z) const {
+  float fx = std::clamp((x - lo_.x) / cell_, 0.f, float(nx_ - 1)), fz = std::clamp((z - lo_.z) / cell_, 0.f, float(nz_ - 1));
+  int i = std::min(int(fx), nx_ - 2), j = std::min(int(fz), nz_ - 2);
+  if (nx_ < 2 || nz_ < 2) return grid.empty() ? 0 : grid[0];
+  float tx = fx - float(i), tz = fz - float(j);
+  auto g = [&](int a, int b) { return grid[size_t(b) * size_t(nx_) + size_t(a)]; };
+  return (g(i, j) * (1 - tx) + g(i + 1, j) * tx) * (1 - tz) + (g(i, j + 1) * (1 - tx) + g(i + 1, j + 1) * tx) * tz;
+}
+
+float Terrain::DistanceToRoad(float x, float z) const { return Sample(distance_, x, z); }
+
+float Terrain::Relief(float x, float z) const {
+  const uint32_t s = seed_;
+  switch (scenery_) {
+    case Scenery::Forest: return 28 * std::pow(Fbm(x, z, 300, s) * 0.5f + 0.5f, 1.4f) - 1.5f;
+    case Scenery::Farm: return 9 * (Fbm(x, z, 380, s) * 0.5f + 0.5f) - 0.5f;
+    case Scenery::Snow: {
+      float r = 1 - std::abs(Fbm(x, z, 340, s));
+      return 48 * r * r - 9;
+    }
+    case Scenery::Mountain: {
+      float r = 1 - std::abs(Fbm(x, z, 420, s));
+      return 80 * r * r * r;
+    }
+    case Scenery::Desert: {
+      // Dunes: ridges across the wind, bent and sized by a slower noise.
+      float bend = Fbm(x, z, 500, s + 3) * 4;
+      float ridge = 0.5f + 0.5f * std::sin(x * 0.03f + z * 0.012f + bend);
+      return 11 * ridge * ridge * (Fbm(x, z, 260, s) * 0.5f + 0.6f);
+    }
+    case Scenery::Coast: return 20 * Fbm(x, z, 420, s) - 3;
+    case Scenery::City:
+    case Scenery::Industrial: return 1.2f * Fbm(x, z, 200, s);
+  }
+  return 0;
+}
+
+float Terrain::Height(float x, float z) const {
+  if (x < lo_.x || z < lo_.z || x > hi_.x || z > hi_.z) return 0;
+  float d = DistanceToRoad(x, z);
+  if (d <= kFlat) return 0;
+  return Relief(x, z) * Smooth(kFlat, kRise, d);
+}
+
+void Terrain::Build(engine::GameObject* parent) const {
+  auto* root = Obj("Terrain", parent);
+  // Colours travel in the vertices; the ground's texture still gives them grain.
+  auto mat = engine::MakeMaterial("TerrainGround", {1, 1, 1, 1});
+  mat->mainTexture = GroundMaterial(scenery_)->mainTexture;
+  const uint32_t s = seed_;
+  const Scenery kind = scenery_;
+  const float water = water_;
+  auto colour = [s, kind, water](engine::Vec3 p, engine::Vec3 n) {
+    const Color grass{0.42f, 0.62f, 0.3f, 1}, dryGrass{0.62f, 0.62f, 0.34f, 1}, rock{0.5f, 0.47f, 0.44f, 1};
+    const Color snow{0.93f, 0.95f, 0.98f, 1}, sand{0.9f, 0.78f, 0.54f, 1}, concrete{0.56f, 0.57f, 0.53f, 1};
+    float slope = 1 - n.y, v = 0.97f + 0.06f * Hash(int(p.x * 0.25f), int(p.z * 0.25f), s + 11);
+    Color c = grass;
+    switch (kind) {
+      case Scenery::Forest: c = Mix(grass, dryGrass, Noise(p.x, p.z, 160, s + 5) * 0.3f + 0.25f); break;
+      case Scenery::Farm: c = Mix(grass, dryGrass, Noise(p.x, p.z, 160, s + 5) * 0.35f + 0.4f); break;
+      case Scenery::Snow: c = snow; break;
+      case Scenery::Mountain: c = Mix(Mix(grass, rock, p.y / 30), snow, (p.y - 45) / 10); break;
+      case Scenery::Desert: c = Mix(sand, Scale(sand, 0.9f), Noise(p.x, p.z, 150, s + 5) * 0.4f + 0.4f); break;
+      case Scenery::Coast: c = p.y < 1.5f ? sand : Mix(sand, grass, (p.y - 1.5f) / 2); break;
+      case Scenery::City:
+      case Scenery::Industrial: c = Mix(concrete, grass, Noise(p.x, p.z, 180, s + 5) * 0.15f + 0.12f); break;
+    }
+    if (slope > 0.3f) c = Mix(c, kind == Scenery::Desert ? Scale(sand, 0.8f) : rock, (slope - 0.3f) * 4);
+    if (p.y < water + 0.3f) c = Scale(kind == Scenery::Snow ? rock : sand, 0.7f);
+    return Scale(c, v);
+  };
+  const int tilesX = int(std::ceil((hi_.x - lo_.x) / kTile)), tilesZ = int(std::ceil((hi_.z - lo_.z) / kTile));
+  for (int tj = 0; tj < tilesZ; ++tj)
+    for (int ti = 0; ti < tilesX; ++ti) {
+      engine::Vec3 centre(lo_.x + kTile * (float(ti) + 0.5f), 0, lo_.z + kTile * (float(tj) + 0.5f));
+      // Flat tiles (all within the roads' flat band) need no more than two triangles.
+      bool flat = true;
+      for (int k = 0; k <= kTileCells && flat; ++k)
+        for (int l = 0; l <= kTileCells && flat; ++l)
+          flat = Height(centre.x - kTile / 2 + kTile * float(k) / kTileCells, centre.z - kTile / 2 + kTile * float(l) / kTileCells) == 0;
+      const int cells = flat ? 3 : kTileCells;
+      engine::Mesh mesh;
+      float top = 0;
+      // Each tile is an object at its centre, so the renderer merges and culls the land by area.
+      art::AddHeightfield(
+          mesh, engine::Mat4(1), cells, cells, kTile / float(cells),
+          [&](float x, float z) {
+            float h = Height(centre.x + x, centre.z + z);
+            top = std::max(top, h);
+            return h;
+          },
+          [&](engine::Vec3 p, engine::Vec3 n) { return colour(p + centre, n); });
+      auto* tile = Obj("Tile" + std::to_string(ti) + "_" + std::to_string(tj), root, centre);
+      tile->layer = kLayerTerrain;
+      auto m = art::Finish(std::move(mesh), "terrain_tile");
+      auto* r = tile->AddComponent<engine::MeshRenderer>();
+      r->mesh = m;
+      r->material = mat;
+      // Hills are solid. Colliders hold only the raised triangles, in pieces half a tile
+      // across, so their boxes hug the slopes: rays and bodies on the road beside them never walk
+      // their triangles (the flat ground's own collider carries the roads' surroundings).
+      if (top > 0.3f) AddColliders(tile, *m);
+    }
+  if (water_ > -1e8f) {
+    auto* w = Obj("Water", root, engine::Vec3((lo_.x + hi_.x) / 2, water_, (lo_.z + hi_.z) / 2));
+    auto* r = w->AddComponent<engine::MeshRenderer>();
+    r->mesh = engine::Mesh::Plane(hi_.x - lo_.x, hi_.z - lo_.z);
+    r->material = scenery_ == Scenery::Snow ? engine::MakeMaterial("Ice", {0.78f, 0.88f, 0.95f, 1})
+                                            : engine::MakeMaterial("Sea", {0.15f, 0.38f, 0.6f, 1});
+  }
+}
+
+}  // namespace scenes::play

@@ -1,0 +1,58 @@
+// Scenery beside a road: it stands on the land, keeps off the road, and what stands near the road is
+// solid (a truck that leaves the road hits trees, rocks, posts and buildings).
+#include "scenes/play/scenery.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+#include "engine/physics.h"
+#include "scenes/play/terrain.h"
+
+namespace {
+
+using scenes::Route;
+using scenes::Scenery;
+
+Route Straight() {
+  Route r;
+  for (int i = 0; i <= 150; ++i) {
+    r.points.push_back(engine::Vec3(0, 0, 10.f * float(i)));
+    r.distance.push_back(10.f * float(i));
+  }
+  return r;
+}
+
+TEST(Scenery, StandsOnTheLandClearOfTheRoadSolidNearIt) {
+  for (Scenery s : {Scenery::Forest, Scenery::Snow, Scenery::Desert, Scenery::City, Scenery::Farm, Scenery::Coast,
+                    Scenery::Mountain, Scenery::Industrial}) {
+    SCOPED_TRACE(int(s));
+    engine::Engine e;
+    Route road = Straight();
+    scenes::play::Terrain ground({&road}, s, 5);
+    auto* map = e.CreateObject("Map");
+    scenes::play::BuildScenery(map, {&road}, s, 6, 11, {}, &ground);
+    auto* group = map->Find("Scenery");
+    ASSERT_NE(group, nullptr);
+    int props = 0, near = 0, solidNear = 0;
+    for (auto* p : group->children()) {
+      engine::Vec3 at = p->position();
+      ++props;
+      EXPECT_GT(std::abs(at.x), 8.f) << p->name << " stands on the road";  // lamps stand on the verge
+      if (p->name.rfind("Field", 0) == 0) continue;  // fields lie on the land by their own heights
+      // On the ground, sunk into it by a twentieth of its size (boulders sit deep).
+      engine::Vec3 sc = p->localScale();
+      float h = ground.Height(at.x, at.z), sink = 0.05f * std::max({sc.x, sc.y, sc.z, 1.f});
+      EXPECT_LE(at.y, h + 0.01f) << p->name;
+      EXPECT_GE(at.y, h - sink - 0.01f) << p->name;
+      if (std::abs(at.x) < 30) {
+        ++near;
+        solidNear += p->GetComponent<engine::BoxCollider>() != nullptr;
+      }
+    }
+    EXPECT_GT(props, 50);
+    // Bushes, snowdrifts and fences may be driven through; most of what stands near the road may not.
+    if (near > 0) EXPECT_GE(float(solidNear), 0.5f * float(near)) << solidNear << " of " << near;
+  }
+}
+
+}  // namespace
