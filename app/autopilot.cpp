@@ -25,7 +25,6 @@
 #include "game/level/truck_collision_manager.h"
 #include "game/menus/level_selection.h"
 #include "game/promotion/ad_manager.h"
-#include "game/promotion/welcome_gift_page.h"
 #include "kit/drive_controller.h"
 #include "scenes/scenes.h"
 
@@ -156,10 +155,6 @@ void Autopilot::Step() {
     phaseAt_ = Now();
     return;
   }
-  // A first run's start-up opens the welcome gift, which would stay over the whole level: the player
-  // claims it on the way through the menu that going straight to the level stands for.
-  if (auto* gift = game::WelcomeGiftPage::instance; gift && gift->showing() && Press("WelcomeGiftPage.claimBtnClick", {}))
-    Event("claimed the welcome gift");
   if (scene != scenes::kPlaySceneName || !Gm() || !Gm()->myTruck) {
     if (Now() - phaseAt_ > 5) Fail("the play scene did not open");
     return;

@@ -212,16 +212,14 @@ TEST(Program, FpsReportPrintsEachLineOnceHeadlessAndInAWindow) {
   EXPECT_EQ(count(window.output, " frames, "), 1) << window.output;
 }
 
-// --autopilot --level N is how levels are looked at and shot: on a first run the start-up's welcome
-// gift must not stay over the level, and a run that ends at its screenshot has done what was asked.
-TEST(Program, AutopilotStraightToALevelClaimsTheGiftAndEndsAtItsScreenshot) {
-  const std::string level = "--autopilot --level 1 --store :memory: --offline --seed 1 ";
-  Result headless = RunGame("--headless " + level + "--max-seconds 1");
-  EXPECT_NE(headless.output.find("autopilot: claimed the welcome gift"), std::string::npos) << headless.output;
-
+// --autopilot --level N --screenshot is how a level is shot: a run that ends at its screenshot has
+// done what was asked, though the level is not driven to its end.
+TEST(Program, AnAutopilotRunEndsAtItsScreenshotWithoutFailing) {
   TRUCK_REQUIRE(std::getenv("DISPLAY"), testsupport::kDisplay);
   auto png = std::filesystem::temp_directory_path() / ("level_shot_" + std::to_string(::getpid()) + ".png");
-  Result shot = RunGame(level + "--window 320x180 --screenshot " + png.string() + " --at 1", "SDL_AUDIODRIVER=dummy");
+  Result shot = RunGame("--autopilot --level 1 --store :memory: --offline --seed 1 --window 320x180 --screenshot " +
+                            png.string() + " --at 1",
+                        "SDL_AUDIODRIVER=dummy");
   EXPECT_EQ(shot.status, 0) << shot.output;
   EXPECT_GT(std::filesystem::exists(png) ? std::filesystem::file_size(png) : 0, 0u) << shot.output;
   EXPECT_EQ(shot.output.find("error: "), std::string::npos) << shot.output;
