@@ -131,10 +131,11 @@ Stage& Stage::Key(engine::Key key) {
 
 Stage& Stage::Wait(double seconds) {
   if (!Ok()) return *this;
-  // While the game's time stands still (the pause page), frames count their real length.
-  const double until = engine_.time().realTime + seconds;
+  // While the game's time stands still (the pause page, an advertisement over the game), frames count
+  // their length on the wall clock.
+  const double until = engine_.time().wallTime + seconds;
   const double gameUntil = engine_.time().time + seconds;
-  while (engine_.time().time + 1e-9 < gameUntil && engine_.time().realTime + 1e-9 < until) Step();
+  while (engine_.time().time + 1e-9 < gameUntil && engine_.time().wallTime + 1e-9 < until) Step();
   return *this;
 }
 
@@ -145,9 +146,9 @@ Stage& Stage::Frames(int n) {
 
 Stage& Stage::Until(const std::function<bool()>& done, double seconds, const std::string& what) {
   if (!Ok()) return *this;
-  const double until = engine_.time().realTime + seconds;
+  const double until = engine_.time().wallTime + seconds;
   while (!done()) {
-    if (engine_.time().realTime >= until) {
+    if (engine_.time().wallTime >= until) {
       Fail(what + " did not come within " + std::to_string(int(seconds)) + " s");
       break;
     }
