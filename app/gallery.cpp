@@ -131,8 +131,8 @@ Stage& Stage::Key(engine::Key key) {
 
 Stage& Stage::Wait(double seconds) {
   if (!Ok()) return *this;
-  // While the game's time stands still (the pause page, an advertisement over the game), frames count
-  // their length on the wall clock.
+  // While the game's time stands still (the pause page, an advertisement over it), frames count
+  // their length on the wall clock, which goes on under a cover where realTime does not.
   const double until = engine_.time().wallTime + seconds;
   const double gameUntil = engine_.time().time + seconds;
   while (engine_.time().time + 1e-9 < gameUntil && engine_.time().wallTime + 1e-9 < until) Step();

@@ -13,7 +13,7 @@
 //                   advertisement opened the menu (1) rather than the 8 s fallback; budget_300ms.
 //   StartupOffline  wait_ms: spawn to "------OpenMenuScene", the start of the 8 s fallback wait (the
 //                   wait itself is excluded), with --offline.
-//   Journey         rss_mib (peak resident, the child's ru_maxrss) of --headless --autopilot --levels 15,
+//   Journey         rss_mib (peak resident, the child's ru_maxrss) of --headless --autopilot --levels 15 --seed 12345,
 //                   levels completed, speed_x = game seconds per wall second; budgets 150 MiB and 200x.
 //   AutopilotLevel/N  speed_x of --headless --autopilot --level N, the whole process.
 //   cpu_speed_x     (both) game seconds per second of the child's CPU time, steadier on a busy machine.
@@ -54,6 +54,9 @@ std::string Program() {
   const char* p = getenv("TRUCKGAME");
   return p ? p : TRUCKGAME_BIN;
 }
+// Runs that drive levels name their seed: without one the game seeds from the clock, and the seed picks
+// the traffic's models and so the journey's length and cost. 12345 was the game's own seed before.
+constexpr const char* kSeed = "12345";
 int BusiestLevel() {
   const char* p = getenv("BUSIEST_LEVEL");
   return p ? atoi(p) : 15;
@@ -252,7 +255,7 @@ void BM_StartupOffline(benchmark::State& state) {
 void BM_Journey(benchmark::State& state) {
   for (auto _ : state) {
     ScratchStore store(false);
-    auto r = Run({Program(), "--headless", "--offline", "--autopilot", "--levels", "15", "--log-time", "--store",
+    auto r = Run({Program(), "--headless", "--offline", "--autopilot", "--levels", "15", "--seed", kSeed, "--log-time", "--store",
                   store.path},
                  "", 600);
     state.SetIterationTime(r.wallSeconds);
@@ -278,7 +281,7 @@ void BM_AutopilotLevel(benchmark::State& state) {
   int level = int(state.range(0));
   for (auto _ : state) {
     ScratchStore store(false);
-    auto r = Run({Program(), "--headless", "--offline", "--autopilot", "--level", std::to_string(level), "--log-time",
+    auto r = Run({Program(), "--headless", "--offline", "--autopilot", "--level", std::to_string(level), "--seed", kSeed, "--log-time",
                   "--store", store.path},
                  "", 300);
     if (!Has(r, "autopilot: level")) {
@@ -345,7 +348,7 @@ void BM_Desktop(benchmark::State& state) {
     ScratchStore store(state.range(0) == 1);
     const std::vector<std::string> env = {"DISPLAY=" + display.name, "SDL_AUDIODRIVER=dummy"};
     auto r = Run({Program(), "--offline", "--fps-report", "--autopilot", "--level", std::to_string(BusiestLevel()),
-                  "--max-seconds", "20", "--store", store.path},
+                  "--max-seconds", "20", "--seed", kSeed, "--store", store.path},
                  "", 120, env);
     bool inLevel = Has(r, "autopilot: ") && !Has(r, "autopilot not available");
     if (!inLevel)  // a build without the autopilot: the start-up and menu scenes instead, marked so

@@ -24,6 +24,7 @@
 
 #include "engine/math.h"
 #include "engine/store.h"
+#include "frontend/procedural_pictures.h"
 #include "frontend/screenshot.h"
 
 namespace {
@@ -224,10 +225,11 @@ void BM_Level(benchmark::State& state) {
   const char* bin = getenv("TRUCKGAME");
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%g", EnvSeconds("LEVEL_SECONDS", 20));
-  // Every argument is ours (a number and a mkdtemp path): the shell sees nothing from outside.
+  // Every argument is ours (a number and a mkdtemp path): the shell sees nothing from outside. The seed
+  // is fixed so that every run meets the same traffic.
   const std::string cmd = std::string("SDL_AUDIODRIVER=dummy '") + (bin ? bin : TRUCKGAME_BIN) +
                           "' --offline --fps-report --autopilot --level " + std::to_string(state.range(0)) +
-                          " --max-seconds " + seconds + " --store '" + store + "' 2>/dev/null";
+                          " --max-seconds " + seconds + " --seed 12345 --store '" + store + "' 2>/dev/null";
   std::string summary, split;
   for (auto _ : state) {
     // A second try when the first brought no report (a window that could not open on a loaded machine).
@@ -265,9 +267,28 @@ void BM_Level(benchmark::State& state) {
   state.counters["budget_half_floor"] = g_floorFps > 0 && fps / g_floorFps >= 0.5;
 }
 
+// Every material texture the worlds use, drawn in code as the renderer first asks for it (no display
+// needed): the whole set must take less than 100 ms, as it is made while the first frame waits.
+void BM_MaterialTextures(benchmark::State& state) {
+  size_t bytes = 0;
+  auto start = Clock::now();
+  for (auto _ : state)
+    for (const std::string& name : frontend::ProceduralPictures::MaterialNames()) {
+      frontend::PixelImage img = frontend::ProceduralPictures::Texture(name);
+      bytes += img.rgba.size();
+      benchmark::DoNotOptimize(img.rgba.data());
+    }
+  double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count() / double(state.iterations());
+  state.counters["textures"] = double(frontend::ProceduralPictures::MaterialNames().size());
+  state.counters["set_ms"] = ms;
+  state.counters["budget_100ms"] = ms < 100;
+  benchmark::DoNotOptimize(bytes);
+}
+
 }  // namespace
 
 // One long run each: the floor first, so the levels have it to divide by.
+BENCHMARK(BM_MaterialTextures)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Floor)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Level)->DenseRange(13, 15)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 

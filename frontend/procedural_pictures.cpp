@@ -294,14 +294,16 @@ uint32_t Hash(int x, int y, uint32_t seed) {
   h = (h ^ (h >> 13)) * 1274126177u;
   return h ^ (h >> 16);
 }
-// Smooth value noise in 0..1 that tiles over `period` cells.
-float Noise(float x, float y, int period, uint32_t seed) {
+// Smooth value noise in 0..1 that tiles over `px` cells across and `py` down (stretched noise for
+// brushed or streaked surfaces has few cells one way and many the other).
+float Noise(float x, float y, int px, int py, uint32_t seed) {
   int xi = int(std::floor(x)), yi = int(std::floor(y));
   float fx = x - float(xi), fy = y - float(yi);
-  auto v = [&](int a, int b) { return float(Hash(((a % period) + period) % period, ((b % period) + period) % period, seed) & 0xffff) / 65535.f; };
+  auto v = [&](int a, int b) { return float(Hash(((a % px) + px) % px, ((b % py) + py) % py, seed) & 0xffff) / 65535.f; };
   float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
   return engine::Lerp(engine::Lerp(v(xi, yi), v(xi + 1, yi), sx), engine::Lerp(v(xi, yi + 1), v(xi + 1, yi + 1), sx), sy);
 }
+float Noise(float x, float y, int period, uint32_t seed) { return Noise(x, y, period, period, seed); }
 
 }  // namespace
 
@@ -358,6 +360,11 @@ PixelImage ProceduralPictures::Sprite(const std::string& n) {
   return c.img;
 }
 
+const std::vector<std::string>& ProceduralPictures::MaterialNames() {
+  static const std::vector<std::string> names = {"asphalt", "grass", "sand", "snow", "concrete", "rock", "metal"};
+  return names;
+}
+
 PixelImage ProceduralPictures::Texture(const std::string& name) {
   const int S = 128;
   PixelImage img;
@@ -373,6 +380,31 @@ PixelImage ProceduralPictures::Texture(const std::string& name) {
         // Asphalt's grain: a dark binder with light chips of aggregate (the road's lines are meshes).
         uint32_t chip = Hash(x, y, 7) & 255;
         v = 0.78f + 0.18f * n + (chip > 246 ? 0.5f : chip < 8 ? -0.2f : 0.f);
+      } else if (has("concrete")) {
+        // Cast slabs 4 m square: speckled, each a shade of its own, with dark joints between them.
+        int sx = x / 64, sy = y / 64;
+        float slab = float(Hash(sx, sy, 9) & 255) / 255.f;
+        uint32_t speck = Hash(x, y, 10) & 255;
+        v = 0.9f + 0.12f * n + 0.06f * slab + (speck > 240 ? 0.12f : speck < 10 ? -0.12f : 0.f);
+        if (x % 64 < 2 || y % 64 < 2) v = 0.62f;
+      } else if (has("metal")) {
+        // Brushed sheet: fine streaks along u, a faint seam every 2 m.
+        float streak = Noise(fx * 4, fy * 96, 4, 96, 11);
+        v = 0.9f + 0.16f * streak + 0.04f * n;
+        if (y % 32 == 0) v = 0.72f;
+        if (y % 32 == 1) v = 1.12f;
+      } else if (has("sand")) {
+        // Wind ripples bent by the noise, over a fine grain.
+        float ripple = std::sin(6.2831853f * (fy * 10 + n * 1.6f));
+        v = 0.94f + 0.07f * ripple + 0.06f * float(Hash(x, y, 12) & 255) / 255.f;
+      } else if (has("snow")) {
+        // Soft drifts with the odd glint of ice.
+        uint32_t glint = Hash(x, y, 13) & 255;
+        v = 0.92f + 0.1f * n + (glint > 250 ? 0.15f : 0.f);
+      } else if (has("rock")) {
+        // Blotchy stone with faint strata (soft enough for the grass the mountains' valleys wear).
+        float blotch = Noise(fx * 4, fy * 4, 4, 14);
+        v = 0.8f + 0.16f * n + 0.12f * blotch + 0.04f * std::sin(6.2831853f * (fy * 6 + n));
       } else if (has("road")) {
         // Grey asphalt with a dashed centre line along the texture's v axis and solid edge lines.
         v = 0.75f + 0.25f * n;
@@ -394,9 +426,8 @@ PixelImage ProceduralPictures::Texture(const std::string& name) {
         bool win = (x % 32) > 6 && (x % 32) < 26 && (y % 32) > 6 && (y % 32) < 22;
         v = win ? 0.45f + 0.3f * float(Hash(x / 32, y / 32, 5) & 1) : 1.f;
       } else {
-        // grass, sand, snow, dirt and anything unnamed: soft noise
-        float amount = has("snow") ? 0.12f : (has("sand") ? 0.25f : 0.45f);
-        v = 1 - amount + amount * n;
+        // grass, dirt and anything unnamed: soft noise
+        v = 0.55f + 0.45f * n;
       }
       uint8_t c = uint8_t(std::clamp(v * 0.5f, 0.f, 1.f) * 255);  // 0.5 = neutral, so the shader doubles it
       uint8_t* o = img.at(x, y);

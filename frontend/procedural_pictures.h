@@ -23,6 +23,8 @@ class ProceduralPictures {
   static PixelImage Sprite(const std::string& name);
   // A tiling material texture; unknown names get a soft noise so surfaces still read as surfaces.
   static PixelImage Texture(const std::string& name);
+  // The names of the material textures the worlds use, each drawn by a pattern of its own.
+  static const std::vector<std::string>& MaterialNames();
 };
 
 }  // namespace frontend

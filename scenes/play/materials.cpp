@@ -14,11 +14,15 @@ Palette MakePalette() {
     m.grass = MakeMaterial("Grass", {0.30f, 0.52f, 0.24f, 1});
     m.grass->mainTexture = "grass";
     m.snow = MakeMaterial("Snow", {0.90f, 0.93f, 0.97f, 1});
+    m.snow->mainTexture = "snow";
     m.sand = MakeMaterial("Sand", {0.86f, 0.74f, 0.50f, 1});
+    m.sand->mainTexture = "sand";
     m.concrete = MakeMaterial("Concrete", {0.55f, 0.55f, 0.56f, 1});
+    m.concrete->mainTexture = "concrete";
     m.farmland = MakeMaterial("Farmland", {0.55f, 0.45f, 0.25f, 1});
     m.water = MakeMaterial("Water", {0.15f, 0.35f, 0.60f, 0.9f});
     m.rock = MakeMaterial("Rock", {0.45f, 0.42f, 0.40f, 1});
+    m.rock->mainTexture = "rock";
     m.bark = MakeMaterial("Bark", {0.40f, 0.27f, 0.15f, 1});
     m.foliage = MakeMaterial("BackgroundTrees", {0.18f, 0.45f, 0.18f, 1});
     m.pine = MakeMaterial("Pine", {0.12f, 0.35f, 0.20f, 1});
@@ -29,6 +33,7 @@ Palette MakePalette() {
     m.roof = MakeMaterial("Roof", {0.45f, 0.18f, 0.15f, 1});
     m.brick = MakeMaterial("Brick", {0.60f, 0.30f, 0.22f, 1});
     m.metal = MakeMaterial("Metal", {0.60f, 0.62f, 0.65f, 1});
+    m.metal->mainTexture = "metal";
     m.red = MakeMaterial("Red", {0.80f, 0.12f, 0.10f, 1});
     m.white = MakeMaterial("White", {0.95f, 0.95f, 0.95f, 1});
     m.yellow = MakeMaterial("Yellow", {0.95f, 0.80f, 0.10f, 1});

@@ -70,7 +70,10 @@ struct Placer {
   // default). A collider box (prop-local centre and size, before scale) makes it solid.
   GameObject* Put(const art::PropMeshes& pm, Vec3 p, float yaw, float scale, MaterialPtr secondLook = nullptr,
                   Vec3 solidCentre = Vec3(0), Vec3 solidSize = Vec3(0)) {
-    p.y = GroundAt(p) - 0.05f * scale;
+    // On its footprint's lowest ground: a big boulder on a slope would float on its downhill side.
+    float r = 0.5f * scale, low = GroundAt(p);
+    for (Vec3 d : {Vec3(r, 0, 0), Vec3(-r, 0, 0), Vec3(0, 0, r), Vec3(0, 0, -r)}) low = std::min(low, GroundAt(p + d));
+    p.y = low - 0.05f * scale;
     auto* o = Obj("Prop" + std::to_string(++placed), group, p, Vec3(0, yaw, 0));
     o->SetLocalScale(Vec3(scale));
     if (pm.mesh) {

@@ -80,4 +80,22 @@ TEST(Gallery, SavesEachStateAndNamesTheOneThatFails) {
   fs::remove_all(dir);
 }
 
+// Under a full-screen advertisement the game's time and realTime stand still: the steps still end,
+// on the wall clock, instead of running frames for ever.
+TEST(Gallery, StepsEndUnderAnAdvertisementThatStopsTheGame) {
+  engine::Engine e;
+  e.RegisterScene("Still", 0, [](engine::Engine& en) { en.CreateObject("ground"); });
+  Stage stage(e);
+  stage.Scene("Still");
+  auto* cover = e.CreateObject("Cover");
+  e.AddCover(cover);
+  const double gameTime = e.time().time, wall = e.time().wallTime;
+  stage.Wait(0.5);
+  EXPECT_DOUBLE_EQ(e.time().time, gameTime);
+  EXPECT_NEAR(e.time().wallTime - wall, 0.5, 0.02);
+  EXPECT_FALSE(stage.failed());
+  stage.Until([] { return false; }, 1, "the advertisement's end");
+  EXPECT_EQ(stage.failure(), "the advertisement's end did not come within 1 s");
+}
+
 }  // namespace

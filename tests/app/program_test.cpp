@@ -283,3 +283,13 @@ TEST(Program, RealTimePacesHeadlessFramesToTheWallClock) {
 }
 
 }  // namespace
+
+// `--autopilot --level N` on a new progress opens the level with the first start's gift over the
+// road; the autopilot drove on under it, so a window showed the gift page over the whole level.
+TEST(Program, ALevelStartedOnANewProgressTakesTheGiftBeforeDriving) {
+  Result r = RunGame("--headless --offline --store :memory: --seed 1 --autopilot --level 1 --max-seconds 4",
+                     "timeout 120");
+  const auto gift = r.output.find("autopilot: welcome gift claimed");
+  ASSERT_NE(gift, std::string::npos) << r.output;
+  EXPECT_LT(gift, r.output.find("autopilot: start engine")) << r.output;
+}
