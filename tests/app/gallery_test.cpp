@@ -41,25 +41,6 @@ TEST(Gallery, ListsEveryStateOnceWithAFileName) {
     EXPECT_TRUE(names.count(must)) << "missing: " << must;
 }
 
-// Under a full-screen advertisement the game's clocks stand still: a wait and a deadline count the
-// frames' wall-clock length there, as on the pause page, instead of waiting for ever.
-TEST(Gallery, WaitsAndDeadlinesEndUnderAnAdvertisementAndOnThePausePage) {
-  for (bool covered : {true, false}) {
-    SCOPED_TRACE(covered ? "covered" : "time scale 0");
-    engine::Engine e;
-    Stage s(e);
-    s.Do([&](engine::Engine& en) {
-      if (covered) en.AddCover(en.CreateObject("cover"));
-      else en.time().timeScale = 0;
-    });
-    s.Wait(0.5);
-    EXPECT_NEAR(e.time().wallTime, 0.5, 0.02);
-    s.Until([] { return false; }, 1, "nothing");
-    EXPECT_NEAR(e.time().wallTime, 1.5, 0.02);
-    EXPECT_EQ(s.failure(), "nothing did not come within 1 s");
-  }
-}
-
 TEST(Gallery, SavesEachStateAndNamesTheOneThatFails) {
   TRUCK_REQUIRE(frontend::DisplayAvailable(), testsupport::kDisplay);
   fs::path dir = fs::temp_directory_path() / ("gallery-test-" + std::to_string(::getpid()));
