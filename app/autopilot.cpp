@@ -233,6 +233,12 @@ void Autopilot::Step() {
 bool Autopilot::HandlePages() {
   auto* gm = Gm();
   bool ready = Now() - lastPressAt_ > kReaction;
+  // A level started straight away on a new progress gets the first start's gift over the road; a
+  // player takes it before driving.
+  if (Press("WelcomeGiftPage.claimBtnClick")) {
+    Event("welcome gift claimed");
+    return true;
+  }
   if (Shown(gm->helpObj)) {
     if (ready && Press("GameManager.Help_ContinueBtnClicked")) Event("help closed");
     return true;

@@ -352,7 +352,11 @@ int Main(int argc, const char* const* argv) {
       if (recorder) recorder->Sample();
     };
     status = frontend::RunDesktop(engine, d);
-    if (driver) {
+    // A run that ends at its screenshot ended as asked: the driver stopping there has not failed.
+    const bool endedAtShot = !o.screenshotPath.empty() && status == 0;
+    if (driver && endedAtShot && !driver->Done()) {
+      engine::Log("The run ended at its screenshot; what drove it stopped there");
+    } else if (driver) {
       if (!driver->Done())
         driver->Stop(maxSeconds > 0 && engine.time().time >= maxSeconds - 1e-9 ? "the run reached --max-seconds"
                                                                              : "the window closed");

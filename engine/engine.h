@@ -216,6 +216,9 @@ class Engine {
   bool hooksSuspended() const { return suspendHooks_ > 0; }
   void NoteRootChanged(GameObject* o, GameObject* oldParent);
   uint64_t poseEpoch = 0;  // bumped by every pose change made by game code
+  // Bumped when the kept world pose of an object that carries a static collider is dropped (it or an
+  // ancestor moved): the physics step looks at its static colliders only then.
+  uint64_t staticPoseEpoch = 0;
   double fixedStepSeconds = 0;  // wall-clock seconds spent in fixed steps (profiling only)
   // Times every phase of the following frames into sink (nullptr: stop). The engine does not own it.
   void SetPhaseTimes(FramePhaseTimes* sink) { phaseTimes_ = sink; }

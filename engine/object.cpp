@@ -92,6 +92,7 @@ void GameObject::InvalidateWorld() {
   if (!worldValid_) return;
   worldValid_ = 0;
   ++worldVersion_;
+  if (staticCollider_) ++engine_->staticPoseEpoch;
   for (auto* c : children_) c->InvalidateWorld();
 }
 

@@ -153,6 +153,7 @@ class GameObject {
   void SetSceneInternal(SceneData* s) { scene_ = s; }
   void MarkDestroyedInternal();
   void SetPoseFromPhysicsInternal(Vec3 worldPos, Quat worldRot);
+  void MarkStaticColliderInternal() { staticCollider_ = true; }
   void RemoveChildInternal(GameObject* child);
 
  private:
@@ -189,6 +190,7 @@ class GameObject {
   bool destroyed_ = false;
   uint64_t poseVersion_ = 0;
   mutable uint8_t worldValid_ = 0;
+  bool staticCollider_ = false;  // carries (or carried) a static collider: see Engine::staticPoseEpoch
   uint64_t worldVersion_ = 0;
   mutable Quat worldRot_{1, 0, 0, 0};
   mutable Mat4 world_{1};

@@ -106,7 +106,7 @@ void ControlsPage::Build() {
         "Esc: pause / back   F11: full screen   F1: this page   Tab, Shift+Tab (arrows off the road): pick a "
         "button   Enter: press\n"
         "Gamepad: triggers drive, left stick steers, X engine, Y camera, d-pad picks a button (left / right in "
-        "play), A presses it",
+        "play), A presses it, B back",
         20);
   MakeButton(box, "ResetBtn", Vec2(-200, -kHalf + 75), Vec2(340, 80), "Reset defaults", engine::style::kNeutral)
       ->Bind("ControlsPage.ResetBtnClicked", [this] { ResetBtnClicked(); });

@@ -46,6 +46,9 @@ void PhysicsWorld::Impl::AttachCollider(Collider* c, Rigidbody* owner) {
     flags |= btCollisionObject::CF_STATIC_OBJECT;
     in->obj->setWorldTransform(ColliderWorld(c));
     in->stamp = ChainStamp(c->gameObject());
+    // Its pose kept from here on, so that a move drops it and bumps Engine::staticPoseEpoch.
+    c->gameObject()->MarkStaticColliderInternal();
+    in->seenWorld = c->gameObject()->worldPoseVersion();
   }
   in->obj->setCollisionFlags(flags);
   // A static collider sleeps: Bullet then leaves its box alone each step (we update it when game

@@ -72,6 +72,11 @@ void PhysicsWorld::Impl::SyncMoved() {
     world.updateSingleAabb(in->body.get());
     moverRays.dirty = true;
   }
+  // The static colliders (thousands with the scenery) only when one of their objects moved. A moved
+  // one has had its kept world pose dropped, which bumps the epoch: each was kept when it was last
+  // looked at, and a kept pose is dropped whenever the object or an ancestor moves.
+  if (owner->engine_.staticPoseEpoch == staticEpoch) return;
+  staticEpoch = owner->engine_.staticPoseEpoch;
   for (auto* c : colliders) {
     auto* in = c->internal_;
     if (!in || in->owner || !in->obj) continue;

@@ -39,6 +39,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   bool structureDirty = false;
   bool jointsDirty = false;
   uint64_t lastEpoch = ~0ull;
+  uint64_t staticEpoch = ~0ull;  // Engine::staticPoseEpoch when the static colliders were last looked at
   uint32_t nextId = 1;
   // The pairs touching after the last step, sorted by key. Each step gathers the next ones into
   // the spare lists beside them and swaps, so a steady step allocates nothing.

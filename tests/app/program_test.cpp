@@ -212,6 +212,20 @@ TEST(Program, FpsReportPrintsEachLineOnceHeadlessAndInAWindow) {
   EXPECT_EQ(count(window.output, " frames, "), 1) << window.output;
 }
 
+// --autopilot --level N --screenshot is how a level is shot: a run that ends at its screenshot has
+// done what was asked, though the level is not driven to its end.
+TEST(Program, AnAutopilotRunEndsAtItsScreenshotWithoutFailing) {
+  TRUCK_REQUIRE(std::getenv("DISPLAY"), testsupport::kDisplay);
+  auto png = std::filesystem::temp_directory_path() / ("level_shot_" + std::to_string(::getpid()) + ".png");
+  Result shot = RunGame("--autopilot --level 1 --store :memory: --offline --seed 1 --window 320x180 --screenshot " +
+                            png.string() + " --at 1",
+                        "SDL_AUDIODRIVER=dummy");
+  EXPECT_EQ(shot.status, 0) << shot.output;
+  EXPECT_GT(std::filesystem::exists(png) ? std::filesystem::file_size(png) : 0, 0u) << shot.output;
+  EXPECT_EQ(shot.output.find("error: "), std::string::npos) << shot.output;
+  std::filesystem::remove(png);
+}
+
 // The frames and game time at the end of a summary line: "... in 127 frames, 2.117 s of game time".
 std::string EndOfRun(const std::string& output) {
   size_t at = output.rfind(" in ");
@@ -283,3 +297,13 @@ TEST(Program, RealTimePacesHeadlessFramesToTheWallClock) {
 }
 
 }  // namespace
+
+// `--autopilot --level N` on a new progress opens the level with the first start's gift over the
+// road; the autopilot drove on under it, so a window showed the gift page over the whole level.
+TEST(Program, ALevelStartedOnANewProgressTakesTheGiftBeforeDriving) {
+  Result r = RunGame("--headless --offline --store :memory: --seed 1 --autopilot --level 1 --max-seconds 4",
+                     "timeout 120");
+  const auto gift = r.output.find("autopilot: welcome gift claimed");
+  ASSERT_NE(gift, std::string::npos) << r.output;
+  EXPECT_LT(gift, r.output.find("autopilot: start engine")) << r.output;
+}

@@ -382,6 +382,56 @@ TEST_F(PhysicsFixture, StaticColliderMovedByGameCodeIsFoundWhereItWent) {
   EXPECT_NEAR(hit.distance, 29.5f, 1e-3);
 }
 
+// The step looks at static colliders only after one of their objects moved: every way of moving one
+// (through an ancestor, a second move of an ancestor read in between, a turn, a new parent) counts.
+TEST_F(PhysicsFixture, StaticColliderMovedThroughItsHierarchyIsFoundWhereItWent) {
+  struct Case {
+    const char* name;
+    std::function<void(GameObject* root, GameObject* mid, GameObject* marker)> move;
+    Vec3 look;  // where a ray from the root's start finds the marker afterwards, 9.5 or 29.5 m away
+    float distance;
+  } cases[] = {
+      {"grandparent moved", [](GameObject* root, GameObject*, GameObject*) { root->SetPosition(root->position() + Vec3(0, 0, 20)); },
+       Vec3(0, 0, 1), 29.5f},
+      {"parent moved twice, read between",
+       [](GameObject*, GameObject* mid, GameObject*) {
+         mid->SetLocalPosition(Vec3(0, 0, 5));
+         (void)mid->position();
+         mid->SetLocalPosition(Vec3(0, 0, 20));
+       },
+       Vec3(0, 0, 1), 29.5f},
+      {"parent turned a quarter", [](GameObject*, GameObject* mid, GameObject*) { mid->SetLocalRotation(EulerDegrees(Vec3(0, 90, 0))); },
+       Vec3(1, 0, 0), 9.5f},
+      {"new parent",
+       [](GameObject* root, GameObject*, GameObject* marker) {
+         auto* far = root->engine().CreateObject("Far");
+         far->SetPosition(root->position() + Vec3(0, 0, 20));
+         marker->SetParent(far, false);
+       },
+       Vec3(0, 0, 1), 29.5f},
+  };
+  float x = 0;
+  for (auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    x += 40;
+    auto* root = e.CreateObject("Root");
+    root->SetPosition(Vec3(x, 1, 0));
+    auto* mid = e.CreateObject("Mid", root);
+    auto* marker = e.CreateObject("Marker", mid);
+    marker->SetLocalPosition(Vec3(0, 0, 10));
+    marker->AddComponent<BoxCollider>();
+    Run(10);  // steps with nothing moving
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vec3(x, 1, 0), Vec3(0, 0, 1), hit, 60));
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-3);
+    k.move(root, mid, marker);
+    Run(2);
+    ASSERT_TRUE(Physics::Raycast(Vec3(x, 1, 0), k.look, hit, 60));
+    EXPECT_EQ(hit.gameObject, marker);
+    EXPECT_NEAR(hit.distance, k.distance, 1e-3);
+  }
+}
+
 TEST_F(PhysicsFixture, EveryShapeIsHitWhereItsSurfaceIs) {
   struct Case {
     const char* name;

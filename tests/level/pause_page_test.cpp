@@ -76,8 +76,9 @@ TEST(PausePage, RestartGoesToTheLevelSelectionAndSettingsOpenOverThePage) {
   EXPECT_EQ(s.e.activeSceneName(), "0_LevelSelection");
 }
 
-// Leaving the pause page by either button drops the time stop the pause button left pending, at any
-// moment before and after it is due: the game never freezes on the page or opens the fail page stopped.
+// Leaving the pause page by any of its buttons drops the time stop the pause button left pending, at
+// any moment before and after it is due: the game never freezes on the page or opens the next scene
+// stopped.
 TEST(PausePage, LeavingThePageAnyMomentNeverLeavesTheGameStopped) {
   for (double at : {0.5, 1.783, 1.85, 1.9, 1.95, 2.05, 3.0}) {
     SCOPED_TRACE(at);
@@ -92,6 +93,15 @@ TEST(PausePage, LeavingThePageAnyMomentNeverLeavesTheGameStopped) {
       ASSERT_TRUE(s.Press("LevelFail.RetryBtnClicked"));
       s.Seconds(2.1);
       EXPECT_EQ(s.e.activeSceneName(), "0_LevelSelection") << "the fail page's retry loads";
+    }
+    {
+      PlayScene s(1);
+      ASSERT_TRUE(s.Press("GameManager.PausebtnClicked"));
+      s.Seconds(at);
+      ASSERT_TRUE(s.Press("PausePage.RestartBtnClicked"));
+      s.Seconds(0.5);
+      ASSERT_EQ(s.e.activeSceneName(), "0_LevelSelection");
+      EXPECT_EQ(s.e.time().timeScale, 1);
     }
     {
       PlayScene s(1);
