@@ -25,6 +25,7 @@
 #include "game/level/truck_collision_manager.h"
 #include "game/menus/level_selection.h"
 #include "game/promotion/ad_manager.h"
+#include "game/promotion/welcome_gift_page.h"
 #include "kit/drive_controller.h"
 #include "scenes/scenes.h"
 
@@ -234,8 +235,8 @@ bool Autopilot::HandlePages() {
   auto* gm = Gm();
   bool ready = Now() - lastPressAt_ > kReaction;
   // A level started straight away on a new progress gets the first start's gift over the road; a
-  // player takes it before driving.
-  if (Press("WelcomeGiftPage.claimBtnClick")) {
+  // player takes it before driving. Looked for only while the page shows: Press walks the scene.
+  if (auto* gift = game::WelcomeGiftPage::instance; gift && gift->showing() && Press("WelcomeGiftPage.claimBtnClick")) {
     Event("welcome gift claimed");
     return true;
   }

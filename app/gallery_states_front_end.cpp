@@ -4,8 +4,10 @@
 
 #include "engine/application.h"
 #include "engine/engine.h"
+#include "engine/pictures.h"
 #include "game/promotion/ad_manager.h"
 #include "game/promotion/callbacks_controller.h"
+#include "game/promotion/promo_image.h"
 #include "game/menus/level_selection.h"
 #include "scenes/scenes.h"
 
@@ -41,6 +43,38 @@ Stage& DrivenRun(Stage& s) {
 Stage& Replay(Stage& s, double seconds) {
   DrivenRun(s).Press("RunResultPanel.ReplayBtnClicked");
   return s.Until([&s] { return InScene(s.engine(), scenes::kPlaySceneName); }, 5, "the replay").Wait(seconds);
+}
+
+// The publisher's more-games pictures as if they had arrived from the network: three loud patterns,
+// so a tint over them would show.
+void MoreGamesArrived(engine::Engine& e) {
+  auto* ad = game::AdManager::instance;
+  if (!ad) return;
+  auto* pics = e.service<engine::Pictures>();
+  if (!pics) {
+    e.SetService(std::make_shared<engine::Pictures>());
+    pics = e.service<engine::Pictures>();
+  }
+  ad->MgImgList.clear();
+  ad->MgLinkToList.clear();
+  for (int n = 0; n < 3; ++n) {
+    auto img = std::make_shared<game::PromoImage>();
+    img->name = "gallery/moregames" + std::to_string(n);
+    img->width = img->height = 256;
+    img->rgba.resize(256 * 256 * 4);
+    for (int y = 0; y < 256; ++y)
+      for (int x = 0; x < 256; ++x) {
+        uint8_t* px = &img->rgba[size_t(y * 256 + x) * 4];
+        const bool check = (x / 32 + y / 32) % 2;
+        const uint8_t colours[3][2][3] = {{{250, 40, 40}, {250, 220, 0}}, {{30, 200, 70}, {255, 255, 255}},
+                                           {{40, 90, 250}, {250, 130, 0}}};
+        for (int c = 0; c < 3; ++c) px[c] = colours[n][check][c];
+        px[3] = 255;
+      }
+    pics->Set(img->name, engine::Picture{img->width, img->height, img->rgba.data(), img});
+    ad->MgImgList.push_back(img);
+    ad->MgLinkToList.push_back("https://example.com/game" + std::to_string(n));
+  }
 }
 
 // Opens the controls page once the window is up (the desktop draws it; headless there is none).
@@ -83,6 +117,12 @@ std::vector<State> FrontEndStates() {
       {"garage", [](Stage& s) { ToGarage(s); }},
       {"garage-locked-truck", [](Stage& s) { ToGarage(s).Press("CarSelectionHandler.NextBtnClicked").Wait(1); }},
       {"level-complete", [](Stage& s) { Results(s, scenes::kLevelComplete, 8); }},
+      {"level-complete-more-games", [](Stage& s) {
+         s.Menu().Do(MoreGamesArrived).Do([](engine::Engine& e) {
+           game::LevelSelection::levelToLoad = 1;
+           e.LoadScene(scenes::kLevelComplete);
+         }).Wait(8);
+       }},
       {"level-fail", [](Stage& s) { Results(s, scenes::kLevelFail, 1.5); }},
       {"level-complete-run", [](Stage& s) { DrivenRun(s); }},
       {"level-selection-records", [](Stage& s) {

@@ -1,6 +1,7 @@
 // The gallery's pictures of the play scene: the HUD before and after coupling, the views, mirrors,
-// minimap, cruise panel, rain, each stop zone's page, pre-fail, pause, an advertisement over play,
-// and the play screen at the window shapes and sizes the layout must hold at.
+// minimap, cruise panel, rain, each stop zone's page, pre-fail, pause, an advertisement over play and
+// the level going on after it, the fail page after a give-up and a wreck, and the play screen at the
+// window shapes and sizes the layout must hold at.
 #include "app/gallery.h"
 
 #include <string>
@@ -29,6 +30,11 @@ Stage& EnterZone(Stage& s, const char* tag) {
 // The countdown runs out: the pre-fail page with its offer of a video.
 Stage& TimeRunsOut(Stage& s) {
   return s.StartEngine().Do([](engine::Engine&) { game::LevelManager::instance->levelTime = 0.3f; }).Wait(1.5);
+}
+
+// The level-fail page the play scene opened, once it is up.
+Stage& FailPage(Stage& s) {
+  return s.Until([&s] { return s.engine().activeSceneName() == "0_LevelFail"; }, 3, "the level-fail page").Wait(1.5);
 }
 
 // Driving a little after the trailer is coupled, so the rig is under way.
@@ -72,9 +78,23 @@ std::vector<State> PlayStates() {
            if (auto* page = e.FindObject("Damage")) page->SetActive(true);
          }).Wait(0.5);
        }},
+      // The fail page names what happened: given up on the pause page (late in its 2 s wait before the
+      // time stops) or with the wrecked truck.
+      {"level-fail-given-up", [](Stage& s) {
+         FailPage(s.Play(1).StartEngine().Press("GameManager.PausebtnClicked").Wait(1.9).Press("PausePage.RetryBtnClicked"));
+       }},
+      {"level-fail-wrecked", [](Stage& s) {
+         FailPage(s.Play(1).StartEngine().Do([](engine::Engine& e) {
+           if (auto* page = e.FindObject("Damage")) page->SetActive(true);
+         }).Wait(0.5).Press("DamageController.CancelBtnClicked"));
+       }},
       {"play-pre-fail", [](Stage& s) { TimeRunsOut(s.Play(1)); }},
       {"play-ad-over-play", [](Stage& s) {
          TimeRunsOut(s.PlayFromMenu(1)).Press("PreLevelFail.WatchVideoToContinue").Wait(0.6);
+       }},
+      // The video watched to its end and closed: the level goes on with 60 s, the engine off.
+      {"play-continued-after-video", [](Stage& s) {
+         TimeRunsOut(s.PlayFromMenu(1)).Press("PreLevelFail.WatchVideoToContinue").Wait(15.2).Press("AdOverlay.Close").Wait(1);
        }},
       {"layout-play-16x10", [](Stage& s) { s.Window(1728, 1080).Play(1).StartEngine().Wait(1); }},
       {"layout-play-4x3", [](Stage& s) { s.Window(1440, 1080).Play(1).StartEngine().Wait(1); }},

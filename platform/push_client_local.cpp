@@ -105,10 +105,11 @@ class LocalPushClient : public PushClientBase {
     bg->size = {1200, 150};
     bg->color = {0.1f, 0.12f, 0.16f, 0.95f};
     auto* body = engine_.CreateObject("Body", panel)->AddComponent<engine::Text>();
-    body->size = {900, 120};
+    // The text keeps clear of the Open button (x 320..520) and the close button in the corner.
+    body->size = {860, 120};
     body->fontSize = 36;
     body->align = engine::TextAlign::Left;
-    body->gameObject()->SetLocalPosition({-120, 0, 0});
+    body->gameObject()->SetLocalPosition({-150, 0, 0});
     body->text = n.body;
     auto* open = engine_.CreateObject("OpenBtn", panel);
     open->SetLocalPosition({420, 0, 0});
@@ -122,7 +123,7 @@ class LocalPushClient : public PushClientBase {
     openLabel->text = "Open";
     openLabel->size = {200, 100};
     auto* close = engine_.CreateObject("CloseBtn", panel);
-    close->SetLocalPosition({560, 50, 0});
+    close->SetLocalPosition({560, 40, 0});  // inside the panel's corner
     auto* closeBtn = close->AddComponent<engine::Button>();
     closeBtn->size = {60, 60};
     closeBtn->Bind("PushBanner.Close", [this] { HideBanner(); });

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/ui_style.h"
 #include "game/level/game_manager.h"
 #include "kit/drive_controller.h"
 
@@ -32,7 +33,7 @@ void AutoAcceleration::Update() {
   const char* state = autoPilot ? "CRUISE ON" : "CRUISE OFF";
   if (stateText && stateText->text != state) stateText->text = state;
   if (autoPilot) {
-    if (img) img->color = {0, 1, 0, img->color.a};
+    if (img) img->color = {engine::style::kOn.r, engine::style::kOn.g, engine::style::kOn.b, img->color.a};
     if (carController->direction == 1) carController->throttleInput = 1;
   } else {
     if (img) img->color = {1, 1, 1, img->color.a};

@@ -1,6 +1,9 @@
 // The pause button's delayed time stop and the pause page's resume and give-up.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "game/core/sound_manager.h"
 #include "game/level/pause_page.h"
 #include "play_fixture.h"
@@ -82,26 +85,21 @@ TEST(PausePage, RestartGoesToTheLevelSelectionAndSettingsOpenOverThePage) {
 TEST(PausePage, LeavingThePageAnyMomentNeverLeavesTheGameStopped) {
   for (double at : {0.5, 1.783, 1.85, 1.9, 1.95, 2.05, 3.0}) {
     SCOPED_TRACE(at);
-    {
+    // The buttons that leave the play scene: give-up to the fail page, restart to the level selection.
+    for (auto [button, next] : {std::pair{"PausePage.RetryBtnClicked", "0_LevelFail"},
+                                std::pair{"PausePage.RestartBtnClicked", "0_LevelSelection"}}) {
+      SCOPED_TRACE(button);
       PlayScene s(1);
       ASSERT_TRUE(s.Press("GameManager.PausebtnClicked"));
       s.Seconds(at);
-      ASSERT_TRUE(s.Press("PausePage.RetryBtnClicked"));
+      ASSERT_TRUE(s.Press(button));
       s.Seconds(0.5);
-      ASSERT_EQ(s.e.activeSceneName(), "0_LevelFail");
+      ASSERT_EQ(s.e.activeSceneName(), next);
       EXPECT_EQ(s.e.time().timeScale, 1);
+      if (next != std::string("0_LevelFail")) continue;
       ASSERT_TRUE(s.Press("LevelFail.RetryBtnClicked"));
       s.Seconds(2.1);
       EXPECT_EQ(s.e.activeSceneName(), "0_LevelSelection") << "the fail page's retry loads";
-    }
-    {
-      PlayScene s(1);
-      ASSERT_TRUE(s.Press("GameManager.PausebtnClicked"));
-      s.Seconds(at);
-      ASSERT_TRUE(s.Press("PausePage.RestartBtnClicked"));
-      s.Seconds(0.5);
-      ASSERT_EQ(s.e.activeSceneName(), "0_LevelSelection");
-      EXPECT_EQ(s.e.time().timeScale, 1);
     }
     {
       PlayScene s(1);

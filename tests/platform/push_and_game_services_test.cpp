@@ -1,6 +1,7 @@
 // The desktop push delivery and game services, on a real store file kept across two "starts".
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 
 #include "engine/engine.h"
@@ -71,6 +72,23 @@ TEST(LocalPushClient, APendingNotificationShowsAtALaterStartAndOpensIntoTheHandl
     }
     ASSERT_NE(banner, nullptr);
     EXPECT_EQ(banner->Find("Panel/Body")->GetComponent<engine::Text>()->text, "Come back!");
+    {
+      // The text, the Open button and the close button each keep to their own part of the panel
+      // (boxes in the panel's space).
+      auto box = [&](const char* path, engine::Vec2 size) {
+        auto at = std::string(path) == "Panel" ? engine::Vec3(0) : banner->Find(path)->localPosition();
+        return std::array<float, 4>{at.x - size.x / 2, at.x + size.x / 2, at.y - size.y / 2, at.y + size.y / 2};
+      };
+      auto body = box("Panel/Body", banner->Find("Panel/Body")->GetComponent<engine::Text>()->size);
+      auto open = box("Panel/OpenBtn", banner->Find("Panel/OpenBtn")->GetComponent<engine::Button>()->size);
+      auto close = box("Panel/CloseBtn", banner->Find("Panel/CloseBtn")->GetComponent<engine::Button>()->size);
+      auto panel = box("Panel", banner->Find("Panel")->GetComponent<engine::Image>()->size);
+      EXPECT_LT(body[1], open[0]);
+      EXPECT_LT(open[1], close[0]);
+      EXPECT_GE(body[0], panel[0]);
+      EXPECT_LE(close[1], panel[1]);
+      EXPECT_LE(close[3], panel[3]);
+    }
     banner->Find("Panel/OpenBtn")->GetComponent<engine::Button>()->Press();
     Frames(e, 1);
     ASSERT_EQ(opened.size(), 1u);
