@@ -2,8 +2,9 @@
 
 namespace frontend {
 
-// Lighting is worked out per vertex: the meshes are flat-faced boxes and cylinders, where that is
-// exact for the sun's diffuse light, and software rendering pays for every instruction per pixel.
+// Lighting and fog are worked out per vertex: the meshes are flat-faced boxes and cylinders, where that
+// is exact for the sun's diffuse light, the fog changes slowly across a triangle, and software
+// rendering pays for every instruction per pixel (an exp() per pixel was a sixth of a busy frame).
 const char* const kMeshVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -22,7 +23,10 @@ uniform int uMode;          // 0 lit, 1 unlit, 2 emissive
 uniform vec3 uAmbient;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
+uniform int uFog;
+uniform float uFogDensity;
 out vec3 vView;
+out float vFog;
 out vec3 vNormal;
 out vec3 vObject;
 out vec4 vColor;
@@ -36,6 +40,7 @@ void main() {
   mat3 normalMat = uInstanced == 1 ? iNormal : mat3(uNormalMat);
   vec4 w = model * vec4(aPos, 1.0);
   vView = uEye - w.xyz;
+  vFog = uFog == 1 ? clamp(exp(-dot(vView, vView) * uFogDensity * uFogDensity), 0.0, 1.0) : 1.0;
   vObject = aObject;
   vec3 n = normalize(normalMat * aNormal);
   vec3 v = normalize(vView);
@@ -58,7 +63,7 @@ void main() {
 // Meshes carry no texture coordinates, so textures are projected along the surface's main axis in
 // object space, 8 m to a tile (a road 8 m wide gets its lines in place).
 const char* const kMeshFragmentShader = R"(#version 330 core
-in vec3 vView;
+in float vFog;
 in vec3 vNormal;
 in vec3 vObject;
 in vec4 vColor;
@@ -73,7 +78,6 @@ uniform sampler2D uTex;
 uniform vec3 uSunColor;
 uniform int uFog;
 uniform vec3 uFogColor;
-uniform float uFogDensity;
 out vec4 frag;
 void main() {
   vec4 base = uColor * vColor;
@@ -84,10 +88,7 @@ void main() {
   }
   vec3 c = base.rgb * vLight + uSunColor * vSpec + uEmission + vEmission;
   if (uMode == 2) c = max(c, base.rgb * 1.2);
-  if (uFog == 1) {
-    float f = clamp(exp(-dot(vView, vView) * uFogDensity * uFogDensity), 0.0, 1.0);
-    c = mix(uFogColor, c, f);
-  }
+  if (uFog == 1) c = mix(uFogColor, c, vFog);
   frag = vec4(c, base.a);
 }
 )";

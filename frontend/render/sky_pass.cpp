@@ -42,7 +42,8 @@ out vec4 frag;
 void main() {
   vec3 d = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
   float t = d.y;
-  vec3 c = t > 0.0 ? mix(uHorizon, uTop, pow(clamp(t, 0.0, 1.0), 0.6)) : mix(uHorizon, uGround, clamp(-t * 6.0, 0.0, 1.0));
+  // sqrt for the gradient's curve: a pow() costs software rendering a log and an exp per pixel.
+  vec3 c = t > 0.0 ? mix(uHorizon, uTop, sqrt(clamp(t, 0.0, 1.0))) : mix(uHorizon, uGround, clamp(-t * 6.0, 0.0, 1.0));
   float s = max(dot(d, -uSunDir), 0.0);
   // s^12 for the glow and about s^400 for the disc, by squaring.
   float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16, s64 = s32 * s32;

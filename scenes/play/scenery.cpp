@@ -7,6 +7,7 @@
 
 #include "scenes/art/props.h"
 #include "scenes/play/build_helpers.h"
+#include "scenes/play/ground_shadow.h"
 #include "scenes/play/play_parts.h"
 #include "scenes/play/terrain.h"
 #include "scenes/play/traffic_map.h"
@@ -59,10 +60,105 @@ const art::PropMeshes& Proto(const std::string& key, const std::function<art::Pr
   return it->second;
 }
 
+// What a prop's meshes span, prop-local (before scale).
+struct Span {
+  Vec3 lo{1e9f}, hi{-1e9f};
+};
+const Span& SpanOf(const art::PropMeshes& pm) {
+  static std::map<const engine::Mesh*, Span> cache;
+  auto it = cache.find(pm.mesh.get());
+  if (it != cache.end()) return it->second;
+  Span s;
+  for (auto* m : {pm.mesh.get(), pm.second.get()})
+    if (m)
+      for (const Vec3& v : m->vertices) {
+        s.lo = glm::min(s.lo, v);
+        s.hi = glm::max(s.hi, v);
+      }
+  return cache.emplace(pm.mesh.get(), s).first->second;
+}
+
+// The shade props cast on the land: a darker patch of the ground's own colour under each, leaning away
+// from the sun and feathered to the ground's colour at its rim, built into a few meshes per map area
+// with the land's look, so the renderer draws them in the land's own batches (software rendering
+// cannot afford a shadow map; a patch of shade is what reads as a shadow from the road).
+class Shades {
+ public:
+  explicit Shades(const Terrain* ground) : ground_(ground) {}
+
+  void Under(Vec3 at, float yaw, float scale, const Span& span) {
+    if (!ground_ || span.lo.x > span.hi.x) return;
+    Vec3 size = (span.hi - span.lo) * scale;
+    float width = std::min(size.x, size.z);
+    // Posts, lamps, cranes and fences cast lines, not patches: they go without.
+    if (width < 0.6f || size.y > 5 * std::max(size.x, size.z)) return;
+    static const Vec3 sun = SunDirection();
+    static const Vec3 away = glm::normalize(Vec3(sun.x, 0, sun.z));
+    engine::Quat turn = glm::angleAxis(glm::radians(yaw), Vec3(0, 1, 0));
+    Vec3 mid = (span.lo + span.hi) * 0.5f * scale;
+    Vec3 rx = turn * Vec3(size.x * 0.55f, 0, 0), rz = turn * Vec3(0, 0, size.z * 0.55f);
+    // The lean: half the height's fall, kept within the footprint's own size so it stays off the road.
+    float lean = std::min(0.5f * size.y / std::max(0.2f, -sun.y) * 0.5f, 0.45f * std::max(size.x, size.z));
+    Vec3 c = at + turn * Vec3(mid.x, 0, mid.z) + away * lean;
+    auto key = Key(c);
+    engine::Mesh& m = meshes_[key];
+    const Vec3 origin = Origin(key);
+    const uint32_t base = uint32_t(m.vertices.size());
+    auto put = [&](Vec3 q, float dark) {
+      // On the land as drawn, in the colour and light of the facet beneath.
+      Vec3 n;
+      Color g;
+      q.y = ground_->DrawnHeight(q.x, q.z, &n, &g) + 0.06f;
+      m.vertices.push_back(q - origin);
+      m.normals.push_back(n);
+      m.colors.push_back({g.r * dark, g.g * dark, g.b * dark, 1});
+    };
+    constexpr int kRim = 8;
+    put(c, 0.58f);
+    for (int ring = 0; ring < 2; ++ring)
+      for (int k = 0; k < kRim; ++k) {
+        float a = 6.2831853f * float(k) / kRim;
+        // A rounded square: round props and boxy buildings both sit in it.
+        float cs = std::cos(a), sn = std::sin(a);
+        float e = 1 / std::pow(std::pow(std::abs(cs), 3.f) + std::pow(std::abs(sn), 3.f), 1 / 3.f);
+        float r = ring == 0 ? 0.75f : 1.05f;
+        put(c + (rx * cs + rz * sn) * (e * r), ring == 0 ? 0.62f : 1.f);
+      }
+    for (int k = 0; k < kRim; ++k) {
+      uint32_t i0 = base + 1 + uint32_t(k), i1 = base + 1 + uint32_t((k + 1) % kRim);
+      uint32_t o0 = i0 + kRim, o1 = i1 + kRim;
+      // Wound to face up (the land is drawn without back faces).
+      for (uint32_t v : {base, i1, i0, i0, i1, o1, i0, o1, o0}) m.indices.push_back(v);
+    }
+  }
+
+  void Build(GameObject* parent) {
+    if (meshes_.empty()) return;
+    auto look = engine::MakeMaterial("TerrainGround", {1, 1, 1, 1});
+    look->mainTexture = GroundMaterial(ground_->scenery())->mainTexture;
+    for (auto& [key, mesh] : meshes_) {
+      auto* o = Obj("Shade" + std::to_string(key.first) + "_" + std::to_string(key.second), parent, Origin(key));
+      o->layer = kLayerTerrain;
+      auto* r = o->AddComponent<engine::MeshRenderer>();
+      r->mesh = art::Finish(std::move(mesh), "prop_shade");
+      r->material = look;
+    }
+    meshes_.clear();
+  }
+
+ private:
+  static constexpr float kArea = 96;
+  static std::pair<int, int> Key(Vec3 p) { return {int(std::floor(p.x / kArea)), int(std::floor(p.z / kArea))}; }
+  static Vec3 Origin(std::pair<int, int> k) { return Vec3(float(k.first) * kArea, 0, float(k.second) * kArea); }
+  const Terrain* ground_;
+  std::map<std::pair<int, int>, engine::Mesh> meshes_;
+};
+
 struct Placer {
   GameObject* group;
   const Terrain* ground;
   int placed = 0;
+  Shades shades{ground};
 
   float GroundAt(Vec3 p) const { return ground ? ground->Height(p.x, p.z) : 0; }
 
@@ -74,6 +170,7 @@ struct Placer {
     float r = 0.5f * scale, low = GroundAt(p);
     for (Vec3 d : {Vec3(r, 0, 0), Vec3(-r, 0, 0), Vec3(0, 0, r), Vec3(0, 0, -r)}) low = std::min(low, GroundAt(p + d));
     p.y = low - 0.05f * scale;
+    shades.Under(p, yaw, scale, SpanOf(pm));
     auto* o = Obj("Prop" + std::to_string(++placed), group, p, Vec3(0, yaw, 0));
     o->SetLocalScale(Vec3(scale));
     if (pm.mesh) {
@@ -308,6 +405,7 @@ void BuildScenery(GameObject* parent, const std::vector<const Route*>& routes, S
       case Scenery::Industrial: Industrial(at, rng, p, yaw, side, right, lampAt); break;
     }
   }
+  at.shades.Build(Obj("SceneryShade", parent));
 }
 
 Themes BuildThemes(int played) {

@@ -200,33 +200,66 @@ float Terrain::Height(float x, float z) const {
   return Relief(x, z) * Smooth(kFlat, kRise, d);
 }
 
+engine::Color Terrain::ColourAt(engine::Vec3 p, engine::Vec3 n) const {
+  const uint32_t s = seed_;
+  const Scenery kind = scenery_;
+  const float water = water_;
+  const Color grass{0.42f, 0.62f, 0.3f, 1}, dryGrass{0.62f, 0.62f, 0.34f, 1}, rock{0.5f, 0.47f, 0.44f, 1};
+  const Color snow{0.93f, 0.95f, 0.98f, 1}, sand{0.9f, 0.78f, 0.54f, 1}, concrete{0.56f, 0.57f, 0.53f, 1};
+  float slope = 1 - n.y, v = 0.97f + 0.06f * Hash(int(p.x * 0.25f), int(p.z * 0.25f), s + 11);
+  Color c = grass;
+  switch (kind) {
+    case Scenery::Forest: c = Mix(grass, dryGrass, Noise(p.x, p.z, 160, s + 5) * 0.3f + 0.25f); break;
+    case Scenery::Farm: c = Mix(grass, dryGrass, Noise(p.x, p.z, 160, s + 5) * 0.35f + 0.4f); break;
+    case Scenery::Snow: c = snow; break;
+    case Scenery::Mountain: c = Mix(Mix(grass, rock, p.y / 30), snow, (p.y - 45) / 10); break;
+    case Scenery::Desert: c = Mix(sand, Scale(sand, 0.9f), Noise(p.x, p.z, 150, s + 5) * 0.4f + 0.4f); break;
+    case Scenery::Coast: c = p.y < 1.5f ? sand : Mix(sand, grass, (p.y - 1.5f) / 2); break;
+    case Scenery::City:
+    case Scenery::Industrial: c = Mix(concrete, grass, Noise(p.x, p.z, 180, s + 5) * 0.15f + 0.12f); break;
+  }
+  if (slope > 0.3f) c = Mix(c, kind == Scenery::Desert ? Scale(sand, 0.8f) : rock, (slope - 0.3f) * 4);
+  if (p.y < water + 0.3f) c = Scale(kind == Scenery::Snow ? rock : sand, 0.7f);
+  return Scale(c, v);
+}
+
+float Terrain::DrawnHeight(float x, float z, engine::Vec3* normal, engine::Color* colour) const {
+  // The tiles' triangles: a grid from the map's corner, each cell's diagonal alternating as the
+  // heightfield lays it (tiles of kTileCells cells, an even count, so the pattern runs on across them).
+  const float cell = kTile / kTileCells;
+  float gx = (x - lo_.x) / cell, gz = (z - lo_.z) / cell;
+  int i = int(std::floor(gx)), j = int(std::floor(gz));
+  float tx = gx - float(i), tz = gz - float(j);
+  auto P = [&](int a, int b) {
+    float px = lo_.x + cell * float(a), pz = lo_.z + cell * float(b);
+    return engine::Vec3(px, Height(px, pz), pz);
+  };
+  engine::Vec3 a, b, d;
+  if (((i + j) % 2 + 2) % 2 == 0) {
+    if (tx >= tz) a = P(i, j), b = P(i + 1, j), d = P(i + 1, j + 1);
+    else a = P(i, j), b = P(i + 1, j + 1), d = P(i, j + 1);
+  } else {
+    if (tx + tz <= 1) a = P(i, j), b = P(i + 1, j), d = P(i, j + 1);
+    else a = P(i + 1, j), b = P(i + 1, j + 1), d = P(i, j + 1);
+  }
+  engine::Vec3 n = glm::cross(d - a, b - a);
+  n = glm::length(n) > 1e-9f ? glm::normalize(n) : engine::Vec3(0, 1, 0);
+  if (n.y < 0) n = -n;
+  if (normal) *normal = n;
+  if (colour) *colour = ColourAt((a + b + d) / 3.f, n);
+  return a.y - (n.x * (x - a.x) + n.z * (z - a.z)) / n.y;
+}
+
 void Terrain::Build(engine::GameObject* parent) const {
   auto* root = Obj("Terrain", parent);
   // Colours travel in the vertices; the ground's texture still gives them grain.
   auto mat = engine::MakeMaterial("TerrainGround", {1, 1, 1, 1});
   mat->mainTexture = GroundMaterial(scenery_)->mainTexture;
-  const uint32_t s = seed_;
-  const Scenery kind = scenery_;
-  const float water = water_;
-  auto colour = [s, kind, water](engine::Vec3 p, engine::Vec3 n) {
-    const Color grass{0.42f, 0.62f, 0.3f, 1}, dryGrass{0.62f, 0.62f, 0.34f, 1}, rock{0.5f, 0.47f, 0.44f, 1};
-    const Color snow{0.93f, 0.95f, 0.98f, 1}, sand{0.9f, 0.78f, 0.54f, 1}, concrete{0.56f, 0.57f, 0.53f, 1};
-    float slope = 1 - n.y, v = 0.97f + 0.06f * Hash(int(p.x * 0.25f), int(p.z * 0.25f), s + 11);
-    Color c = grass;
-    switch (kind) {
-      case Scenery::Forest: c = Mix(grass, dryGrass, Noise(p.x, p.z, 160, s + 5) * 0.3f + 0.25f); break;
-      case Scenery::Farm: c = Mix(grass, dryGrass, Noise(p.x, p.z, 160, s + 5) * 0.35f + 0.4f); break;
-      case Scenery::Snow: c = snow; break;
-      case Scenery::Mountain: c = Mix(Mix(grass, rock, p.y / 30), snow, (p.y - 45) / 10); break;
-      case Scenery::Desert: c = Mix(sand, Scale(sand, 0.9f), Noise(p.x, p.z, 150, s + 5) * 0.4f + 0.4f); break;
-      case Scenery::Coast: c = p.y < 1.5f ? sand : Mix(sand, grass, (p.y - 1.5f) / 2); break;
-      case Scenery::City:
-      case Scenery::Industrial: c = Mix(concrete, grass, Noise(p.x, p.z, 180, s + 5) * 0.15f + 0.12f); break;
-    }
-    if (slope > 0.3f) c = Mix(c, kind == Scenery::Desert ? Scale(sand, 0.8f) : rock, (slope - 0.3f) * 4);
-    if (p.y < water + 0.3f) c = Scale(kind == Scenery::Snow ? rock : sand, 0.7f);
-    return Scale(c, v);
-  };
+  static const engine::MeshPtr waterTile = engine::Mesh::Plane(kTile, kTile);
+  engine::MaterialPtr waterLook;
+  if (water_ > -1e8f)
+    waterLook = scenery_ == Scenery::Snow ? engine::MakeMaterial("Ice", {0.78f, 0.88f, 0.95f, 1})
+                                          : engine::MakeMaterial("Sea", {0.15f, 0.38f, 0.6f, 1});
   const int tilesX = int(std::ceil((hi_.x - lo_.x) / kTile)), tilesZ = int(std::ceil((hi_.z - lo_.z) / kTile));
   for (int tj = 0; tj < tilesZ; ++tj)
     for (int ti = 0; ti < tilesX; ++ti) {
@@ -238,16 +271,17 @@ void Terrain::Build(engine::GameObject* parent) const {
           flat = Height(centre.x - kTile / 2 + kTile * float(k) / kTileCells, centre.z - kTile / 2 + kTile * float(l) / kTileCells) == 0;
       const int cells = flat ? 3 : kTileCells;
       engine::Mesh mesh;
-      float top = 0;
+      float top = 0, low = 0;
       // Each tile is an object at its centre, so the renderer merges and culls the land by area.
       art::AddHeightfield(
           mesh, engine::Mat4(1), cells, cells, kTile / float(cells),
           [&](float x, float z) {
             float h = Height(centre.x + x, centre.z + z);
             top = std::max(top, h);
+            low = std::min(low, h);
             return h;
           },
-          [&](engine::Vec3 p, engine::Vec3 n) { return colour(p + centre, n); });
+          [&](engine::Vec3 p, engine::Vec3 n) { return ColourAt(p + centre, n); });
       auto* tile = Obj("Tile" + std::to_string(ti) + "_" + std::to_string(tj), root, centre);
       tile->layer = kLayerTerrain;
       auto m = art::Finish(std::move(mesh), "terrain_tile");
@@ -258,14 +292,15 @@ void Terrain::Build(engine::GameObject* parent) const {
       // across, so their boxes hug the slopes: rays and bodies on the road beside them never walk
       // their triangles (the flat ground's own collider carries the roads' surroundings).
       if (top > 0.3f) AddColliders(tile, *m);
+      // Water only over the tiles whose land dips under it: a sheet under the whole map cost the
+      // rasteriser a second layer of ground wherever it hid beneath the land.
+      if (low < water_ + 0.05f) {
+        auto* w = Obj("Water" + std::to_string(ti) + "_" + std::to_string(tj), root, engine::Vec3(centre.x, water_, centre.z));
+        auto* wr = w->AddComponent<engine::MeshRenderer>();
+        wr->mesh = waterTile;
+        wr->material = waterLook;
+      }
     }
-  if (water_ > -1e8f) {
-    auto* w = Obj("Water", root, engine::Vec3((lo_.x + hi_.x) / 2, water_, (lo_.z + hi_.z) / 2));
-    auto* r = w->AddComponent<engine::MeshRenderer>();
-    r->mesh = engine::Mesh::Plane(hi_.x - lo_.x, hi_.z - lo_.z);
-    r->material = scenery_ == Scenery::Snow ? engine::MakeMaterial("Ice", {0.78f, 0.88f, 0.95f, 1})
-                                            : engine::MakeMaterial("Sea", {0.15f, 0.38f, 0.6f, 1});
-  }
 }
 
 }  // namespace scenes::play

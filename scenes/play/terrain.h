@@ -25,6 +25,12 @@ class Terrain {
   float Height(float x, float z) const;
   // Metres to the nearest road (from a grid of the map, to within a few metres).
   float DistanceToRoad(float x, float z) const;
+  // The height of the land as its tiles draw it (flat facets between the grid's points, a little off
+  // Height between them), with that facet's normal and the colour it is drawn in.
+  float DrawnHeight(float x, float z, engine::Vec3* normal = nullptr, engine::Color* colour = nullptr) const;
+  Scenery scenery() const { return scenery_; }
+  // The land's colour at a point of the ground with normal n (before light), as its tiles are drawn.
+  engine::Color ColourAt(engine::Vec3 p, engine::Vec3 n) const;
   // Where water stands (lakes, the sea), or a very low value when the map has none.
   float waterLevel() const { return water_; }
 

@@ -60,4 +60,36 @@ TEST(Scenery, StandsOnTheLandClearOfTheRoadSolidNearIt) {
   }
 }
 
+// Props cast shade on the land: patches lying on the ground as it is drawn, darker than it at their
+// middle and of its own colour at their rim (no ring shows round them), clear of the road.
+TEST(Scenery, CastsShadeOnTheLandInTheLandsOwnColour) {
+  for (Scenery s : {Scenery::Forest, Scenery::Mountain, Scenery::City}) {
+    SCOPED_TRACE(int(s));
+    engine::Engine e;
+    Route road = Straight();
+    scenes::play::Terrain ground({&road}, s, 5);
+    auto* map = e.CreateObject("Map");
+    scenes::play::BuildScenery(map, {&road}, s, 6, 11, {}, &ground);
+    auto* shades = map->Find("SceneryShade");
+    ASSERT_NE(shades, nullptr);
+    size_t patches = 0;
+    for (auto* o : shades->children()) {
+      const auto& m = *o->GetComponent<engine::MeshRenderer>()->mesh;
+      ASSERT_EQ(m.vertices.size() % 17, 0u);  // a middle and two rings of eight
+      for (size_t base = 0; base < m.vertices.size(); base += 17, ++patches)
+        for (size_t k = 0; k < 17; ++k) {
+          engine::Vec3 p = o->TransformPoint(m.vertices[base + k]);
+          engine::Color land;
+          float h = ground.DrawnHeight(p.x, p.z, nullptr, &land);
+          EXPECT_NEAR(p.y, h + 0.06f, 0.01f);
+          EXPECT_GT(std::abs(p.x), 6.f) << "shade on the road";
+          const engine::Color& c = m.colors[base + k];
+          if (k == 0) EXPECT_LT(c.g, land.g * 0.7f) << "the middle is darker";
+          if (k > 8) EXPECT_NEAR(c.g, land.g, 0.02f) << "the rim is the land's colour";
+        }
+    }
+    EXPECT_GT(patches, 30u);
+  }
+}
+
 }  // namespace
