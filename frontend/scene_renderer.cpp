@@ -151,6 +151,9 @@ void SceneRenderer::DrawView(engine::Engine& engine, engine::Camera* cam, int wi
   const engine::RenderSettings& rs = engine.renderSettings();
   // The fog factor exp(-(d * density)^2) falls under 1/255 at 2.354 / density.
   cullDistance_ = rs.fog && rs.fogDensity > 1e-5f ? 2.354f / rs.fogDensity : 1e30f;
+  // Past 1.8 / density the fog leaves 4%: a tree there is a few pixels a few shades off the land
+  // behind it, and the props are most of a level's triangles.
+  smallDistance_ = rs.fog && rs.fogDensity > 1e-5f ? 1.8f / rs.fogDensity : 1e30f;
   pixelsPerUnit_ = float(height) * 0.5f / std::tan(glm::radians(std::clamp(cam->fieldOfView, 1.f, 179.f)) * 0.5f);
   // The view's six planes (Gribb and Hartmann), for skipping what lies outside it.
   Mat4 t = glm::transpose(viewProj);
@@ -189,7 +192,9 @@ void SceneRenderer::DrawOpaque(engine::Engine& engine, const Mat4& viewProj, Vec
 bool SceneRenderer::Visible(const Shape& g, const Mat4& model) const {
   Vec3 c(model * Vec4(g.centre, 1));
   float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
-  return VisibleSphere(c, g.radius * scale);
+  float r = g.radius * scale;
+  if (r <= kSmallRadius && !orthographic_ && glm::length(c - eye_) - r > smallDistance_) return false;
+  return VisibleSphere(c, r);
 }
 
 bool SceneRenderer::VisibleSphere(Vec3 c, float r) const {

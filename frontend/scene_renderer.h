@@ -109,6 +109,7 @@ class SceneRenderer {
     int cellX = 0, cellZ = 0;
     Look look;
     int layer = -1;  // set for layers some camera leaves out, so they merge apart from the rest
+    bool small = false;  // props and the like: drawn only as far as the fog leaves them a trace
     bool operator<(const BatchKey& o) const;
   };
   struct Batch {
@@ -185,7 +186,10 @@ class SceneRenderer {
   engine::Vec4 planes_[6];
   bool orthographic_ = false;
   engine::Vec3 eye_{0};
-  float cullDistance_ = 1e30f, pixelsPerUnit_ = 600;
+  // Meshes no larger than kSmallRadius (bounding radius in metres: trees, rocks, posts, huts, cars)
+  // are drawn only up to smallDistance_, where the fog leaves them a trace no player makes out.
+  static constexpr float kSmallRadius = 10;
+  float cullDistance_ = 1e30f, smallDistance_ = 1e30f, pixelsPerUnit_ = 600;
   RenderStats stats_;
   int64_t textureBytes_ = 0;
 };

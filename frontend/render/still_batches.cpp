@@ -41,8 +41,8 @@ bool SceneRenderer::Look::operator<(const Look& o) const {
 }
 
 bool SceneRenderer::BatchKey::operator<(const BatchKey& o) const {
-  if (std::tie(cellX, cellZ, layer) != std::tie(o.cellX, o.cellZ, o.layer))
-    return std::tie(cellX, cellZ, layer) < std::tie(o.cellX, o.cellZ, o.layer);
+  if (std::tie(cellX, cellZ, layer, small) != std::tie(o.cellX, o.cellZ, o.layer, o.small))
+    return std::tie(cellX, cellZ, layer, small) < std::tie(o.cellX, o.cellZ, o.layer, o.small);
   return look < o.look;
 }
 
@@ -76,7 +76,15 @@ void SceneRenderer::TrackStill(DrawItem& it) {
   // Colours travel in the vertices, so only the shading and the texture split an area's mesh.
   Look shading{{1, 1, 1, 1}, {0, 0, 0, 1}, t.look.shader, t.look.texture};
   int layer = sharedLayers_ >> (it.layer & 31) & 1u ? -1 : it.layer & 31;
-  BatchKey key{int(std::floor(at.x / kBatchCell)), int(std::floor(at.z / kBatchCell)), std::move(shading), layer};
+  // Small meshes merge apart from the land and the large buildings, so their areas can be left out in
+  // the far haze as they would be one by one.
+  float reach2 = 0;
+  for (const Vec3& v : it.mesh->vertices) {
+    Vec3 d = Vec3(it.model * Vec4(v, 1)) - at;
+    reach2 = std::max(reach2, glm::dot(d, d));
+  }
+  BatchKey key{int(std::floor(at.x / kBatchCell)), int(std::floor(at.z / kBatchCell)), std::move(shading), layer,
+               reach2 <= kSmallRadius * kSmallRadius};
   auto [pos, inserted] = batchIndex_.try_emplace(key, -1);
   if (inserted) {
     if (!freeBatches_.empty()) {
@@ -212,7 +220,12 @@ void SceneRenderer::DrawBatches(uint32_t layers) {
       ++stats_.culled;
       continue;
     }
-    batchOrder_.push_back({glm::length(b.centre - eye_) - b.radius, &b});
+    float nearest = glm::length(b.centre - eye_) - b.radius;
+    if (b.key.small && !orthographic_ && nearest > smallDistance_) {
+      ++stats_.culled;
+      continue;
+    }
+    batchOrder_.push_back({nearest, &b});
   }
   std::sort(batchOrder_.begin(), batchOrder_.end(), [](auto& x, auto& y) { return x.first < y.first; });
   // The still world is wound to its normals (see BuildBatch); the view's flip of z turns the

@@ -167,3 +167,66 @@ TEST_F(RenderTest, ACameraLeavesOutTheLayersItsMaskDoesNotTake) {
   EXPECT_TRUE(red(masked.At({-700, 350}))) << "the map's camera still draws it";
 }
 }  // namespace
+
+namespace {
+// In fog, small meshes (props, cars) end where the haze has all but hidden them, one by one and once
+// merged with the still world; the land and large buildings go on to the fog's full reach, and with
+// no fog nothing is cut.
+TEST_F(RenderTest, SmallMeshesEndInTheFarHazeAndLargeOnesDoNot) {
+  struct Case {
+    const char* name;
+    engine::Vec3 at, size;
+    bool fog;
+    bool drawn;
+  };
+  // Fog 0.02: small meshes end 90 m away, everything at 117 m.
+  const Case cases[] = {
+      {"small-near", {0, 1, 60}, {2, 2, 2}, true, true},
+      {"small-far", {0, 1, 105}, {2, 2, 2}, true, false},
+      {"large-far", {0, 5, 105}, {30, 10, 1}, true, true},
+      {"small-far-no-fog", {0, 1, 105}, {2, 2, 2}, false, true},
+  };
+  // Triangles a frame, over 1 s: unmerged for half of it, merged for the rest.
+  auto triangles = [&](const Case* c, bool fog) {
+    engine::Engine e;
+    e.RegisterScene("Haze", 0, [&](engine::Engine& en) {
+      auto put = [&](const char* name, engine::Vec3 at, engine::Vec3 size) {
+        auto* o = en.CreateObject(name);
+        o->SetPosition(at);
+        auto* r = o->AddComponent<engine::MeshRenderer>();
+        r->mesh = engine::Mesh::Box(size);
+        r->material = engine::MakeMaterial(name, {0.6f, 0.3f, 0.2f, 1});
+      };
+      put("Ground", {0, -0.5f, 60}, {200, 1, 200});
+      // Five of a kind side by side, as props stand in one area of the merged world.
+      if (c)
+        for (int i = 0; i < 5; ++i) put("Thing", c->at + engine::Vec3(float(i - 2), 0, 0), c->size);
+      auto* cam = en.CreateObject("Main");
+      cam->tag = "MainCamera";
+      cam->SetPosition({0, 2, 0});
+      cam->AddComponent<engine::Camera>();
+      auto& rs = en.renderSettings();
+      rs.fog = fog;
+      rs.fogDensity = 0.02f;
+    });
+    e.LoadScene(0);
+    e.ApplyPendingLoad();
+    frontend::DesktopOptions o = frontend_test::ShotOptions("haze", 0);
+    o.screenshotPath.clear();
+    o.maxSeconds = 1;
+    o.fpsReport = true;
+    engine::LogCapture log;
+    EXPECT_EQ(frontend::RunDesktop(e, o), 0);
+    for (const std::string& line : log.lines())
+      if (auto at = line.find(" triangles"); line.starts_with("fps-report: per frame") && at != std::string::npos)
+        return std::stoi(line.substr(line.rfind(' ', at - 1) + 1));
+    ADD_FAILURE() << "no fps-report line";
+    return -1;
+  };
+  int groundFog = triangles(nullptr, true), groundClear = triangles(nullptr, false);
+  for (const Case& c : cases) {
+    int extra = triangles(&c, c.fog) - (c.fog ? groundFog : groundClear);
+    EXPECT_EQ(extra, c.drawn ? 5 * 12 : 0) << c.name;
+  }
+}
+}  // namespace
