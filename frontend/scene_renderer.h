@@ -104,12 +104,12 @@ class SceneRenderer {
     int leaves = 0;  // a renderer that keeps changing stays out of batches
     int64_t seen = -1;
     int batch = -1;
+    bool small = false;  // set when merged: drawn at the end of its batch (kSmallRadius)
   };
   struct BatchKey {
     int cellX = 0, cellZ = 0;
     Look look;
     int layer = -1;  // set for layers some camera leaves out, so they merge apart from the rest
-    bool small = false;  // props and the like: drawn only as far as the fog leaves them a trace
     bool operator<(const BatchKey& o) const;
   };
   struct Batch {
@@ -117,8 +117,10 @@ class SceneRenderer {
     std::vector<std::pair<const engine::MeshRenderer*, Track*>> members;
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
-    engine::Vec3 centre{0};
-    float radius = 0;
+    GLsizei largeCount = 0;  // indices before the small members'
+    GLsizei drawCount = 0;   // this frame's: all, or without the small members in the far haze
+    engine::Vec3 centre{0}, smallCentre{0};
+    float radius = 0, smallRadius = 0;
     bool dirty = false, used = false;
   };
   struct DrawItem {

@@ -41,8 +41,8 @@ bool SceneRenderer::Look::operator<(const Look& o) const {
 }
 
 bool SceneRenderer::BatchKey::operator<(const BatchKey& o) const {
-  if (std::tie(cellX, cellZ, layer, small) != std::tie(o.cellX, o.cellZ, o.layer, o.small))
-    return std::tie(cellX, cellZ, layer, small) < std::tie(o.cellX, o.cellZ, o.layer, o.small);
+  if (std::tie(cellX, cellZ, layer) != std::tie(o.cellX, o.cellZ, o.layer))
+    return std::tie(cellX, cellZ, layer) < std::tie(o.cellX, o.cellZ, o.layer);
   return look < o.look;
 }
 
@@ -76,15 +76,15 @@ void SceneRenderer::TrackStill(DrawItem& it) {
   // Colours travel in the vertices, so only the shading and the texture split an area's mesh.
   Look shading{{1, 1, 1, 1}, {0, 0, 0, 1}, t.look.shader, t.look.texture};
   int layer = sharedLayers_ >> (it.layer & 31) & 1u ? -1 : it.layer & 31;
-  // Small meshes merge apart from the land and the large buildings, so their areas can be left out in
-  // the far haze as they would be one by one.
+  // Small meshes go at the end of their area's mesh, so the far haze can leave them off as it would
+  // one by one.
   float reach2 = 0;
   for (const Vec3& v : it.mesh->vertices) {
     Vec3 d = Vec3(it.model * Vec4(v, 1)) - at;
     reach2 = std::max(reach2, glm::dot(d, d));
   }
-  BatchKey key{int(std::floor(at.x / kBatchCell)), int(std::floor(at.z / kBatchCell)), std::move(shading), layer,
-               reach2 <= kSmallRadius * kSmallRadius};
+  t.small = reach2 <= kSmallRadius * kSmallRadius;
+  BatchKey key{int(std::floor(at.x / kBatchCell)), int(std::floor(at.z / kBatchCell)), std::move(shading), layer};
   auto [pos, inserted] = batchIndex_.try_emplace(key, -1);
   if (inserted) {
     if (!freeBatches_.empty()) {
@@ -139,42 +139,54 @@ void SceneRenderer::BuildBatch(int index) {
   }
   batchVerts_.clear();
   batchIdx_.clear();
-  Vec3 lo(1e30f), hi(-1e30f);
-  for (auto& [renderer, t] : b.members) {
-    const engine::Mesh& mesh = *renderer->mesh;  // seen this frame, so still alive
-    const auto& v = mesh.vertices;
-    const auto& n = mesh.normals;
-    glm::mat3 normalMat = glm::inverseTranspose(glm::mat3(t->model));
-    uint32_t base = uint32_t(batchVerts_.size() / kBatchFloats);
-    const engine::Color& col = t->look.color;
-    const engine::Color& em = t->look.emission;
-    const auto& tint = mesh.colors;
-    for (size_t i = 0; i < v.size(); ++i) {
-      Vec3 w(t->model * Vec4(v[i], 1));
-      Vec3 nn = normalMat * (i < n.size() ? n[i] : Vec3(0, 1, 0));
-      lo = glm::min(lo, w);
-      hi = glm::max(hi, w);
-      engine::Color c = col;
-      if (i < tint.size()) c = {col.r * tint[i].r, col.g * tint[i].g, col.b * tint[i].b, col.a * tint[i].a};
-      batchVerts_.insert(batchVerts_.end(), {w.x, w.y, w.z, nn.x, nn.y, nn.z, v[i].x, v[i].y, v[i].z, c.r, c.g, c.b,
-                                             c.a, em.r, em.g, em.b});
-    }
-    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-      uint32_t a = mesh.indices[i], c = mesh.indices[i + 1], d = mesh.indices[i + 2];
-      if (!(a < v.size() && c < v.size() && d < v.size())) continue;
-      // Wind every triangle to face the way its normals point, so the merged mesh can skip back faces
-      // (the meshes are built in either winding).
-      auto at = [&](uint32_t k, int field) {
-        const float* f = &batchVerts_[size_t(base + k) * kBatchFloats + size_t(field)];
-        return Vec3(f[0], f[1], f[2]);
-      };
-      Vec3 face = glm::cross(at(c, 0) - at(a, 0), at(d, 0) - at(a, 0));
-      if (glm::dot(face, at(a, 3) + at(c, 3) + at(d, 3)) < 0) std::swap(c, d);
-      batchIdx_.insert(batchIdx_.end(), {base + a, base + c, base + d});
+  Vec3 lo(1e30f), hi(-1e30f), smallLo(1e30f), smallHi(-1e30f);
+  // The land and large buildings first, then the small things standing on them: those are left off
+  // in the far haze, and what lies flat on another surface wins the tie in depth when drawn after it.
+  for (int pass = 0; pass < 2; ++pass) {
+    if (pass == 1) b.largeCount = GLsizei(batchIdx_.size());
+    for (auto& [renderer, t] : b.members) {
+      if (t->small != (pass == 1)) continue;
+      const engine::Mesh& mesh = *renderer->mesh;  // seen this frame, so still alive
+      const auto& v = mesh.vertices;
+      const auto& n = mesh.normals;
+      glm::mat3 normalMat = glm::inverseTranspose(glm::mat3(t->model));
+      uint32_t base = uint32_t(batchVerts_.size() / kBatchFloats);
+      const engine::Color& col = t->look.color;
+      const engine::Color& em = t->look.emission;
+      const auto& tint = mesh.colors;
+      for (size_t i = 0; i < v.size(); ++i) {
+        Vec3 w(t->model * Vec4(v[i], 1));
+        Vec3 nn = normalMat * (i < n.size() ? n[i] : Vec3(0, 1, 0));
+        lo = glm::min(lo, w);
+        hi = glm::max(hi, w);
+        if (pass == 1) {
+          smallLo = glm::min(smallLo, w);
+          smallHi = glm::max(smallHi, w);
+        }
+        engine::Color c = col;
+        if (i < tint.size()) c = {col.r * tint[i].r, col.g * tint[i].g, col.b * tint[i].b, col.a * tint[i].a};
+        batchVerts_.insert(batchVerts_.end(), {w.x, w.y, w.z, nn.x, nn.y, nn.z, v[i].x, v[i].y, v[i].z, c.r, c.g, c.b,
+                                               c.a, em.r, em.g, em.b});
+      }
+      for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        uint32_t a = mesh.indices[i], c = mesh.indices[i + 1], d = mesh.indices[i + 2];
+        if (!(a < v.size() && c < v.size() && d < v.size())) continue;
+        // Wind every triangle to face the way its normals point, so the merged mesh can skip back faces
+        // (the meshes are built in either winding).
+        auto at = [&](uint32_t k, int field) {
+          const float* f = &batchVerts_[size_t(base + k) * kBatchFloats + size_t(field)];
+          return Vec3(f[0], f[1], f[2]);
+        };
+        Vec3 face = glm::cross(at(c, 0) - at(a, 0), at(d, 0) - at(a, 0));
+        if (glm::dot(face, at(a, 3) + at(c, 3) + at(d, 3)) < 0) std::swap(c, d);
+        batchIdx_.insert(batchIdx_.end(), {base + a, base + c, base + d});
+      }
     }
   }
   b.centre = (lo + hi) * 0.5f;
   b.radius = glm::length(hi - lo) * 0.5f;
+  b.smallCentre = (smallLo + smallHi) * 0.5f;
+  b.smallRadius = glm::length(smallHi - smallLo) * 0.5f;
   if (!b.vao) {
     glGenVertexArrays(1, &b.vao);
     glGenBuffers(1, &b.vbo);
@@ -220,12 +232,14 @@ void SceneRenderer::DrawBatches(uint32_t layers) {
       ++stats_.culled;
       continue;
     }
-    float nearest = glm::length(b.centre - eye_) - b.radius;
-    if (b.key.small && !orthographic_ && nearest > smallDistance_) {
+    b.drawCount = b.count;
+    if (b.largeCount < b.count && !orthographic_ && glm::length(b.smallCentre - eye_) - b.smallRadius > smallDistance_)
+      b.drawCount = b.largeCount;
+    if (!b.drawCount) {
       ++stats_.culled;
       continue;
     }
-    batchOrder_.push_back({nearest, &b});
+    batchOrder_.push_back({glm::length(b.centre - eye_) - b.radius, &b});
   }
   std::sort(batchOrder_.begin(), batchOrder_.end(), [](auto& x, auto& y) { return x.first < y.first; });
   // The still world is wound to its normals (see BuildBatch); the view's flip of z turns the
@@ -243,10 +257,10 @@ void SceneRenderer::DrawBatches(uint32_t layers) {
     glUniform1i(perDraw_.hasTex, tex ? 1 : 0);
     if (tex) glBindTexture(GL_TEXTURE_2D, tex);
     glBindVertexArray(b.vao);
-    glDrawElements(GL_TRIANGLES, b.count, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, b.drawCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
     ++stats_.batches;
-    stats_.triangles += b.count / 3;
+    stats_.triangles += b.drawCount / 3;
   }
   glDisable(GL_CULL_FACE);
 }
