@@ -10,9 +10,16 @@
 namespace app::gallery {
 
 std::vector<State> ReadmeStates() {
-  static const char* const kShown[] = {"menu",         "garage",          "play-hud-before-coupling",
-                                       "play-minimap", "zone-restaurant", "play-pre-fail",
-                                       "theme-mountain", "traffic-models"};
+  static const char* const kShown[] = {"menu",
+                                       "garage",
+                                       "play-hud-before-coupling",
+                                       "play-minimap",
+                                       "play-driver-view",
+                                       "zone-restaurant",
+                                       "play-pre-fail",
+                                       "level-complete-run",
+                                       "theme-mountain",
+                                       "traffic-models"};
   std::vector<State> all = FrontEndStates(), play = PlayStates(), art = ArtStates(), out;
   std::move(play.begin(), play.end(), std::back_inserter(all));
   std::move(art.begin(), art.end(), std::back_inserter(all));
