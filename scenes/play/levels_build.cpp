@@ -138,10 +138,14 @@ const art::PropMeshes* StopSignFor(const std::string& tag) {
   return nullptr;
 }
 
-// Zone buildings stand beside the road on the right, facing it (site-local +z looks at the road).
+// A stop's trigger volume stands this high over the road, its middle at half its height.
+constexpr float kZoneMiddle = 2.5f;
+
+// Zone buildings stand beside the road on the right, facing it (site-local +z looks at the road), on
+// the ground (the zone's volume is centred above it).
 void BuildStation(GameObject* zone, const std::string& tag) {
   auto& m = Materials();
-  auto* site = Obj("Station", zone, Vec3(20, 0, 0), Vec3(0, -90, 0));
+  auto* site = Obj("Station", zone, Vec3(20, -kZoneMiddle, 0), Vec3(0, -90, 0));
   if (tag == "PetrolPumptrigger") {
     Model(site, "PetrolStation", Landmark(tag));
     Solid(site, "Shop", Vec3(0, 2.1f, -10), Vec3(12, 4.2f, 6));
@@ -287,7 +291,7 @@ void BuildGuardRails(GameObject* map, const Route& r, const Terrain& ground) {
 
 GameObject* BuildZone(GameObject* map, const Route& r, const char* tag, float at, int index) {
   Vec3 p = r.PointAt(at), h = r.HeadingAt(at);
-  auto* zone = TriggerBox(std::string(tag) + "_" + std::to_string(index), tag, map, Vec3(p.x, 2.5f, p.z),
+  auto* zone = TriggerBox(std::string(tag) + "_" + std::to_string(index), tag, map, Vec3(p.x, kZoneMiddle, p.z),
                           Vec3(2 * kRoadHalfWidth + 1, 5, 3), Vec3(0, YawOf(h), 0));
   BuildStation(zone, tag);
   BuildStopSign(map, r, tag, at);
