@@ -234,6 +234,7 @@ GameObject* BuildTrailer(engine::Engine& e, int level) {
     auto* r = o->AddComponent<engine::MeshRenderer>();
     r->mesh = mesh;
     r->material = engine::MakeMaterial(std::string("Trailer") + name, {1, 1, 1, 1});
+    if (mesh == model.wheelLeft || mesh == model.wheelRight) r->material->mainTexture = art::kTreadTexture;
     return o;
   };
   part("Model", body, Vec3(0), model.body);
