@@ -361,7 +361,7 @@ PixelImage ProceduralPictures::Sprite(const std::string& n) {
 }
 
 const std::vector<std::string>& ProceduralPictures::MaterialNames() {
-  static const std::vector<std::string> names = {"asphalt", "grass", "sand", "snow", "concrete", "rock", "metal"};
+  static const std::vector<std::string> names = {"asphalt", "grass", "sand", "snow", "concrete", "rock", "metal", "tread"};
   return names;
 }
 
@@ -405,6 +405,13 @@ PixelImage ProceduralPictures::Texture(const std::string& name) {
         // Blotchy stone with faint strata (soft enough for the grass the mountains' valleys wear).
         float blotch = Noise(fx * 4, fy * 4, 4, 14);
         v = 0.8f + 0.16f * n + 0.12f * blotch + 0.04f * std::sin(6.2831853f * (fy * 6 + n));
+      } else if (has("tread")) {
+        // A tyre's crown unrolled: u once round the tyre, v across half a metre of it. Blocks between
+        // chevron grooves either side of a straight centre groove; the shoulders stay plain rubber.
+        float across = std::fabs(fy - 0.5f);
+        float chevron = std::fmod(fx * 24 + across * 2.4f, 1.f);
+        bool groove = across < 0.03f || (across < 0.4f && chevron < 0.22f);
+        v = across > 0.46f ? 1.f : groove ? 0.4f : 1.25f + 0.15f * (n - 0.5f);
       } else if (has("road")) {
         // Grey asphalt with a dashed centre line along the texture's v axis and solid edge lines.
         v = 0.75f + 0.25f * n;

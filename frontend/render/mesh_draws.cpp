@@ -80,7 +80,7 @@ void SceneRenderer::DrawMeshes(engine::Engine& engine, const Mat4& viewProj, Vec
       ++j;
     const InstanceDraw& d = draws_[i];
     glUniform1i(perDraw_.mode, d.mode);
-    glUniform1i(perDraw_.hasTex, d.texture ? 1 : 0);
+    glUniform1i(perDraw_.hasTex, d.texture ? TextureMapping(d.item->renderer->material->mainTexture) : 0);
     if (d.texture) glBindTexture(GL_TEXTURE_2D, d.texture);
     glBindVertexArray(d.shape->vao);
     // The instance attributes of this run: colour, emission, model matrix, normal matrix.

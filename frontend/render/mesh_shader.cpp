@@ -61,7 +61,11 @@ void main() {
 )";
 
 // Meshes carry no texture coordinates, so textures are projected along the surface's main axis in
-// object space, 8 m to a tile (a road 8 m wide gets its lines in place).
+// object space, 8 m to a tile (a road 8 m wide gets its lines in place). A tread wraps once round the
+// wheel's axle (x) and half a metre across, on the dark rubber's faces that look away from the axle
+// (the crown and its lugs, found from the facet's own slope in object space, which merged meshes keep
+// too; the light rim and hub keep their colour), with its
+// gradients taken from the angle's slope so the seam where the angle turns over draws no line.
 const char* const kMeshFragmentShader = R"(#version 330 core
 in float vFog;
 in vec3 vNormal;
@@ -85,6 +89,17 @@ void main() {
     vec3 a = abs(vNormal);
     vec2 uv = a.y > max(a.x, a.z) ? vObject.xz : (a.x > a.z ? vObject.zy : vObject.xy);
     base.rgb *= texture(uTex, uv / 8.0 + 0.5).rgb * 2.0;
+  } else if (uHasTex == 2) {
+    vec3 px = dFdx(vObject), py = dFdy(vObject);
+    vec3 facet = cross(px, py);
+    float crown = 1.0 - smoothstep(0.35, 0.6, abs(facet.x) / max(length(facet), 1e-12));
+    crown *= 1.0 - smoothstep(0.15, 0.25, max(base.r, max(base.g, base.b)));  // the rubber, not the rim or hub
+    float r2 = max(dot(vObject.yz, vObject.yz), 1e-8);
+    const float turn = 0.15915494;  // 1 / 2 pi
+    vec2 uv = vec2(atan(vObject.z, vObject.y) * turn, vObject.x * 2.0 + 0.5);
+    vec2 gx = vec2((vObject.y * px.z - vObject.z * px.y) / r2 * turn, px.x * 2.0);
+    vec2 gy = vec2((vObject.y * py.z - vObject.z * py.y) / r2 * turn, py.x * 2.0);
+    base.rgb *= mix(vec3(1.0), textureGrad(uTex, uv, gx, gy).rgb * 2.0, crown);
   }
   vec3 c = base.rgb * vLight + uSunColor * vSpec + uEmission + vEmission;
   if (uMode == 2) c = max(c, base.rgb * 1.2);

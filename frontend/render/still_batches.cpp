@@ -254,7 +254,7 @@ void SceneRenderer::DrawBatches(uint32_t layers) {
     glUniform3f(perDraw_.emission, 0, 0, 0);
     glUniform1i(perDraw_.mode, ShadingMode(look.shader));
     GLuint tex = look.texture.empty() ? 0 : TextureFor(look.texture);
-    glUniform1i(perDraw_.hasTex, tex ? 1 : 0);
+    glUniform1i(perDraw_.hasTex, tex ? TextureMapping(look.texture) : 0);
     if (tex) glBindTexture(GL_TEXTURE_2D, tex);
     glBindVertexArray(b.vao);
     glDrawElements(GL_TRIANGLES, b.drawCount, GL_UNSIGNED_INT, nullptr);

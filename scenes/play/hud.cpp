@@ -11,6 +11,7 @@
 #include "game/level/engine_switch.h"
 #include "game/level/on_screen_controls.h"
 #include "game/level/speedometer.h"
+#include "game/road/driver_view_layout.h"
 #include "game/level/wiper_blades.h"
 #include "game/level/fuel_manager.h"
 #include "game/level/game_manager.h"
@@ -438,6 +439,20 @@ void BuildHud(game::GameManager* gm) {
   };
   for (auto& [path, edges] : anchors)
     if (auto* o = canvas->Find(path)) AnchorTo(o, edges);
+  // The driver view's steering wheel and hands fill the bottom middle: there the speedometer and the
+  // engine switch take the minimap's place at the top left, which that view hides, the gearbox goes
+  // to the top right under the gauges, and the on-screen wheel moves into the corner.
+  canvas->AddComponent<game::DriverViewLayout>()->moves = {
+      {canvas->Find("Speedometer"), Vec2(-745, 430), kTopLeft},
+      {start->gameObject(), Vec2(-745, 265), kTopLeft},
+      {stop->gameObject(), Vec2(-745, 265), kTopLeft},
+      {gm->startEngineHelpTxt, Vec2(-560, 172), kTopLeft},
+      {canvas->Find("Controls/GearUpBtn"), Vec2(610, 285), kTopRight},
+      {canvas->Find("Controls/GearDownBtn"), Vec2(610, 185), kTopRight},
+      {canvas->Find("Controls/GearLever"), Vec2(750, 230), kTopRight},
+      {canvas->Find("Controls/GearImage"), Vec2(750, 365), kTopRight},
+      {canvas->Find("Controls/TouchControls/TouchWheel"), Vec2(-700, -425), kBottomLeft},
+  };
 
   // Help overlay and driving hints.
   auto* help = Page("Help", canvas, "HOW TO PLAY");
