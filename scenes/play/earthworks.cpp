@@ -115,8 +115,10 @@ class Strips {
       const float e = t_.EdgeDistance(p.x, p.z);
       // Nearer another road (or another stretch of this one, inside a tight bend): that strip draws it.
       // Else the section's own offset shapes it, so the chords of a bend do not nick the verge.
+      // Hidden points lie a little under the ground, enough that the strips do not fight over the
+      // pixels and little enough that the crease between two roads' strips does not catch a wheel.
       bool hidden = e < off - 0.75f;
-      p.y = hidden ? t_.Height(p.x, p.z) - 1.0f : t_.HeightAtEdge(p.x, p.z, off);
+      p.y = hidden ? t_.Height(p.x, p.z) - 0.12f : t_.HeightAtEdge(p.x, p.z, off);
       if (k + 1 == kPoints) {
         p.y -= Terrain::kDiveDepth;  // under the grid, which has risen to the land by here
         hidden = true;

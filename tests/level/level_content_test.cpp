@@ -189,7 +189,8 @@ TEST(LevelScene, EverythingPlacedStandsOnTheGroundAsDrawn) {
       if (std::abs(p.x) > 5000) return;  // the second map's land is its own
       const bool railPost = n == "Post" && o->parent() && o->parent()->name.rfind("GuardRail", 0) == 0;
       const bool standing = n == "Station" || n == "Depot" || n.rfind("StopSign_", 0) == 0 || railPost ||
-                            n.rfind("Pole", 0) == 0 || n.rfind("FarPole", 0) == 0;
+                            n.rfind("Pole", 0) == 0 || n.rfind("FarPole", 0) == 0 ||
+                            (n == "Look" && o->parent() && o->parent()->name.rfind("Barrier", 0) == 0);
       if (standing) {
         ++checked;
         EXPECT_NEAR(p.y, ground->DrawnHeight(p.x, p.z), 0.05f) << n << " at " << p.x << "," << p.z;
