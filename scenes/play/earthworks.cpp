@@ -23,6 +23,9 @@ using engine::Vec3;
 constexpr float kOffsets[] = {-0.5f, Terrain::kVerge, Terrain::kVerge + 0.8f, 5, 7, 10, 14, 19, 25, Terrain::kStripReach, Terrain::kStripReach + Terrain::kDive};
 constexpr int kPoints = int(sizeof(kOffsets) / sizeof(kOffsets[0]));
 constexpr int kChunk = 8;  // sections per drawn and solid stretch
+// The band next to the road (out to kOffsets[kNearBand]) is solid in short stretches of its own, so
+// that their boxes keep off the road: the wheels' rays on the road need not walk their triangles.
+constexpr int kNearBand = 4, kNearChunk = 2;
 
 struct Section {
   Vec3 origin, dir;  // dir: across the road, scaled so offsets keep their distance from both legs of a bend
@@ -31,7 +34,8 @@ struct Section {
 
 struct Point {
   Vec3 p;
-  bool hidden;  // under the grid or another road's strip
+  bool hidden;         // under the grid or another road's strip
+  float ground = 0;    // the land's height there, which its colour follows
 };
 
 // The sections along one side of a line, and round its ends, in order round the road.
@@ -95,14 +99,17 @@ class Strips {
     for (size_t i = 1; i < chain.size(); ++i) {
       std::vector<Point> next = Points(chain[i]);
       for (int k = 0; k + 1 < kPoints; ++k) {
-        Tri(prev[size_t(k)], prev[size_t(k) + 1], next[size_t(k) + 1]);
-        Tri(prev[size_t(k)], next[size_t(k) + 1], next[size_t(k)]);
+        Tri(prev[size_t(k)], prev[size_t(k) + 1], next[size_t(k) + 1], k < kNearBand);
+        Tri(prev[size_t(k)], next[size_t(k) + 1], next[size_t(k)], k < kNearBand);
       }
       if (chain[i - 1].cap && chain[i].cap && chain[i - 1].origin == chain[i].origin)
-        Tri({chain[i].origin, false}, prev[0], next[0]);
+        Tri({chain[i].origin, false, 0}, prev[0], next[0], true);
       prev = std::move(next);
-      if (++sections_ % kChunk == 0) Flush();
+      ++sections_;
+      if (sections_ % kNearChunk == 0) FlushNear();
+      if (sections_ % kChunk == 0) Flush();
     }
+    FlushNear();
     Flush();
   }
 
@@ -123,36 +130,47 @@ class Strips {
         p.y -= Terrain::kDiveDepth;  // under the grid, which has risen to the land by here
         hidden = true;
       }
-      out.push_back({p, hidden});
+      out.push_back({p, hidden, hidden ? t_.Height(p.x, p.z) : p.y});
     }
     return out;
   }
 
-  void Tri(const Point& a, const Point& b, const Point& c) {
+  void Tri(const Point& a, const Point& b, const Point& c, bool nearRoad) {
     if (a.hidden && b.hidden && c.hidden) return;
-    Vec3 pa = a.p, pb = b.p, pc = c.p;
-    Vec3 n = glm::cross(pb - pa, pc - pa);
+    const Point* corner[3] = {&a, &b, &c};
+    Vec3 n = glm::cross(b.p - a.p, c.p - a.p);
     if (glm::length(n) < 1e-6f) return;
     // Wound as the tiles' grid is (its normal, by the right hand, points down), and lit from above.
-    if (n.y > 0) std::swap(pb, pc);
+    if (n.y > 0) std::swap(corner[1], corner[2]);
+    const Vec3 pa = corner[0]->p, pb = corner[1]->p, pc = corner[2]->p;
     n = glm::normalize(n.y > 0 ? n : -n);
     const Vec3 mid = (pa + pb + pc) / 3.f;
-    const engine::Color c2 = t_.StripColour(mid, n);
     if (!origin_set_) {
       origin_ = Vec3(std::floor(mid.x), 0, std::floor(mid.z));
       origin_set_ = true;
     }
     const auto base = uint32_t(mesh_.vertices.size());
-    for (Vec3 v : {pa, pb, pc}) {
-      mesh_.vertices.push_back(v - origin_);
+    // Faceted light, but colours by the corner: a face's earth or rock fades into the land over its
+    // top and foot instead of ending in the sections' teeth.
+    for (const Point* q : corner) {
+      mesh_.vertices.push_back(q->p - origin_);
       mesh_.normals.push_back(n);
-      mesh_.colors.push_back(c2);
+      mesh_.colors.push_back(t_.StripColour(Vec3(q->p.x, q->ground, q->p.z), n));
     }
     mesh_.indices.insert(mesh_.indices.end(), {base, base + 1, base + 2});
     // Solid as drawn: whatever of it shows is where a ray or a wheel meets it.
-    const auto sb = uint32_t(solid_->vertices.size());
-    for (Vec3 v : {pa, pb, pc}) solid_->vertices.push_back(v - origin_);
-    solid_->indices.insert(solid_->indices.end(), {sb, sb + 1, sb + 2});
+    engine::Mesh& solid = nearRoad ? *near_ : *solid_;
+    const auto sb = uint32_t(solid.vertices.size());
+    for (Vec3 v : {pa, pb, pc}) solid.vertices.push_back(v - origin_);
+    solid.indices.insert(solid.indices.end(), {sb, sb + 1, sb + 2});
+  }
+
+  void FlushNear() {
+    if (near_->indices.empty()) return;
+    auto* o = Obj("StripSolid" + std::to_string(++nearCount_), root_, origin_);
+    o->layer = kLayerTerrain;
+    o->AddComponent<engine::MeshCollider>()->mesh = near_;
+    near_ = std::make_shared<engine::Mesh>();
   }
 
   void Flush() {
@@ -172,10 +190,10 @@ class Strips {
   engine::GameObject* root_;
   engine::MaterialPtr look_;
   engine::Mesh mesh_;
-  std::shared_ptr<engine::Mesh> solid_ = std::make_shared<engine::Mesh>();
+  std::shared_ptr<engine::Mesh> solid_ = std::make_shared<engine::Mesh>(), near_ = std::make_shared<engine::Mesh>();
   Vec3 origin_{0};
   bool origin_set_ = false;
-  int sections_ = 0, count_ = 0;
+  int sections_ = 0, count_ = 0, nearCount_ = 0;
 };
 
 }  // namespace

@@ -278,9 +278,21 @@ void BuildGuardRails(GameObject* map, const Route& r, const Terrain& ground) {
         pr->mesh = post;
         pr->material = Looks().plain;
       }
-      // Solid in boxes of up to four steps along the beam: a few static colliders per rail.
-      for (size_t j = 0; j + 1 < path.size(); j += 4) {
-        Vec3 a = path[j], b = path[std::min(path.size() - 1, j + 4)], d = b - a;
+      // Solid in boxes along the beam, each as long as the beam runs straight (within 15 cm of it), a
+      // few static colliders per rail.
+      for (size_t j = 0; j + 1 < path.size();) {
+        size_t k = j + 1;
+        auto straight = [&](size_t end) {
+          Vec3 a = path[j], d = path[end] - a;
+          float len = glm::length(d);
+          for (size_t m = j + 1; m < end; ++m)
+            if (glm::length(glm::cross(path[m] - a, d)) / std::max(len, 1e-3f) > 0.15f) return false;
+          return true;
+        };
+        // At most 40 m: the ray grid files a box in every cell it covers.
+        while (k + 1 < path.size() && k - j < 20 && straight(k + 1)) ++k;
+        Vec3 a = path[j], b = path[k], d = b - a;
+        j = k;
         float len = glm::length(Vec3(d.x, 0, d.z));
         if (len < 0.5f) continue;
         auto* box = Obj("Solid", rail, (a + b) * 0.5f - Vec3(0, 0.25f, 0), Vec3(0, YawOf(d / len), 0));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -23,13 +24,15 @@ using engine::Color;
 constexpr float kNear = 30, kFar = 120;
 constexpr float kTile = 120;  // metres a side
 constexpr int kTileCells = 10;
+constexpr int kFarGroup = 1;  // tiles a side of one collider far from the roads (a collider over more than 400 of
+                              // the ray grid's 12 m cells is tested by every ray)
 constexpr float kBucket = 24;  // metres a side of the buckets of road segments
 // The tiles' grid lies this far under the road strips (its 12 m facets would cut across the road's
 // cross-section), rising to the land from kSinkFull to kSinkNone metres beyond the road's edge, where
 // the strips dive under it.
 constexpr float kSink = 4, kSinkFull = 16, kSinkNone = 36;
 // Grid triangles wholly within these edge distances are not drawn, or not solid: the strips are.
-constexpr float kUndrawn = 14, kUnsolid = 20;
+constexpr float kUndrawn = 14, kUnsolid = 33;
 
 struct Slopes {
   float cut, fill, ditch;  // rise per metre of a cutting's face and an embankment's, the ditch's depth
@@ -90,10 +93,12 @@ Color Mix(Color a, Color b, float t) {
 Color Scale(Color c, float k) { return {c.r * k, c.g * k, c.b * k, 1}; }
 
 // Colliders for the triangles of a tile marked solid (the ones the road strips do not cover).
-void AddColliders(engine::GameObject* tile, const engine::Mesh& m, const std::vector<bool>& solid) {
-  constexpr int kParts = 2;
-  const float part = kTile / kParts;
-  std::vector<std::shared_ptr<engine::Mesh>> pieces(kParts * kParts);
+// Tiles near a road are solid in quarters, so their boxes hug the land beside it; far ones in one piece
+// (fewer objects for the physics to keep).
+void AddColliders(engine::GameObject* tile, const engine::Mesh& m, const std::vector<bool>& solid, bool nearRoad) {
+  const int kParts = nearRoad ? 2 : 1;
+  const float part = kTile / float(kParts);
+  std::vector<std::shared_ptr<engine::Mesh>> pieces(size_t(kParts * kParts));
   std::vector<std::vector<int>> remap(pieces.size());
   for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
     const uint32_t t[3] = {m.indices[i], m.indices[i + 1], m.indices[i + 2]};
@@ -426,6 +431,7 @@ void Terrain::Build(engine::GameObject* parent) const {
     waterLook = scenery_ == Scenery::Snow ? engine::MakeMaterial("Ice", {0.78f, 0.88f, 0.95f, 1})
                                           : engine::MakeMaterial("Sea", {0.15f, 0.38f, 0.6f, 1});
   const int tilesX = int(std::ceil((hi_.x - lo_.x) / kTile)), tilesZ = int(std::ceil((hi_.z - lo_.z) / kTile));
+  std::map<std::pair<int, int>, std::shared_ptr<engine::Mesh>> farSolids;
   for (int tj = 0; tj < tilesZ; ++tj)
     for (int ti = 0; ti < tilesX; ++ti) {
       engine::Vec3 centre(lo_.x + kTile * (float(ti) + 0.5f), 0, lo_.z + kTile * (float(tj) + 0.5f));
@@ -453,9 +459,22 @@ void Terrain::Build(engine::GameObject* parent) const {
       auto* r = tile->AddComponent<engine::MeshRenderer>();
       r->mesh = m;
       r->material = mat;
-      // The land is solid where the strips do not cover it, in pieces half a tile across, so
-      // their boxes hug the land: rays and bodies on the road seldom walk their triangles.
-      AddColliders(tile, *m, solid);
+      // The land is solid where the strips do not cover it: near a road in pieces half a tile
+      // across, so their boxes hug the land and rays and bodies on the road seldom walk their
+      // triangles; far from them in one piece for several tiles (fewer objects for the physics).
+      if (DistanceToRoad(centre.x, centre.z) < kTile + 60) {
+        AddColliders(tile, *m, solid, true);
+      } else {
+        auto& far = farSolids[{ti / kFarGroup, tj / kFarGroup}];
+        if (!far) far = std::make_shared<engine::Mesh>();
+        for (size_t i = 0; i + 2 < m->indices.size(); i += 3) {
+          if (!solid[i / 3]) continue;
+          for (int k = 0; k < 3; ++k) {
+            far->indices.push_back(uint32_t(far->vertices.size()));
+            far->vertices.push_back(m->vertices[m->indices[i + size_t(k)]] + centre);
+          }
+        }
+      }
       // Water only over the tiles whose land dips under it: a sheet under the whole map cost the
       // rasteriser a second layer of ground wherever it hid beneath the land.
       if (low < water_ + 0.05f) {
@@ -464,6 +483,12 @@ void Terrain::Build(engine::GameObject* parent) const {
         wr->mesh = waterTile;
         wr->material = waterLook;
       }
+    }
+  for (auto& [key, mesh] : farSolids)
+    if (!mesh->indices.empty()) {
+      auto* o = Obj("FarSolid" + std::to_string(key.first) + "_" + std::to_string(key.second), root);
+      o->layer = kLayerTerrain;
+      o->AddComponent<engine::MeshCollider>()->mesh = mesh;
     }
   BuildRoadStrips(*this, root, mat);
 }

@@ -201,7 +201,9 @@ TEST(LevelScene, EverythingPlacedStandsOnTheGroundAsDrawn) {
       }
     });
     EXPECT_GT(checked, 20);
-    if (level >= 11) EXPECT_GT(props, 100);
+    if (level >= 11) {
+      EXPECT_GT(props, 100);
+    }
   }
 }
 
