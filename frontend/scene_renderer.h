@@ -140,8 +140,7 @@ class SceneRenderer {
   bool VisibleSphere(engine::Vec3 centre, float radius) const;
   void ForgetUnused();
   // Meshes drawn one by one, as instances (render/mesh_draws.cpp).
-  void DrawMeshes(engine::Engine& engine, const engine::Mat4& viewProj, engine::Vec3 eye, bool transparent,
-                  uint32_t layers);
+  void DrawMeshes(bool transparent, uint32_t layers);
   Shape* Upload(const std::shared_ptr<engine::Mesh>& mesh);
   void Release(uint64_t shape);
   // Still meshes merged per area and look (render/still_batches.cpp).
@@ -154,13 +153,19 @@ class SceneRenderer {
   GLuint TextureFor(const std::string& name);
   Target& TargetFor(const std::string& name);
 
-  GlProgram meshProgram_;
+  // The mesh shader built plain and textured (render/mesh_shader.cpp), with the locations of its
+  // per-draw uniforms, looked up once.
+  struct MeshProgram {
+    GlProgram program;
+    GLint model = -1, normalMat = -1, color = -1, emission = -1, mode = -1, instanced = -1;
+  };
+  MeshProgram meshPrograms_[2];
+  // The program for a mesh with or without a texture, in use from here on.
+  MeshProgram& UseMeshProgram(bool textured);
+  // The view's and the light's uniforms, the same in both programs.
+  void SetFrameUniforms(engine::Engine& engine, const engine::Mat4& viewProj, engine::Vec3 eye);
   SkyPass sky_;
   RainPass rain_;
-  // Locations of the per-draw uniforms, looked up once.
-  struct {
-    GLint model = -1, normalMat = -1, color = -1, emission = -1, mode = -1, hasTex = -1, instanced = -1;
-  } perDraw_;
   std::unordered_map<const engine::Mesh*, GpuMesh> meshes_;
   std::unordered_map<uint64_t, Shape> shapes_;
   std::vector<InstanceDraw> draws_;

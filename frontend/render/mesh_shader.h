@@ -1,6 +1,6 @@
 #pragma once
-// The one shader of the scene's meshes: lit, unlit or emissive, with per-vertex sun light, an
-// optional texture projected in object space, and fog. Moving meshes feed it per-instance matrices
+// The shader of the scene's meshes: lit, unlit or emissive, with per-vertex sun light, fog, and
+// a texture projected in object space in its TEXTURED build (the program of textured meshes). Moving meshes feed it per-instance matrices
 // and colours; merged still meshes carry world positions and colours in their vertices.
 #include <string>
 
@@ -10,6 +10,7 @@ namespace frontend {
 // this at its constant white.
 inline constexpr unsigned kTintAttribute = 12;
 
+// Sources without their #version line: the renderer puts it and the TEXTURED define in front.
 extern const char* const kMeshVertexShader;
 extern const char* const kMeshFragmentShader;
 
