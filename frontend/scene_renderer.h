@@ -31,6 +31,7 @@ struct RenderStats {
   int streaks = 0;
   int offscreenDrawCalls = 0;  // of drawCalls, those into mirror and map images
   int batches = 0;             // merged still meshes drawn (each one draw call)
+  int coarse = 0;              // meshes and merged areas drawn with their coarse meshes
   int batchRebuilds = 0;
   double offscreenSeconds = 0;
   int64_t textureBytes = 0;  // textures with their mip levels, and the offscreen targets

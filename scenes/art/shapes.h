@@ -57,6 +57,8 @@ struct WheelLook {
   int nuts = 8;
 };
 void AddWheel(Mesh& m, const Mat4& at, const WheelLook& look, float outward);
+// The same wheel for the distance, where it is a few pixels across: tyre and rim faces in 8 facets.
+void AddCoarseWheel(Mesh& m, const Mat4& at, const WheelLook& look, float outward);
 
 // A fresh mesh with its normals checked and its version set, ready for a renderer.
 engine::MeshPtr Finish(Mesh&& m, const char* name);
