@@ -13,8 +13,10 @@
 #include "engine/ui.h"
 #include "game/garage/turntable.h"
 #include "game/level/game_manager.h"
+#include "game/level/trailer_trigger.h"
 #include "game/road/moving_ai_car.h"
 #include "kit/drive_controller.h"
+#include "scenes/play/build_helpers.h"
 #include "scenes/play/play_parts.h"
 #include "scenes/traffic_vehicles.h"
 
@@ -25,7 +27,8 @@ namespace {
 Stage& Showroom(Stage& s, int index) {
   s.Scene("0_Upgrade");
   for (int i = 0; i < index; ++i) s.Press("CarSelectionHandler.NextBtnClicked");
-  return s.Wait(0.6).Do([](engine::Engine& e) {
+  // The page's buttons scale in one after another until 1.7 s: wait for the last of them.
+  return s.Wait(1.8).Do([](engine::Engine& e) {
     if (auto* table = e.FindObject("Turntable")) {
       table->GetComponent<game::Turntable>()->degreesPerSecond = 0;
       table->SetEulerAngles({0, 215, 0});
@@ -42,6 +45,8 @@ void LookFrom(engine::Engine& e, engine::Vec3 from, engine::Vec3 at, float fov =
   auto* c = cam->AddComponent<engine::Camera>();
   c->depth = 100;
   c->fieldOfView = fov;
+  // Like the player's cameras: the route drawn for the minimap is not on the road.
+  c->cullingMask = ~(1u << scenes::play::kLayerMinimap);
   e.ForEachObject([](engine::GameObject* o) {
     if (o->GetComponent<engine::Canvas>()) o->SetActive(false);
   });
@@ -53,6 +58,16 @@ Stage& Trailer(Stage& s, int level) {
     auto* t = game::GameManager::instance->myTrailer;
     engine::Vec3 p = t->position(), fwd = t->forward(), right = t->right();
     LookFrom(e, p - fwd * 9.f + right * 9.f + engine::Vec3(0, 4.5f, 0), p - fwd * 2.5f + engine::Vec3(0, 1.6f, 0));
+  });
+}
+
+// The low-loader of level 9 coupled to a garage truck and at a stop, from the rig's rear quarter: the
+// gooseneck over the truck, the machine chained down in the well, the bucket on the bogie.
+Stage& LowLoaderCoupled(Stage& s, int truck) {
+  return s.Play(9, truck).Couple().Wait(2).Do([](engine::Engine& e) {
+    auto* t = game::TrailerTrigger::_instance->truckTrailer;
+    engine::Vec3 p = t->position(), fwd = t->forward(), right = t->right();
+    LookFrom(e, p - fwd * 11.f - right * 10.f + engine::Vec3(0, 4.f, 0), p + fwd * 1.5f + engine::Vec3(0, 1.8f, 0), 48);
   });
 }
 
@@ -141,6 +156,8 @@ std::vector<State> ArtStates() {
   const char* loads[5] = {"curtain-side", "log-carrier", "tanker", "flatbed", "container"};
   for (int level = 1; level <= 5; ++level)
     out.push_back({std::string("trailer-") + loads[level - 1], [level](Stage& s) { Trailer(s, level); }});
+  out.push_back({"trailer-low-loader", [](Stage& s) { Trailer(s, 9); }});
+  out.push_back({"trailer-low-loader-coupled", [](Stage& s) { LowLoaderCoupled(s, 4); }});
   const std::pair<const char*, int> themes[] = {{"forest", 1}, {"snow", 3},  {"desert", 5},   {"city", 11},
                                                 {"farm", 12},  {"coast", 13}, {"mountain", 14}, {"industrial", 15}};
   for (auto [name, level] : themes) out.push_back({std::string("theme-") + name, [level](Stage& s) { Theme(s, level); }});

@@ -101,6 +101,10 @@ std::vector<State> PlayStates() {
       {"layout-play-21x9", [](Stage& s) { s.Window(2520, 1080).Play(1).StartEngine().Wait(1); }},
       {"layout-play-1280x720", [](Stage& s) { s.Window(1280, 720).Play(1).StartEngine().Wait(1); }},
       {"layout-play-2560x1440", [](Stage& s) { s.Window(2560, 1440).Play(1).StartEngine().Wait(1); }},
+      // The driver's seat in the narrowest window, with the on-screen pedals and wheel round the cab's.
+      {"layout-driver-view-4x3", [](Stage& s) {
+         s.Window(1440, 1080).Store("OnScreenControls", 1).Play(1).StartEngine().Key(engine::Key::C).Wait(1);
+       }},
       {"layout-menu-4x3", [](Stage& s) { s.Window(1440, 1080).Menu(); }},
       {"layout-menu-21x9", [](Stage& s) { s.Window(2520, 1080).Menu(); }},
   };

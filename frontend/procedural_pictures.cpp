@@ -308,7 +308,8 @@ float Noise(float x, float y, int period, uint32_t seed) { return Noise(x, y, pe
 }  // namespace
 
 bool ProceduralPictures::KnowsSprite(const std::string& n) {
-  return n == "lock" || n == "star" || n == "star_empty" || n == "coin" || n == "truck" || n == "spinner" || n.rfind("icon_", 0) == 0 ||
+  return n == "lock" || n == "star" || n == "star_empty" || n == "coin" || n == "truck" || n == "spinner" || n == "ring" ||
+         n.rfind("icon_", 0) == 0 ||
          n.rfind("tutorial_", 0) == 0 || n.rfind("truck_", 0) == 0;
 }
 
@@ -350,6 +351,9 @@ PixelImage ProceduralPictures::Sprite(const std::string& n) {
       return a > 1.2f ? 1.f : ring;
     }, kWhite);
     c.Paint([&](Vec2 p) { return Circle(p, m + 0.36f * Vec2(std::cos(1.2f), std::sin(1.2f)), 0.09f); }, kWhite);
+  } else if (n == "ring") {
+    // A whole thick ring: filled round from the top, it is a countdown dial.
+    c.Paint([&](Vec2 p) { return std::fabs(Circle(p, m, 0.38f)) - 0.09f; }, kWhite);
   } else if (n == "lock") {
     c.Paint([](Vec2 p) { return std::max(std::fabs(Circle(p, {0.5f, 0.58f}, 0.2f)) - 0.06f, 0.58f - p.y); }, Vec3(0.75f));
     c.Paint([](Vec2 p) { return Box(p, {0.5f, 0.36f}, {0.3f, 0.22f}, 0.05f); }, Vec3(0.95f, 0.75f, 0.2f));
@@ -361,7 +365,7 @@ PixelImage ProceduralPictures::Sprite(const std::string& n) {
 }
 
 const std::vector<std::string>& ProceduralPictures::MaterialNames() {
-  static const std::vector<std::string> names = {"asphalt", "grass", "sand", "snow", "concrete", "rock", "metal"};
+  static const std::vector<std::string> names = {"asphalt", "grass", "sand", "snow", "concrete", "rock", "metal", "tread"};
   return names;
 }
 
@@ -405,6 +409,13 @@ PixelImage ProceduralPictures::Texture(const std::string& name) {
         // Blotchy stone with faint strata (soft enough for the grass the mountains' valleys wear).
         float blotch = Noise(fx * 4, fy * 4, 4, 14);
         v = 0.8f + 0.16f * n + 0.12f * blotch + 0.04f * std::sin(6.2831853f * (fy * 6 + n));
+      } else if (has("tread")) {
+        // A tyre's crown unrolled: u once round the tyre, v across half a metre of it. Blocks between
+        // chevron grooves either side of a straight centre groove; the shoulders stay plain rubber.
+        float across = std::fabs(fy - 0.5f);
+        float chevron = std::fmod(fx * 24 + across * 2.4f, 1.f);
+        bool groove = across < 0.03f || (across < 0.4f && chevron < 0.22f);
+        v = across > 0.46f ? 1.f : groove ? 0.4f : 1.25f + 0.15f * (n - 0.5f);
       } else if (has("road")) {
         // Grey asphalt with a dashed centre line along the texture's v axis and solid edge lines.
         v = 0.75f + 0.25f * n;

@@ -39,11 +39,11 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init() {
-  for (int textured = 0; textured < 2; ++textured) {
-    const std::string head = std::string("#version 330 core\n") + (textured ? "#define TEXTURED 1\n" : "");
-    MeshProgram& p = meshPrograms_[textured];
-    if (!p.program.Build(textured ? "mesh (textured)" : "mesh", (head + kMeshVertexShader).c_str(),
-                         (head + kMeshFragmentShader).c_str()))
+  const char* builds[3][2] = {{"", "mesh"}, {"#define TEXTURED 1\n", "mesh (textured)"}, {"#define TREAD 1\n", "mesh (tread)"}};
+  for (int mapping = 0; mapping < 3; ++mapping) {
+    const std::string head = std::string("#version 330 core\n") + builds[mapping][0];
+    MeshProgram& p = meshPrograms_[mapping];
+    if (!p.program.Build(builds[mapping][1], (head + kMeshVertexShader).c_str(), (head + kMeshFragmentShader).c_str()))
       return false;
     p.model = p.program.Uniform("uModel");
     p.normalMat = p.program.Uniform("uNormalMat");
@@ -59,8 +59,8 @@ bool SceneRenderer::Init() {
   return true;
 }
 
-SceneRenderer::MeshProgram& SceneRenderer::UseMeshProgram(bool textured) {
-  MeshProgram& p = meshPrograms_[textured ? 1 : 0];
+SceneRenderer::MeshProgram& SceneRenderer::UseMeshProgram(int mapping) {
+  MeshProgram& p = meshPrograms_[std::clamp(mapping, 0, 2)];
   p.program.Use();
   return p;
 }

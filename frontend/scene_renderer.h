@@ -82,6 +82,7 @@ class SceneRenderer {
     Shape* shape;
     int mode;
     GLuint texture;
+    int mapping;  // TextureMapping of the material's texture
     const DrawItem* item;
   };
   struct Target {
@@ -154,16 +155,16 @@ class SceneRenderer {
   GLuint TextureFor(const std::string& name);
   Target& TargetFor(const std::string& name);
 
-  // The mesh shader built plain and textured (render/mesh_shader.cpp), with the locations of its
-  // per-draw uniforms, looked up once.
+  // The mesh shader's builds by texture mapping (render/mesh_shader.h, TextureMapping), with the
+  // locations of their per-draw uniforms, looked up once.
   struct MeshProgram {
     GlProgram program;
     GLint model = -1, normalMat = -1, color = -1, emission = -1, mode = -1, instanced = -1;
   };
-  MeshProgram meshPrograms_[2];
-  // The program for a mesh with or without a texture, in use from here on.
-  MeshProgram& UseMeshProgram(bool textured);
-  // The view's and the light's uniforms, the same in both programs.
+  MeshProgram meshPrograms_[3];
+  // The program for a texture mapping, in use from here on.
+  MeshProgram& UseMeshProgram(int mapping);
+  // The view's and the light's uniforms, the same in every program.
   void SetFrameUniforms(engine::Engine& engine, const engine::Mat4& viewProj, engine::Vec3 eye);
   SkyPass sky_;
   RainPass rain_;

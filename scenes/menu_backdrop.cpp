@@ -123,9 +123,11 @@ void BuildMenuBackdrop(engine::Engine& e) {
   t->SetLocalPosition({3, -0.15f, -1});
   Part(e, "Body", t, Vec3(0), trailer.body, plain);
   Part(e, "Tail", t, Vec3(0), trailer.tailLamps, plain);
+  auto tyres = engine::MakeMaterial("MenuTyres", {1, 1, 1, 1});
+  tyres->mainTexture = scenes::art::kTreadTexture;
   for (float z : {-6.8f, -5.6f}) {
-    Part(e, "WheelL", t, Vec3(-1.1f, 0.45f + 0.15f, z), trailer.wheelLeft, plain);
-    Part(e, "WheelR", t, Vec3(1.1f, 0.45f + 0.15f, z), trailer.wheelRight, plain);
+    Part(e, "WheelL", t, Vec3(-1.1f, 0.45f + 0.15f, z), trailer.wheelLeft, tyres);
+    Part(e, "WheelR", t, Vec3(1.1f, 0.45f + 0.15f, z), trailer.wheelRight, tyres);
   }
 
   auto* cam = e.CreateObject("MenuCamera");

@@ -177,6 +177,7 @@ GameObject* BuildModel(engine::Engine& e, int n) {
 
   // Wheels: front and rear axles near the ends.
   auto tyre = engine::MakeMaterial("tyre", {1, 1, 1, 1});
+  tyre->mainTexture = art::kTreadTexture;
   auto* models = body->AddComponent<TrafficWheelModels>();
   float axle = m.size.z * 0.5f - m.wheelRadius - 0.35f;
   float track = m.size.x * 0.5f - 0.15f;

@@ -2,9 +2,11 @@
 // tour (UpgradeSceneSettings::cameraTour) parks all trucks in a row and flies the camera along them.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/render.h"
+#include "game/core/game_enums.h"
 #include "game/garage/car_selection_handler.h"
 #include "game/garage/truck_prices.h"
 #include "game/garage/turntable.h"
@@ -79,6 +81,24 @@ void MakeHall(engine::Engine& e, float width) {
   r->material = engine::MakeMaterial("GarageFloor", {0.32f, 0.33f, 0.36f, 1});
 }
 
+// The price box of the truck on display: its price in coins while it is for sale, "OWNED" once it is
+// the player's (a price of 0 under the first truck read as a free truck). The page's price label keeps
+// the price either way.
+class PriceTag : public engine::Component {
+ public:
+  const int* index = nullptr;  // the page's truck on display
+  std::vector<engine::GameObject*> forSale;  // the coin and the price
+  engine::GameObject* owned = nullptr;
+
+  void LateUpdate() override {
+    if (!index || !owned) return;
+    bool mine = game::TruckOwned(game::GameEnums::VehiclesUnlocked(), *index);
+    if (owned->activeSelf() != mine) owned->SetActive(mine);
+    for (auto* o : forSale)
+      if (o->activeSelf() == mine) o->SetActive(!mine);
+  }
+};
+
 struct GarageUi {
   engine::GameObject* canvas;
   engine::Text* price;
@@ -87,16 +107,23 @@ struct GarageUi {
   engine::GameObject* title;
 };
 
-GarageUi MakeUi(engine::Engine& e) {
+GarageUi MakeUi(engine::Engine& e, const int* index) {
   GarageUi ui{};
   ui.canvas = MakeCanvas(e);
   ui.title = MakeText(ui.canvas, "Title", "Garage", {0, 440}, 80, {800, 120}, kAccent)->gameObject();
   ui.coins = MakeCoinLabel(ui.canvas, {760, 440});
   AddFreeCoinsButton(ui.canvas, {800, 190});  // under the coins, clear of the purchase prompt
-  auto* box = MakeImage(ui.canvas, "PriceBox", {0, -250}, {420, 100}, kPanel, "price_box");
+  // Between the back and select buttons, under the turntable's truck rather than over its wheels.
+  auto* box = MakeImage(ui.canvas, "PriceBox", {0, -420}, {420, 100}, kPanel, "price_box");
   ui.priceBox = box->gameObject();
-  MakeImage(ui.priceBox, "CoinIcon", {-140, 0}, {60, 60}, kAccent, "coin")->raycastTarget = false;
+  auto* tag = ui.priceBox->AddComponent<PriceTag>();
+  tag->index = index;
+  auto* coin = MakeImage(ui.priceBox, "CoinIcon", {-140, 0}, {60, 60}, kAccent, "coin");
+  coin->raycastTarget = false;
   ui.price = MakeText(ui.priceBox, "PriceText", "0", {40, 0}, 52, {300, 90}, kAccent);
+  tag->forSale = {coin->gameObject(), ui.price->gameObject()};
+  tag->owned = MakeText(ui.priceBox, "Owned", "OWNED", {0, 0}, 52, {380, 90}, engine::style::kGood)->gameObject();
+  tag->owned->SetActive(false);
   return ui;
 }
 
@@ -122,7 +149,7 @@ void BuildShowroom(engine::Engine& e) {
   for (int i = 0; i < kTrucks; ++i) page->carArray.push_back(MakeShowroomTruck(table, i, {0, 1, 0}));
   page->carCostAry = game::DefaultTruckPrices();
 
-  auto ui = MakeUi(e);
+  auto ui = MakeUi(e, &game::CarSelectionHandler::carIndex);
   auto* prev = MakeButton(ui.canvas, "PrevBtn", "<", {-820, 0}, {160, 220}, kBlue, "CarSelectionHandler.PrevBtnClicked",
                           [page] { page->PrevBtnClicked(); });
   auto* next = MakeButton(ui.canvas, "NextBtn", ">", {820, 0}, {160, 220}, kBlue, "CarSelectionHandler.NextBtnClicked",
@@ -169,7 +196,7 @@ void BuildCameraTour(engine::Engine& e) {
   page->truckPrice = game::DefaultTruckPrices();
   page->totalTrucks = kTrucks;
 
-  auto ui = MakeUi(e);
+  auto ui = MakeUi(e, &game::UpgradeHandler::truckIndex);
   auto* prev = MakeButton(ui.canvas, "PrevBtn", "<", {-820, 0}, {160, 220}, kBlue, "UpgradeHandler.PrevbtnClicked",
                           [page] { page->PrevbtnClicked(); });
   auto* next = MakeButton(ui.canvas, "NextBtn", ">", {820, 0}, {160, 220}, kBlue, "UpgradeHandler.nextBtnClicked",

@@ -44,7 +44,8 @@ void SceneRenderer::DrawMeshes(bool transparent, uint32_t layers) {
         ++stats_.coarse;
       }
     }
-    draws_.push_back({g, ShadingMode(mat.shader), mat.mainTexture.empty() ? 0 : TextureFor(mat.mainTexture), &it});
+    GLuint tex = mat.mainTexture.empty() ? 0 : TextureFor(mat.mainTexture);
+    draws_.push_back({g, ShadingMode(mat.shader), tex, tex ? TextureMapping(mat.mainTexture) : 0, &it});
   }
   if (draws_.empty()) return;
   // Opaque meshes go in any order, so equal ones are gathered; transparent ones keep theirs. Items
@@ -66,8 +67,8 @@ void SceneRenderer::DrawMeshes(bool transparent, uint32_t layers) {
   }
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(float)), instanceData_.data(), GL_STREAM_DRAW);
-  for (bool textured : {false, true}) {
-    MeshProgram& p = UseMeshProgram(textured);
+  for (int mapping = 0; mapping < 3; ++mapping) {
+    MeshProgram& p = UseMeshProgram(mapping);
     glUniform1i(p.instanced, 1);
     glUniform4f(p.color, 1, 1, 1, 1);
     glUniform3f(p.emission, 0, 0, 0);
@@ -79,7 +80,7 @@ void SceneRenderer::DrawMeshes(bool transparent, uint32_t layers) {
            draws_[j].texture == draws_[i].texture)
       ++j;
     const InstanceDraw& d = draws_[i];
-    if (!program || (program == &meshPrograms_[1]) != (d.texture != 0)) program = &UseMeshProgram(d.texture != 0);
+    if (program != &meshPrograms_[d.mapping]) program = &UseMeshProgram(d.mapping);
     glUniform1i(program->mode, d.mode);
     if (d.texture) glBindTexture(GL_TEXTURE_2D, d.texture);
     glBindVertexArray(d.shape->vao);

@@ -7,7 +7,7 @@ namespace frontend {
 // rendering pays for every instruction per pixel. Mesa's software renderer runs both sides of a
 // branch for every pixel, so a mesh without a texture gets a program of its own whose pixels only
 // pass on the colour worked out at the vertices, and a textured mesh's pixels only scale the texel
-// and add. The two programs are this source built with and without TEXTURED.
+// and add. The programs are this source built plain, with TEXTURED and with TREAD.
 const char* const kMeshVertexShader = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -31,11 +31,15 @@ uniform vec3 uSunColor;
 uniform int uFog;
 uniform float uFogDensity;
 uniform vec3 uFogColor;
-#ifdef TEXTURED
+#if defined(TEXTURED) || defined(TREAD)
 out vec4 vScale;    // what the texel is multiplied by (fogged), and the alpha
 out vec3 vAdd;      // what is added: highlight, emission and the fog's own colour
 out vec3 vObject;
+#endif
+#ifdef TEXTURED
 flat out int vAxis; // the projection of the texture, one per triangle: 0 top, 1 side x, 2 side z
+#elif defined(TREAD)
+out float vRubber;  // 1 on the dark rubber, 0 on the light rim and hub
 #else
 out vec4 vColor;    // the finished colour
 #endif
@@ -59,12 +63,16 @@ void main() {
     light = uAmbient + uSunColor * diff;
   }
   vec3 add = uSunColor * spec + uEmission + aEmission;
-#ifdef TEXTURED
+#if defined(TEXTURED) || defined(TREAD)
   vScale = vec4(base.rgb * light * fog, base.a);
   vAdd = add * fog + uFogColor * (1.0 - fog);
   vObject = aObject;
+#endif
+#ifdef TEXTURED
   vec3 a = abs(n);
   vAxis = a.y > max(a.x, a.z) ? 0 : (a.x > a.z ? 1 : 2);
+#elif defined(TREAD)
+  vRubber = 1.0 - smoothstep(0.15, 0.25, max(base.r, max(base.g, base.b)));
 #else
   vec3 c = base.rgb * light + add;
   if (uMode == 2) c = max(c, base.rgb * 1.2);
@@ -75,14 +83,22 @@ void main() {
 )";
 
 // Meshes carry no texture coordinates, so textures are projected along the surface's main axis in
-// object space, 8 m to a tile (a road 8 m wide gets its lines in place).
+// object space, 8 m to a tile (a road 8 m wide gets its lines in place). A tread wraps once round the
+// wheel's axle (x) and half a metre across, on the rubber's faces that look away from the axle (the
+// crown and its lugs, found from the facet's own slope in object space, which merged meshes keep
+// too), with its gradients taken from the angle's slope so the seam where the angle turns over draws
+// no line.
 const char* const kMeshFragmentShader = R"(
-#ifdef TEXTURED
+#if defined(TEXTURED) || defined(TREAD)
 in vec4 vScale;
 in vec3 vAdd;
 in vec3 vObject;
-flat in int vAxis;
 uniform sampler2D uTex;
+#endif
+#ifdef TEXTURED
+flat in int vAxis;
+#elif defined(TREAD)
+in float vRubber;
 #else
 in vec4 vColor;
 #endif
@@ -91,6 +107,17 @@ void main() {
 #ifdef TEXTURED
   vec2 uv = vAxis == 0 ? vObject.xz : (vAxis == 1 ? vObject.zy : vObject.xy);
   frag = vec4(vScale.rgb * texture(uTex, uv / 8.0 + 0.5).rgb * 2.0 + vAdd, vScale.a);
+#elif defined(TREAD)
+  vec3 px = dFdx(vObject), py = dFdy(vObject);
+  vec3 facet = cross(px, py);
+  float crown = (1.0 - smoothstep(0.35, 0.6, abs(facet.x) / max(length(facet), 1e-12))) * vRubber;
+  float r2 = max(dot(vObject.yz, vObject.yz), 1e-8);
+  const float turn = 0.15915494;  // 1 / 2 pi
+  vec2 uv = vec2(atan(vObject.z, vObject.y) * turn, vObject.x * 2.0 + 0.5);
+  vec2 gx = vec2((vObject.y * px.z - vObject.z * px.y) / r2 * turn, px.x * 2.0);
+  vec2 gy = vec2((vObject.y * py.z - vObject.z * py.y) / r2 * turn, py.x * 2.0);
+  vec3 t = mix(vec3(1.0), textureGrad(uTex, uv, gx, gy).rgb * 2.0, crown);
+  frag = vec4(vScale.rgb * t + vAdd, vScale.a);
 #else
   frag = vColor;
 #endif

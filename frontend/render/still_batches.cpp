@@ -221,8 +221,8 @@ void SceneRenderer::FreeBatch(Batch& b) {
 
 void SceneRenderer::DrawBatches(uint32_t layers) {
   const Mat4 identity(1);
-  for (bool textured : {false, true}) {
-    MeshProgram& p = UseMeshProgram(textured);
+  for (int mapping = 0; mapping < 3; ++mapping) {
+    MeshProgram& p = UseMeshProgram(mapping);
     glUniformMatrix4fv(p.model, 1, GL_FALSE, &identity[0][0]);
     glUniformMatrix4fv(p.normalMat, 1, GL_FALSE, &identity[0][0]);
     glUniform4f(p.color, 1, 1, 1, 1);
@@ -256,7 +256,8 @@ void SceneRenderer::DrawBatches(uint32_t layers) {
     Batch& b = *bp;
     const Look& look = b.key.look;
     GLuint tex = look.texture.empty() ? 0 : TextureFor(look.texture);
-    if (!program || (program == &meshPrograms_[1]) != (tex != 0)) program = &UseMeshProgram(tex != 0);
+    const int mapping = tex ? TextureMapping(look.texture) : 0;
+    if (program != &meshPrograms_[mapping]) program = &UseMeshProgram(mapping);
     glUniform1i(program->mode, ShadingMode(look.shader));
     if (tex) glBindTexture(GL_TEXTURE_2D, tex);
     glBindVertexArray(b.vao);

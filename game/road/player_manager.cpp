@@ -5,6 +5,7 @@
 #include "game/core/sound_manager.h"
 #include "game/level/game_manager.h"
 #include "game/level/trailer_trigger.h"
+#include "game/road/driver_view_layout.h"
 #include "kit/chase_camera.h"
 #include "kit/drive_controller.h"
 
@@ -40,6 +41,7 @@ void PlayerManager::EnableDriverView() {
     if (gm->DriverViewImg) Show(gm->DriverViewImg->gameObject(), true);
     Show(gm->normalMinimap, false);
   }
+  if (DriverViewLayout::instance) DriverViewLayout::instance->Apply(true);
 }
 
 void PlayerManager::DisableDriverView() {
@@ -49,6 +51,7 @@ void PlayerManager::DisableDriverView() {
     if (gm->DriverViewImg) Show(gm->DriverViewImg->gameObject(), false);
     Show(gm->normalMinimap, true);
   }
+  if (DriverViewLayout::instance) DriverViewLayout::instance->Apply(false);
 }
 
 void PlayerManager::EnableMirrorCamera() {

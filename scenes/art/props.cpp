@@ -279,6 +279,22 @@ PropMeshes StorageTank(float r) {
   return Done(std::move(m), Mesh{}, "tank");
 }
 
+PropMeshes RunOffBarrier(float length) {
+  Mesh m;
+  const Color concrete{0.62f, 0.62f, 0.6f, 1}, red{0.8f, 0.12f, 0.1f, 1}, white{0.95f, 0.95f, 0.93f, 1};
+  const Color post{0.35f, 0.37f, 0.4f, 1};
+  // A concrete footing, steel posts, and a board of red and white blocks a driver reads from afar.
+  AddBox(m, At(0, 0.15f, 0), Vec3(length, 0.3f, 0.9f), concrete);
+  int posts = std::max(2, int(length / 2.5f) + 1);
+  for (int i = 0; i < posts; ++i)
+    AddBox(m, At(-length / 2 + 0.2f + (length - 0.4f) * float(i) / float(posts - 1), 0.4f, 0), Vec3(0.12f, 0.2f, 0.12f), post);
+  int blocks = std::max(2, int(std::lround(length)));
+  float block = length / float(blocks);
+  for (int i = 0; i < blocks; ++i)
+    AddBox(m, At(-length / 2 + block * (float(i) + 0.5f), 0.85f, 0), Vec3(block, 0.7f, 0.16f), i % 2 ? white : red);
+  return Done(std::move(m), Mesh{}, "run_off_barrier");
+}
+
 PropMeshes StreetLamp() {
   Mesh m, head;
   const Color steel{0.35f, 0.37f, 0.4f, 1};

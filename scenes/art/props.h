@@ -32,5 +32,7 @@ PropMeshes Barn(int variant);
 PropMeshes TowerCrane(float height);
 PropMeshes StorageTank(float radius);
 PropMeshes StreetLamp();                 // the lamp's head is the second mesh
+// A crash barrier of `length` along x, 1.2 m high and 0.9 m deep: red and white blocks on a footing.
+PropMeshes RunOffBarrier(float length);
 
 }  // namespace scenes::art

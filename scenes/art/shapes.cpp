@@ -65,6 +65,20 @@ Mat4 Place(Vec3 position, Vec3 eulerDeg, Vec3 scale) {
   return glm::translate(Mat4(1), position) * glm::mat4_cast(engine::EulerDegrees(eulerDeg)) * glm::scale(Mat4(1), scale);
 }
 
+Mat4 Between(Vec3 a, Vec3 b, float rollDeg) {
+  Vec3 x = b - a;
+  float len = glm::length(x);
+  x = len > 1e-6f ? x / len : Vec3(1, 0, 0);
+  Vec3 ref = std::abs(x.y) > 0.95f ? Vec3(1, 0, 0) : Vec3(0, 1, 0);
+  Vec3 z = glm::normalize(glm::cross(x, ref)), y = glm::cross(z, x);
+  Mat4 m(1);
+  m[0] = engine::Vec4(x, 0);
+  m[1] = engine::Vec4(y, 0);
+  m[2] = engine::Vec4(z, 0);
+  m[3] = engine::Vec4((a + b) * 0.5f, 1);
+  return m * glm::rotate(Mat4(1), glm::radians(rollDeg), Vec3(1, 0, 0));
+}
+
 void AddBox(Mesh& m, const Mat4& at, Vec3 size, Color c) {
   Emit e(m, at, c);
   Vec3 h = size * 0.5f;

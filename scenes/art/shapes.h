@@ -21,6 +21,9 @@ using engine::Vec3;
 
 // A part's placement: translation, then Euler rotation (degrees, as GameObject uses), then scale.
 Mat4 Place(Vec3 position, Vec3 eulerDeg = Vec3(0), Vec3 scale = Vec3(1));
+// A placement halfway between `a` and `b` with its x axis along b - a, turned `rollDeg` about that
+// axis (y stays as near up as it can): beams, rods, chain links and straps between two points.
+Mat4 Between(Vec3 a, Vec3 b, float rollDeg = 0);
 
 // An axis-aligned box of `size` centred at the placement's origin.
 void AddBox(Mesh& m, const Mat4& at, Vec3 size, Color c);
@@ -59,6 +62,9 @@ struct WheelLook {
 void AddWheel(Mesh& m, const Mat4& at, const WheelLook& look, float outward);
 // The same wheel for the distance, where it is a few pixels across: tyre and rim faces in 8 facets.
 void AddCoarseWheel(Mesh& m, const Mat4& at, const WheelLook& look, float outward);
+// The material texture a wheel's material names for the tread pattern round its tyre (the renderer
+// wraps it round the mesh's x axis, so the wheel mesh must be built about its own origin).
+inline constexpr const char* kTreadTexture = "tread";
 
 // A fresh mesh with its normals checked and its version set, ready for a renderer.
 engine::MeshPtr Finish(Mesh&& m, const char* name);

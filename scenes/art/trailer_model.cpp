@@ -1,7 +1,10 @@
 #include "scenes/art/trailer_model.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include "scenes/art/machine_model.h"
 
 namespace scenes::art {
 namespace {
@@ -16,7 +19,12 @@ const Color kStrap{0.95f, 0.6f, 0.1f, 1};
 
 constexpr float kDeckTop = 1.8f, kDeckFront = 3.5f, kDeckBack = -8.5f;
 constexpr float kDeckMid = (kDeckFront + kDeckBack) / 2, kDeckLen = kDeckFront - kDeckBack;
-constexpr float kAxle = -6.8f, kAxle2 = -5.6f, kWheelY = 0.45f, kWheelR = 0.55f, kTrack = 1.1f;
+constexpr float kWheelY = 0.45f, kWheelR = 0.55f, kTrack = 1.1f;
+// Two axles under the others; three under the low-loader's heavier bogie, close-coupled.
+constexpr float kTwoAxles[] = {-6.8f, -5.6f};
+constexpr float kThreeAxles[] = {-6.8f, -5.65f, -7.95f};
+const Color kChain{0.34f, 0.34f, 0.36f, 1};
+const Color kBinder{0.85f, 0.12f, 0.1f, 1};
 
 Mat4 At(float x, float y, float z) { return Place(Vec3(x, y, z)); }
 
@@ -29,6 +37,42 @@ void Pair(F&& part) {
 struct Parts {
   Mesh body, tail, left, right;
 };
+
+// Landing legs at `z` up to `top`, with their feet, the cross brace and the crank.
+void LandingLegs(const TrailerLook& look, Mesh& b, float z, float top) {
+  Pair([&](float s) {
+    AddBox(b, At(s * 0.9f, (0.2f + top) / 2, z), Vec3(0.16f, top - 0.2f, 0.16f), kSteel);
+    AddBox(b, At(s * 0.9f, 0.25f, z), Vec3(0.12f, 0.5f, 0.12f), kSteel);
+    AddBox(b, At(s * 0.9f, 0.03f, z), Vec3(0.3f, 0.05f, 0.3f), look.frame);
+  });
+  AddBox(b, At(0, top - 0.55f, z), Vec3(1.8f, 0.08f, 0.08f), kSteel);
+  AddBox(b, At(1.05f, top - 0.4f, z), Vec3(0.2f, 0.04f, 0.04f), kSteel);
+}
+
+// One mudguard each side over all the axles, a flap behind the last.
+void Mudguards(const TrailerLook& look, Mesh& b, std::span<const float> axles) {
+  float lo = axles.front(), hi = lo;
+  for (float z : axles) lo = std::min(lo, z), hi = std::max(hi, z);
+  Pair([&](float s) {
+    AddBox(b, At(s * kTrack, kWheelY + kWheelR + 0.12f, (lo + hi) / 2), Vec3(0.55f, 0.05f, hi - lo + 1.3f), look.frame);
+    AddBox(b, At(s * kTrack, kWheelY + 0.05f, std::max(lo - 0.75f, kDeckBack - 0.05f)), Vec3(0.5f, 0.7f, 0.03f), kRubber);
+  });
+}
+
+// The underrun bar across the back on two posts `height` tall.
+void RearUnderrun(Mesh& b, float height) {
+  AddBox(b, At(0, 0.65f, kDeckBack + 0.1f), Vec3(2.2f, 0.15f, 0.12f), kSteel);
+  for (float x : {-0.9f, 0.9f}) AddBox(b, At(x, 0.7f + height / 2, kDeckBack + 0.15f), Vec3(0.08f, height, 0.08f), kSteel);
+}
+
+// The rear light bar under the deck's end at `top`: tail lamps inboard, indicators outboard.
+void RearLights(const TrailerLook& look, Parts& p, float top) {
+  AddBox(p.body, At(0, top - 0.3f, kDeckBack - 0.04f), Vec3(2.4f, 0.22f, 0.06f), look.frame);
+  Pair([&](float s) {
+    AddBox(p.tail, At(s * 0.75f, top - 0.3f, kDeckBack - 0.09f), Vec3(0.34f, 0.14f, 0.05f), kTailLens);
+    AddBox(s > 0 ? p.right : p.left, At(s * 1.05f, top - 0.3f, kDeckBack - 0.09f), Vec3(0.16f, 0.14f, 0.05f), kAmberLens);
+  });
+}
 
 // What every trailer has under its load: the main beams, the kingpin plate, landing legs, the axles'
 // mudguards and underrun guards, the rear light bar.
@@ -45,28 +89,17 @@ void Running(const TrailerLook& look, Parts& p, bool deck) {
   // Kingpin plate and the kingpin.
   AddBox(b, At(0, kDeckTop - 0.4f, 2.6f), Vec3(1.6f, 0.08f, 1.6f), look.frame);
   AddCylinder(b, Place(Vec3(0, 1.3f, 3.0f), Vec3(0, 0, 90)), 0.08f, 0.2f, kSteel, 8);
-  // Landing legs with their feet and the crank.
-  Pair([&](float s) {
-    AddBox(b, At(s * 0.9f, 0.85f, 1.2f), Vec3(0.16f, 1.3f, 0.16f), kSteel);
-    AddBox(b, At(s * 0.9f, 0.25f, 1.2f), Vec3(0.12f, 0.5f, 0.12f), kSteel);
-    AddBox(b, At(s * 0.9f, 0.03f, 1.2f), Vec3(0.3f, 0.05f, 0.3f), look.frame);
-  });
-  AddBox(b, At(0, 0.95f, 1.2f), Vec3(1.8f, 0.08f, 0.08f), kSteel);
-  AddBox(b, At(1.05f, 1.1f, 1.2f), Vec3(0.2f, 0.04f, 0.04f), kSteel);
+  LandingLegs(look, b, 1.2f, 1.5f);
   // Mudguards over both axles, underrun guards along the sides and across the back.
+  Mudguards(look, b, TrailerAxles(look.kind));
   Pair([&](float s) {
-    AddBox(b, At(s * kTrack, kWheelY + kWheelR + 0.12f, (kAxle + kAxle2) / 2), Vec3(0.55f, 0.05f, 2.5f), look.frame);
-    AddBox(b, At(s * kTrack, kWheelY + 0.05f, kAxle - 0.75f), Vec3(0.5f, 0.7f, 0.03f), kRubber);
     AddBox(b, At(s * 1.15f, 0.9f, -1.6f), Vec3(0.05f, 0.12f, 4.6f), kSteel);
     AddBox(b, At(s * 1.15f, 0.6f, -1.6f), Vec3(0.05f, 0.12f, 4.6f), kSteel);
   });
-  AddBox(b, At(0, 0.65f, kDeckBack + 0.1f), Vec3(2.2f, 0.15f, 0.12f), kSteel);
-  for (float x : {-0.9f, 0.9f}) AddBox(b, At(x, 1.05f, kDeckBack + 0.15f), Vec3(0.08f, 0.7f, 0.08f), kSteel);
+  RearUnderrun(b, 0.7f);
   // Rear light bar: tail lamps, indicators outboard, amber side markers along the deck.
-  AddBox(b, At(0, kDeckTop - 0.3f, kDeckBack - 0.04f), Vec3(2.4f, 0.22f, 0.06f), look.frame);
+  RearLights(look, p, kDeckTop);
   Pair([&](float s) {
-    AddBox(p.tail, At(s * 0.75f, kDeckTop - 0.3f, kDeckBack - 0.09f), Vec3(0.34f, 0.14f, 0.05f), kTailLens);
-    AddBox(s > 0 ? p.right : p.left, At(s * 1.05f, kDeckTop - 0.3f, kDeckBack - 0.09f), Vec3(0.16f, 0.14f, 0.05f), kAmberLens);
     for (float z = kDeckBack + 1.5f; z < kDeckFront; z += 3.0f)
       AddBox(b, At(s * 1.26f, kDeckTop - 0.2f, z), Vec3(0.02f, 0.08f, 0.14f), kAmberLens);
   });
@@ -157,17 +190,124 @@ void Skeletal(const TrailerLook& look, Parts& p) {
   });
 }
 
+
+// A chain from `a` to `b`, its links turned alternately, with a binder's lever halfway.
+void Chain(Mesh& b, Vec3 a, Vec3 c) {
+  const Vec3 d = c - a;
+  const float len = glm::length(d);
+  const int links = std::max(2, int(len / 0.15f));
+  for (int i = 0; i < links; ++i) {
+    Vec3 p = a + d * (float(i) / float(links)), q = a + d * (float(i + 1) / float(links));
+    AddBox(b, Between(p, q, i % 2 ? 90.f : 0.f), Vec3(len / float(links) + 0.025f, 0.05f, 0.016f), kChain);
+  }
+  AddBox(b, Between(a + d * 0.42f, a + d * 0.58f), Vec3(len * 0.16f, 0.06f, 0.06f), kBinder);
+  AddBox(b, Between(a + d * 0.5f, a + d * 0.5f + Vec3(0, 0.05f, 0) + glm::normalize(d) * 0.22f), Vec3(0.23f, 0.03f, 0.03f), kBinder);
+}
+
+// The low-loader: a gooseneck over the truck, the well between it and the bogie with rails and stake
+// pockets along its beams, three axles under the bogie's deck, the loading ramps standing raised at
+// the back; the machine in the well chained down at its tracks' ends and over its bucket.
+void LowLoader(const TrailerLook& look, Parts& p, std::span<const LoadBox> goods) {
+  using namespace lowloader;
+  Mesh& b = p.body;
+  const Color plate{0.38f, 0.39f, 0.42f, 1};
+  // The gooseneck: its deck, the swan neck sloping down to the well, the kingpin under it.
+  const float neckLen = kDeckFront - kNeckBack, neckMid = (kDeckFront + kNeckBack) / 2;
+  AddRoundedBox(b, At(0, (kNeckTop + kNeckBottom) / 2, neckMid), Vec3(2.4f, kNeckTop - kNeckBottom, neckLen), 0.05f, look.paint, 1);
+  AddBox(b, At(0, kNeckTop + 0.01f, neckMid - 0.05f), Vec3(2.3f, 0.02f, neckLen - 0.2f), plate);
+  const Vec2 swan[] = {{kWellFront, kWellTop - 0.3f}, {kNeckBack + 0.05f, kNeckBottom}, {kNeckBack + 0.05f, kNeckTop},
+                       {kWellFront, kWellTop}};
+  Mat4 across(1);  // the section's x along the trailer's z, extruded across it
+  across[0] = engine::Vec4(0, 0, 1, 0);
+  across[2] = engine::Vec4(-1, 0, 0, 0);
+  AddPrism(b, across, swan, 2.4f, look.paint);
+  AddBox(b, At(0, kNeckBottom - 0.03f, 2.6f), Vec3(1.6f, 0.06f, 1.6f), look.frame);
+  AddCylinder(b, Place(Vec3(0, kNeckBottom - 0.13f, 3.0f), Vec3(0, 0, 90)), 0.08f, 0.2f, kSteel, 8);
+  Pair([&](float s) {
+    AddBox(b, At(s * 1.21f, kNeckTop - 0.12f, neckMid), Vec3(0.02f, 0.06f, neckLen - 0.3f), look.second);
+    AddBox(b, At(s * 1.21f, kNeckTop - 0.2f, kDeckFront - 0.6f), Vec3(0.02f, 0.08f, 0.14f), kAmberLens);
+  });
+  LandingLegs(look, b, kWellFront + 0.3f, kWellTop + 0.2f);
+
+  // The well: deep outer beams, a planked deck, cross members, rails on short posts, stake pockets.
+  const float wellLen = kWellFront - kWellBack, wellMid = (kWellFront + kWellBack) / 2;
+  Pair([&](float s) {
+    AddBox(b, At(s * 1.175f, kWellTop - 0.2f, wellMid), Vec3(0.15f, 0.4f, wellLen), look.paint);
+    AddBox(b, At(s * 1.2f, kWellTop + 0.26f, wellMid), Vec3(0.07f, 0.07f, wellLen - 0.2f), kSteel);
+    for (float z = kWellFront - 0.3f; z > kWellBack; z -= 1.1f) {
+      AddBox(b, At(s * 1.2f, kWellTop + 0.12f, z), Vec3(0.07f, 0.24f, 0.07f), kSteel);
+      AddBox(b, At(s * 1.255f, kWellTop - 0.1f, z - 0.55f), Vec3(0.03f, 0.12f, 0.12f), look.frame);
+    }
+    AddBox(b, At(s * 1.255f, kWellTop - 0.25f, wellMid), Vec3(0.02f, 0.08f, 0.14f), kAmberLens);
+  });
+  AddBox(b, At(0, kWellTop - 0.06f, wellMid), Vec3(2.2f, 0.12f, wellLen), kWood);
+  for (float x = -0.9f; x <= 0.91f; x += 0.3f) AddBox(b, At(x, kWellTop + 0.001f, wellMid), Vec3(0.02f, 0.01f, wellLen), kWoodDark);
+  for (float z = kWellFront - 0.5f; z > kWellBack; z -= 1.0f) AddBox(b, At(0, kWellTop - 0.3f, z), Vec3(2.2f, 0.1f, 0.1f), look.frame);
+
+  // The bogie: the step up from the well, its deck over the axles, a spine between the wheels.
+  const float bogieLen = kWellBack - kDeckBack, bogieMid = (kWellBack + kDeckBack) / 2;
+  AddBox(b, At(0, (kWellTop - 0.3f + kBogieTop) / 2, kWellBack - 0.2f), Vec3(2.5f, kBogieTop - kWellTop + 0.3f, 0.4f), look.paint);
+  Pair([&](float s) { AddBox(b, At(s * 1.2f, kBogieTop - 0.15f, bogieMid), Vec3(0.1f, 0.3f, bogieLen), look.paint); });
+  AddBox(b, At(0, kBogieTop - 0.06f, bogieMid), Vec3(2.3f, 0.12f, bogieLen), plate);
+  for (float z = kWellBack - 0.7f; z > kDeckBack; z -= 0.9f) AddBox(b, At(0, kBogieTop + 0.002f, z), Vec3(2.3f, 0.01f, 0.04f), kSteel);
+  AddBox(b, At(0, kBogieTop - 0.45f, bogieMid), Vec3(1.0f, 0.3f, bogieLen), look.frame);
+  Mudguards(look, b, TrailerAxles(TrailerKind::LowLoader));
+  RearUnderrun(b, kBogieTop - 0.95f);
+  RearLights(look, p, kBogieTop);
+  Pair([&](float s) { AddBox(b, At(s * 1.26f, kBogieTop - 0.15f, bogieMid), Vec3(0.02f, 0.08f, 0.14f), kAmberLens); });
+
+  // The ramps, hinged at the deck's end and standing raised, leaning a little forward.
+  const Vec3 up(0, std::cos(glm::radians(12.f)), std::sin(glm::radians(12.f)));
+  const float rampLen = 1.6f;
+  Pair([&](float s) {
+    Vec3 hinge(s * 0.72f, kBogieTop, kDeckBack + 0.05f), top = hinge + up * rampLen;
+    AddBox(b, Between(hinge, top), Vec3(rampLen, 0.72f, 0.06f), look.frame);
+    for (float e : {-0.34f, 0.34f})
+      AddBox(b, Between(hinge + Vec3(e, 0, -0.03f), top + Vec3(e, 0, -0.03f)), Vec3(rampLen, 0.05f, 0.1f), look.paint);
+    for (float t = 0.15f; t < rampLen; t += 0.3f) {
+      Vec3 at = hinge + up * t - Vec3(0, 0, 0.045f);
+      AddBox(b, At(at.x, at.y, at.z), Vec3(0.66f, 0.03f, 0.04f), kSteel);
+    }
+    AddCylinder(b, Between(hinge + Vec3(0, 0.02f, 0.15f), hinge + up * 0.7f + Vec3(0, 0, 0.08f)), 0.035f, 0.7f, kSteel, 6);
+  });
+
+  // Chains from the well's stake pockets to the tracks' ends, and over the bucket to the bogie's edges.
+  for (const LoadBox& g : goods) {
+    const float floor = g.centre.y - g.size.y / 2;
+    for (float e : {-1.f, 1.f})
+      Pair([&](float s) {
+        Vec3 eye(s * (g.size.x / 2 + 0.02f), floor + 0.36f, g.centre.z + e * (g.size.z / 2 - 0.3f));
+        Vec3 pocket(s * 1.16f, kWellTop + 0.03f, std::clamp(eye.z + e * 0.75f, kWellBack + 0.15f, kWellFront - 0.15f));
+        Chain(b, eye, pocket);
+      });
+    const Vec3 bucket = g.centre + kExcavatorBucket;
+    if (bucket.z < kWellBack) {
+      const float top = bucket.y + kExcavatorBucketHeight - 0.02f, z = bucket.z + 0.05f, hw = kExcavatorBucketWidth / 2 + 0.02f;
+      Chain(b, Vec3(-1.2f, kBogieTop + 0.02f, z), Vec3(bucket.x - hw, top, z));
+      AddBox(b, At(bucket.x, top + 0.01f, z), Vec3(2 * hw, 0.03f, 0.05f), kChain);
+      Chain(b, Vec3(bucket.x + hw, top, z), Vec3(1.2f, kBogieTop + 0.02f, z));
+    }
+  }
+}
+
 }  // namespace
+
+std::span<const float> TrailerAxles(TrailerKind kind) {
+  if (kind == TrailerKind::LowLoader) return kThreeAxles;
+  return kTwoAxles;
+}
 
 TrailerMeshes BuildTrailerModel(const TrailerLook& look, std::span<const LoadBox> goods) {
   Parts p;
-  Running(look, p, look.kind == TrailerKind::Flatbed || look.kind == TrailerKind::LogCarrier);
+  if (look.kind != TrailerKind::LowLoader)
+    Running(look, p, look.kind == TrailerKind::Flatbed || look.kind == TrailerKind::LogCarrier);
   switch (look.kind) {
     case TrailerKind::CurtainSide: CurtainSide(look, p); break;
     case TrailerKind::LogCarrier: LogCarrier(look, p); break;
     case TrailerKind::Tanker: Tanker(look, p); break;
     case TrailerKind::Flatbed: Flatbed(look, p, goods); break;
     case TrailerKind::Container: Skeletal(look, p); break;
+    case TrailerKind::LowLoader: LowLoader(look, p, goods); break;
   }
   TrailerMeshes out;
   out.body = Finish(std::move(p.body), "trailer_body");

@@ -1,7 +1,8 @@
 #pragma once
 // The level trailers' bodies by the kind of load they carry, from data, on the one chassis layout the
 // trailer's physics uses (trailer-local, z forward, the road at y = 0 when coupled): the deck's top at
-// 1.8 between z = -8.5 and 3.5, the kingpin at (0, 1.45, 3.0), the axle at z = -6.8.
+// 1.8 between z = -8.5 and 3.5, the kingpin at (0, 1.45, 3.0), the axle at z = -6.8. The low-loader
+// steps its deck down between the gooseneck and the bogie (below).
 #include "engine/render.h"
 #include "scenes/art/shapes.h"
 
@@ -13,7 +14,20 @@ enum class TrailerKind {
   Tanker,       // a round tank over the deck (its drums ride inside)
   Flatbed,      // the load strapped down on the open deck
   Container,    // a skeletal chassis under ribbed containers with doors at the back
+  LowLoader,    // a gooseneck, a low well for a machine, a bogie deck with the ramps raised behind it
 };
+
+// The low-loader's steps, trailer-local: the gooseneck's deck over the truck's fifth wheel and back
+// over its rear, sloping down to the well; the well's deck; the bogie's deck over the axles.
+namespace lowloader {
+inline constexpr float kNeckTop = 2.0f, kNeckBottom = 1.6f, kNeckBack = 1.05f;
+inline constexpr float kWellTop = 0.95f, kWellFront = 0.45f, kWellBack = -4.4f;
+inline constexpr float kBogieTop = 1.45f;
+}  // namespace lowloader
+
+// The axles' positions along the trailer: the first carries the wheel colliders, the others are drawn
+// turning with it.
+std::span<const float> TrailerAxles(TrailerKind kind);
 
 struct TrailerLook {
   TrailerKind kind = TrailerKind::Flatbed;
@@ -29,7 +43,8 @@ struct TrailerMeshes {
 };
 
 // The deck, walls and rails are drawn here; their colliders stay the trailer builder's. `goods`
-// lists the load's boxes (trailer-local centre and size) for straps laid over them.
+// lists the load's boxes (trailer-local centre and size) for straps laid over them (chains over the
+// low-loader's machine).
 struct LoadBox {
   Vec3 centre, size;
 };

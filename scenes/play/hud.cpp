@@ -11,6 +11,7 @@
 #include "game/level/engine_switch.h"
 #include "game/level/on_screen_controls.h"
 #include "game/level/speedometer.h"
+#include "game/road/driver_view_layout.h"
 #include "game/level/wiper_blades.h"
 #include "game/level/fuel_manager.h"
 #include "game/level/game_manager.h"
@@ -217,6 +218,8 @@ GameObject* PreFailPage(game::GameManager* gm, GameObject* canvas) {
   auto* panel = Box("PreLFPanel", page, Vec2(0), Vec2(900, 640));
   TextEl("Title", panel, Vec2(0, 240), Vec2(800, 80), "TIME IS UP!", style::kFontTitle, style::kAccent);
   TextEl("Offer", panel, Vec2(0, 150), Vec2(800, 60), "Watch a video for 60 more seconds", 36);
+  // The dial fills round its dim track while the offer waits.
+  ImageEl("RingTrack", panel, Vec2(0, -20), Vec2(220, 220), style::kPanelRaised, "ring")->raycastTarget = false;
   auto* ring = ImageEl("Ring", panel, Vec2(0, -20), Vec2(220, 220), style::kWarn, "ring");
   ring->fillMethod = engine::FillMethod::Radial360;
   ring->fillAmount = 0;
@@ -438,6 +441,20 @@ void BuildHud(game::GameManager* gm) {
   };
   for (auto& [path, edges] : anchors)
     if (auto* o = canvas->Find(path)) AnchorTo(o, edges);
+  // The driver view's steering wheel and hands fill the bottom middle: there the speedometer and the
+  // engine switch take the minimap's place at the top left, which that view hides, the gearbox goes
+  // to the top right under the gauges, and the on-screen wheel moves into the corner.
+  canvas->AddComponent<game::DriverViewLayout>()->moves = {
+      {canvas->Find("Speedometer"), Vec2(-745, 430), kTopLeft},
+      {start->gameObject(), Vec2(-745, 265), kTopLeft},
+      {stop->gameObject(), Vec2(-745, 265), kTopLeft},
+      {gm->startEngineHelpTxt, Vec2(-560, 172), kTopLeft},
+      {canvas->Find("Controls/GearUpBtn"), Vec2(610, 285), kTopRight},
+      {canvas->Find("Controls/GearDownBtn"), Vec2(610, 185), kTopRight},
+      {canvas->Find("Controls/GearLever"), Vec2(750, 230), kTopRight},
+      {canvas->Find("Controls/GearImage"), Vec2(750, 365), kTopRight},
+      {canvas->Find("Controls/TouchControls/TouchWheel"), Vec2(-700, -425), kBottomLeft},
+  };
 
   // Help overlay and driving hints.
   auto* help = Page("Help", canvas, "HOW TO PLAY");

@@ -178,15 +178,17 @@ void BuildStation(GameObject* zone, const std::string& tag) {
     part("Trim", car.trim, Looks().plain);
     part("BarLeft", car.barLeft, Looks().lit);
     part("BarRight", car.barRight, Looks().lit);
+    auto tyres = engine::MakeMaterial("PatrolTyres", {1, 1, 1, 1});
+    tyres->mainTexture = art::kTreadTexture;
     for (float z : {1.4f, -1.4f}) {
       auto* wl = Obj("Wheel", patrol, Vec3(-0.78f, 0.35f, z));
       auto* r = wl->AddComponent<engine::MeshRenderer>();
       r->mesh = car.wheelLeft;
-      r->material = Looks().plain;
+      r->material = tyres;
       auto* wr = Obj("Wheel", patrol, Vec3(0.78f, 0.35f, z));
       r = wr->AddComponent<engine::MeshRenderer>();
       r->mesh = car.wheelRight;
-      r->material = Looks().plain;
+      r->material = tyres;
     }
   } else if (tag == "RainTrigger") {
     BoxModel("SignPost", site, Vec3(0, 1.5f, 12), Vec3(0.15f, 3, 0.15f), m.metal);

@@ -8,6 +8,7 @@
 #include "game/road/disableit.h"
 #include "game/road/signal_marker.h"
 #include "game/road/traffic_signal_junction.h"
+#include "scenes/art/props.h"
 #include "scenes/play/build_helpers.h"
 #include "scenes/play/play_parts.h"
 #include "scenes/play/road_builder.h"
@@ -223,12 +224,17 @@ void BuildTraffic(GameObject* map, const Route& route, int level) {
   const Vec3 corners[4] = {x1 - n * plan.halfWidth, x1 + n * plan.halfWidth, x2 + n * plan.halfWidth,
                            x2 - n * plan.halfWidth};
   const Vec3 outward[4] = {-n - d, n - d, n + d, -n + d};
+  const engine::MeshPtr barrier = art::RunOffBarrier(8).mesh;
+  const auto look = engine::MakeMaterial("Barrier", {1, 1, 1, 1});  // the colours are the mesh's
   for (int i = 0; i < 4; ++i) {
     Vec3 dir = glm::normalize(outward[i]);
     Vec3 p = corners[i] + dir * 16.0f;
-    auto* b = SolidBox("Barrier" + std::to_string(i + 1), root, Vec3(p.x, 0.6f, p.z), Vec3(8, 1.2f, 1), m.red,
-                       kLayerDefault, Vec3(0, YawOf(RightOf(dir)), 0));
+    auto* b = Obj("Barrier" + std::to_string(i + 1), root, Vec3(p.x, 0.6f, p.z), Vec3(0, YawOf(RightOf(dir)), 0));
+    b->AddComponent<engine::BoxCollider>()->size = Vec3(8, 1.2f, 1);
     b->tag = "Obstacle";
+    auto* r = Obj("Look", b, Vec3(0, -0.6f, 0))->AddComponent<engine::MeshRenderer>();
+    r->mesh = barrier;
+    r->material = look;
   }
 }
 

@@ -1,5 +1,5 @@
 // The 15 level trailers as templates, each built for its load (curtain-side, log carrier, tanker,
-// flatbed, container chassis) with its cargo, parked (the coupling is TrailerTrigger's).
+// flatbed, container chassis, low-loader) with its cargo, parked (the coupling is TrailerTrigger's).
 #include <cmath>
 #include <string>
 #include <vector>
@@ -8,6 +8,7 @@
 #include "kit/trailer_component.h"
 #include "kit/vehicle_lamps.h"
 #include "kit/vehicle_wheel.h"
+#include "scenes/art/machine_model.h"
 #include "scenes/art/trailer_model.h"
 #include "scenes/levels/level_data.h"
 #include "scenes/play/build_helpers.h"
@@ -17,7 +18,7 @@
 namespace scenes::play {
 namespace {
 
-enum class Cargo { Crates, Logs, Pipes, Container, Barrels };
+enum class Cargo { Crates, Logs, Pipes, Container, Barrels, Machine };
 
 // Trailer-local layout (origin under the kingpin's axle line, at road level when coupled; z forward).
 constexpr float kDeckTop = 1.8f;
@@ -25,8 +26,13 @@ constexpr float kDeckFront = 3.5f;
 constexpr float kDeckBack = -8.5f;
 constexpr float kDeckLength = kDeckFront - kDeckBack;
 constexpr float kDeckMid = (kDeckFront + kDeckBack) / 2;
+// The machine's middle in the low-loader's well: clear of the gooseneck, its bucket over the bogie.
+constexpr float kMachineZ = -2.2f;
 
+// Five kinds in turn; a machine on a low-loader in place of the pipes of level 9 and the logs of
+// level 12 (every other kind still comes round at least twice).
 Cargo CargoOf(int level) {
+  if (level == 9 || level == 12) return Cargo::Machine;
   static const Cargo kinds[] = {Cargo::Crates, Cargo::Logs, Cargo::Barrels, Cargo::Pipes, Cargo::Container};
   return kinds[(level - 1) % 5];
 }
@@ -38,6 +44,7 @@ art::TrailerKind KindOf(Cargo c) {
     case Cargo::Barrels: return art::TrailerKind::Tanker;
     case Cargo::Pipes: return art::TrailerKind::Flatbed;
     case Cargo::Container: return art::TrailerKind::Container;
+    case Cargo::Machine: return art::TrailerKind::LowLoader;
   }
   return art::TrailerKind::Flatbed;
 }
@@ -55,6 +62,7 @@ engine::MeshPtr CargoMesh(Cargo kind, Vec3 size, int i) {
                                        {0.7f, 0.15f, 0.15f, 1}};
       return art::ContainerMesh(size, colours[i % 4]);
     }
+    case Cargo::Machine: return art::ExcavatorMesh();
   }
   return engine::Mesh::Box(size);
 }
@@ -69,6 +77,11 @@ art::TrailerLook LookOf(int level) {
   look.kind = KindOf(CargoOf(level));
   look.paint = paints[((level - 1) / 5 + (level - 1)) % 5];
   look.second = seconds[((level - 1) / 5 + (level - 1)) % 5];
+  // A machine in construction yellow stands out on a red or blue low-loader, never a yellow one.
+  if (look.kind == art::TrailerKind::LowLoader) {
+    look.paint = paints[level % 2];
+    look.second = seconds[0];
+  }
   return look;
 }
 
@@ -110,8 +123,8 @@ engine::GameObject* CargoItem(const std::string& name, GameObject* parent, Vec3 
 // Returns the cargo's total mass.
 float LoadCargo(game::TrailerTrigger* tt, GameObject* body, int level) {
   auto* cargo = Obj("Cargo", body);
-  int count = 3 + (level + 1) / 3;  // later levels carry more
   Cargo kind = CargoOf(level);
+  int count = kind == Cargo::Machine ? 1 : 3 + (level + 1) / 3;  // later levels carry more
   for (int i = 0; i < count; ++i) {
     std::string n = "Goods" + std::to_string(i + 1);
     GameObject* g = nullptr;
@@ -140,6 +153,11 @@ float LoadCargo(game::TrailerTrigger* tt, GameObject* body, int level) {
         g = CargoItem(n, cargo, Vec3(0, kDeckTop + 1.25f, kDeckFront - 0.1f - (i + 0.5f) * (kDeckLength / count)),
                       Vec3(2.2f, 2.5f, kDeckLength / count - 0.15f),
                       CargoMesh(kind, Vec3(2.2f, 2.5f, kDeckLength / count - 0.15f), i), 600, false);
+        break;
+      case Cargo::Machine:
+        // Standing in the well on its tracks, the bucket's weight on the bogie's deck taken as its own.
+        g = CargoItem(n, cargo, Vec3(0, art::lowloader::kWellTop + art::kExcavatorBox.y / 2, kMachineZ),
+                      art::kExcavatorBox, CargoMesh(kind, art::kExcavatorBox, i), 4500, false);
         break;
     }
     tt->goodsToTransport.push_back(g);
@@ -180,11 +198,26 @@ GameObject* BuildTrailer(engine::Engine& e, int level) {
     o->layer = kLayerTrailer;
     o->AddComponent<engine::BoxCollider>()->size = size;
   };
-  solid("Deck", Vec3(0, kDeckTop - 0.15f, kDeckMid), Vec3(2.5f, 0.3f, kDeckLength));
-  solid("FrontWall", Vec3(0, kDeckTop + 0.8f, kDeckFront - 0.1f), Vec3(2.5f, 1.6f, 0.2f));
-  solid("RailL", Vec3(-1.2f, kDeckTop + 0.35f, kDeckMid), Vec3(0.1f, 0.7f, kDeckLength));
-  solid("RailR", Vec3(1.2f, kDeckTop + 0.35f, kDeckMid), Vec3(0.1f, 0.7f, kDeckLength));
-  solid("RearGate", Vec3(0, kDeckTop + 0.35f, kDeckBack + 0.05f), Vec3(2.5f, 0.7f, 0.1f));
+  const art::TrailerLook look = LookOf(level);
+  if (look.kind == art::TrailerKind::LowLoader) {
+    // The well between the gooseneck and the bogie's deck holds the machine; low rails along it.
+    using namespace art::lowloader;
+    const float wellLen = kWellFront - kWellBack, wellMid = (kWellFront + kWellBack) / 2;
+    solid("Deck", Vec3(0, kWellTop - 0.15f, wellMid), Vec3(2.5f, 0.3f, wellLen));
+    solid("FrontWall", Vec3(0, (kWellTop + kNeckTop) / 2, (kWellFront + kDeckFront) / 2),
+          Vec3(2.5f, kNeckTop - kWellTop, kDeckFront - kWellFront));
+    solid("RearDeck", Vec3(0, (kWellTop + kBogieTop) / 2, (kWellBack + kDeckBack) / 2),
+          Vec3(2.5f, kBogieTop - kWellTop, kWellBack - kDeckBack));
+    solid("RailL", Vec3(-1.2f, kWellTop + 0.15f, wellMid), Vec3(0.1f, 0.3f, wellLen));
+    solid("RailR", Vec3(1.2f, kWellTop + 0.15f, wellMid), Vec3(0.1f, 0.3f, wellLen));
+    solid("RearGate", Vec3(0, kBogieTop + 0.75f, kDeckBack + 0.2f), Vec3(2.5f, 1.5f, 0.3f));
+  } else {
+    solid("Deck", Vec3(0, kDeckTop - 0.15f, kDeckMid), Vec3(2.5f, 0.3f, kDeckLength));
+    solid("FrontWall", Vec3(0, kDeckTop + 0.8f, kDeckFront - 0.1f), Vec3(2.5f, 1.6f, 0.2f));
+    solid("RailL", Vec3(-1.2f, kDeckTop + 0.35f, kDeckMid), Vec3(0.1f, 0.7f, kDeckLength));
+    solid("RailR", Vec3(1.2f, kDeckTop + 0.35f, kDeckMid), Vec3(0.1f, 0.7f, kDeckLength));
+    solid("RearGate", Vec3(0, kDeckTop + 0.35f, kDeckBack + 0.05f), Vec3(2.5f, 0.7f, 0.1f));
+  }
 
   const float cargoMass = LoadCargo(tt, body, level);
   // The axle carries the rear of the trailer and its cargo; the kingpin the rest.
@@ -195,12 +228,13 @@ GameObject* BuildTrailer(engine::Engine& e, int level) {
     if (g->localEulerAngles().x > 45) size = Vec3(size.x, size.z, size.y);  // a turned cylinder
     loadBoxes.push_back({g->localPosition(), size});
   }
-  const art::TrailerMeshes model = art::BuildTrailerModel(LookOf(level), loadBoxes);
+  const art::TrailerMeshes model = art::BuildTrailerModel(look, loadBoxes);
   auto part = [&](const char* name, GameObject* parent, Vec3 pos, const engine::MeshPtr& mesh) {
     auto* o = Obj(name, parent, pos);
     auto* r = o->AddComponent<engine::MeshRenderer>();
     r->mesh = mesh;
     r->material = engine::MakeMaterial(std::string("Trailer") + name, {1, 1, 1, 1});
+    if (mesh == model.wheelLeft || mesh == model.wheelRight) r->material->mainTexture = art::kTreadTexture;
     return o;
   };
   part("Model", body, Vec3(0), model.body);
@@ -208,9 +242,10 @@ GameObject* BuildTrailer(engine::Engine& e, int level) {
   auto* wheelModels = Obj("WheelModels", body);
   auto* wheels = Obj("TrailerWheels", body);
   auto* follow = body->AddComponent<WheelFollower>();
+  const auto axles = art::TrailerAxles(look.kind);
   for (int side = 0; side < 2; ++side) {
     float x = side == 0 ? -1.1f : 1.1f;
-    auto* w = Obj(side == 0 ? "WheelL" : "WheelR", wheels, Vec3(x, 0.6f, -6.8f))->AddComponent<kit::VehicleWheel>();
+    auto* w = Obj(side == 0 ? "WheelL" : "WheelR", wheels, Vec3(x, 0.6f, axles[0]))->AddComponent<kit::VehicleWheel>();
     w->radius = 0.55f;
     w->suspensionDistance = 0.3f;
     w->suspensionSpring = load * 9.81f / (0.5f * w->suspensionDistance);
@@ -228,11 +263,14 @@ GameObject* BuildTrailer(engine::Engine& e, int level) {
     w->forceHeight = 0.35f;
     w->rollingDrag = 0.004f;
     const engine::MeshPtr& mesh = side == 0 ? model.wheelLeft : model.wheelRight;
-    auto* wm = part(side == 0 ? "WheelLModel" : "WheelRModel", wheelModels, Vec3(x, 0.45f, -6.8f), mesh);
+    auto* wm = part(side == 0 ? "WheelLModel" : "WheelRModel", wheelModels, Vec3(x, 0.45f, axles[0]), mesh);
     w->wheelModel = wm;
-    // A second axle ahead, drawn turning with the first.
-    follow->pairs.push_back({wm, part(side == 0 ? "WheelL2Model" : "WheelR2Model", wheelModels, Vec3(x, 0.45f, -5.6f), mesh),
-                             Vec3(0, 0, 1.2f)});
+    // The other axles, drawn turning with the first.
+    for (size_t a = 1; a < axles.size(); ++a) {
+      std::string name = std::string(side == 0 ? "WheelL" : "WheelR") + std::to_string(a + 1) + "Model";
+      follow->pairs.push_back({wm, part(name.c_str(), wheelModels, Vec3(x, 0.45f, axles[a]), mesh),
+                               Vec3(0, 0, axles[a] - axles[0])});
+    }
   }
   tt->wheelColliderObject = wheels;
 

@@ -264,6 +264,7 @@ GameObject* BuildTruckExterior(GameObject* parent, int index, std::vector<GameOb
   lamps->right = lamp("IndicatorsRight", model.rightIndicators);
   auto* wheelGroup = Obj("WheelModels", exterior);
   auto tyre = engine::MakeMaterial("TruckWheel", {1, 1, 1, 1});
+  tyre->mainTexture = art::kTreadTexture;
   const Vec3 at[6] = {{-kTrack, kWheelY, kFrontAxle}, {kTrack, kWheelY, kFrontAxle}, {-kTrack, kWheelY, kRearAxle1},
                       {kTrack, kWheelY, kRearAxle1},  {-kTrack, kWheelY, kRearAxle2}, {kTrack, kWheelY, kRearAxle2}};
   const char* names[6] = {"WheelFLModel", "WheelFRModel", "WheelRL1Model", "WheelRR1Model", "WheelRL2Model",

@@ -13,6 +13,7 @@
 #include "frontend/desktop.h"
 #include "frontend/showcase_scene.h"
 #include "picture.h"
+#include "scenes/art/shapes.h"
 #include "support/required_tool.h"
 
 namespace {
@@ -283,6 +284,57 @@ TEST_F(RenderTest, CoarseMeshIsDrawnPastItsDistanceOnlyInPerspective) {
     int ground = TrianglesAFrame(scene(false));
     int extra = TrianglesAFrame(scene(true), turn) - ground;
     EXPECT_EQ(extra, 3 * (c.coarse ? coarseTris : fineTris)) << c.name;
+  }
+}
+
+// A wheel of 1 m radius seen face-on to its tread and from its outer side, with the tread texture and
+// without, drawn one by one (at 0.25 s) and merged with the still world (at 1 s, after 30 frames).
+TEST_F(RenderTest, TyreTreadShowsOnTheCrownAndLeavesTheRimAlone) {
+  auto wheel = [](bool tread, bool side) {
+    return [tread, side](engine::Engine& e) {
+      engine::Mesh m;
+      scenes::art::WheelLook look;
+      look.radius = 1;
+      look.width = 0.8f;
+      look.rimRadius = 0.6f;
+      look.tyre = {0.14f, 0.14f, 0.14f, 1};  // a little lighter than the trucks' rubber, so the grooves stand out
+      look.lugs = 0;
+      scenes::art::AddWheel(m, engine::Mat4(1), look, 1);
+      auto* o = e.CreateObject("Wheel");
+      auto* r = o->AddComponent<engine::MeshRenderer>();
+      r->mesh = scenes::art::Finish(std::move(m), "wheel");
+      r->material = engine::MakeMaterial("Tyre", {1, 1, 1, 1});
+      if (tread) r->material->mainTexture = scenes::art::kTreadTexture;
+      e.CreateObject("Sun")->AddComponent<engine::Light>();
+      auto* cam = e.CreateObject("Main");
+      cam->tag = "MainCamera";
+      cam->SetPosition(side ? engine::Vec3(4, 0, 0) : engine::Vec3(0, 0, -4));
+      cam->LookAt({0, 0, 0});
+      cam->AddComponent<engine::Camera>()->background = {0.5f, 0.5f, 0.5f, 1};
+    };
+  };
+  auto luminance = [](engine::Vec3 c) { return (c.x + c.y + c.z) / 3; };
+  for (double at : {0.25, 1.0}) {
+    SCOPED_TRACE(at);
+    Picture plainCrown = Shoot("tread-plain-crown", wheel(false, false), at);
+    Picture crown = Shoot("tread-crown", wheel(true, false), at);
+    Picture plainSide = Shoot("tread-plain-side", wheel(false, true), at);
+    Picture side = Shoot("tread-side", wheel(true, true), at);
+    ASSERT_TRUE(plainCrown.ok() && crown.ok() && plainSide.ok() && side.ok());
+    // Across the middle of the crown: grooves and blocks with the texture, one even shade without.
+    float lo = 1e9f, hi = -1e9f, plainLo = 1e9f, plainHi = -1e9f;
+    for (float x = -80; x <= 80; x += 8)
+      for (float y = -120; y <= 120; y += 8) {
+        float v = luminance(crown.At({x, y})), p = luminance(plainCrown.At({x, y}));
+        lo = std::min(lo, v), hi = std::max(hi, v), plainLo = std::min(plainLo, p), plainHi = std::max(plainHi, p);
+      }
+    EXPECT_GT(hi - lo, 20) << "no tread on the crown";
+    EXPECT_LT(plainHi - plainLo, 12);  // the crown's curve shades it a little
+    // The rim's face, between the hub and the tyre, keeps its colour.
+    for (float a = 0; a < 6.28f; a += 0.5f) {
+      engine::Vec2 p(110 * std::cos(a), 110 * std::sin(a));
+      EXPECT_NEAR(luminance(side.At(p)), luminance(plainSide.At(p)), 3) << p.x << ", " << p.y;
+    }
   }
 }
 

@@ -104,7 +104,7 @@ TEST(LevelScene, OwnSceneryFromLevelElevenTheTrailerParkedStraightBehindTheTruck
 
 // Cargo that overlaps the trailer's side rails at spawn stays wedged in them once it is live.
 TEST(LevelScene, EveryKindOfCargoSitsBetweenTheTrailersRails) {
-  for (int level : {1, 2, 3, 4, 5, 15}) {
+  for (int level : {1, 2, 3, 4, 5, 9, 15}) {
     SCOPED_TRACE(level);
     PlayScene s(level);
     engine::GameObject* trailer = s.gm()->myTrailer;

@@ -1,0 +1,50 @@
+// The garage's price box: an owned truck reads "OWNED" (its price of 0 read as a free truck), a truck
+// for sale its price beside the coin, and a purchase turns the one into the other, on both pages.
+#include <gtest/gtest.h>
+
+#include "game/garage/truck_prices.h"
+#include "page_support/page_fixture.h"
+#include "scenes/front_end_scenes.h"
+
+using game::GameEnums;
+
+namespace {
+
+class GaragePriceTest : public pagetest::PageTest, public testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    PageTest::SetUp();
+    scenes::UpgradeSceneSettings::cameraTour = GetParam();
+    page_ = GetParam() ? "UpgradeHandler." : "CarSelectionHandler.";
+  }
+  void TearDown() override { scenes::UpgradeSceneSettings::cameraTour = false; }
+  // What the box shows once the page has settled (the camera tour shows a price after its flight).
+  std::string Box() {
+    Run(1.2);
+    bool owned = Shown("Canvas/PriceBox/Owned"), price = Shown("Canvas/PriceBox/PriceText");
+    EXPECT_EQ(Shown("Canvas/PriceBox/CoinIcon"), price) << "the coin goes with the price";
+    if (owned == price) return "both or neither";
+    return owned ? "OWNED" : TextOf("Canvas/PriceBox/PriceText");
+  }
+  std::string page_;
+};
+
+TEST_P(GaragePriceTest, OwnedTrucksSayOwnedTheOthersTheirPrice) {
+  const std::string price1 = std::to_string(game::DefaultTruckPrices()[1]);
+  GameEnums::SetTotalCoins(game::DefaultTruckPrices()[1]);
+  Load("0_Upgrade");
+  Frames(1);
+  EXPECT_EQ(Box(), "OWNED");
+  Press(page_ + (GetParam() ? "nextBtnClicked" : "NextBtnClicked"));
+  EXPECT_EQ(Box(), price1);
+  Press(page_ + "BuyBtnClick");
+  EXPECT_EQ(GameEnums::VehiclesUnlocked(), "110000000000000");
+  EXPECT_EQ(Box(), "OWNED");
+  Press(page_ + (GetParam() ? "nextBtnClicked" : "NextBtnClicked"));
+  EXPECT_EQ(Box(), std::to_string(game::DefaultTruckPrices()[2]));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPages, GaragePriceTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& p) { return p.param ? "CameraTour" : "Showroom"; });
+
+}  // namespace
