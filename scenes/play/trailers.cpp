@@ -27,7 +27,7 @@ constexpr float kDeckBack = -8.5f;
 constexpr float kDeckLength = kDeckFront - kDeckBack;
 constexpr float kDeckMid = (kDeckFront + kDeckBack) / 2;
 // The machine's middle in the low-loader's well: clear of the gooseneck, its bucket over the bogie.
-constexpr float kMachineZ = -2.2f;
+constexpr float kMachineZ = -2.0f;
 
 // Five kinds in turn; a machine on a low-loader in place of the pipes of level 9 and the logs of
 // level 12 (every other kind still comes round at least twice).
