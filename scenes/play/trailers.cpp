@@ -155,7 +155,8 @@ float LoadCargo(game::TrailerTrigger* tt, GameObject* body, int level) {
                       CargoMesh(kind, Vec3(2.2f, 2.5f, kDeckLength / count - 0.15f), i), 600, false);
         break;
       case Cargo::Machine:
-        // Standing in the well on its tracks, the bucket's weight on the bogie's deck taken as its own.
+        // Standing in the well on its tracks. Its box is the undercarriage and the house; the boom and
+        // the bucket lowered onto the bogie's deck are drawn only, so the box alone holds its mass.
         g = CargoItem(n, cargo, Vec3(0, art::lowloader::kWellTop + art::kExcavatorBox.y / 2, kMachineZ),
                       art::kExcavatorBox, CargoMesh(kind, art::kExcavatorBox, i), 4500, false);
         break;
