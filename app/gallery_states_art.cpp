@@ -16,6 +16,7 @@
 #include "game/level/trailer_trigger.h"
 #include "game/road/moving_ai_car.h"
 #include "kit/drive_controller.h"
+#include "scenes/play/build_helpers.h"
 #include "scenes/play/play_parts.h"
 #include "scenes/traffic_vehicles.h"
 
@@ -43,6 +44,8 @@ void LookFrom(engine::Engine& e, engine::Vec3 from, engine::Vec3 at, float fov =
   auto* c = cam->AddComponent<engine::Camera>();
   c->depth = 100;
   c->fieldOfView = fov;
+  // Like the player's cameras: the route drawn for the minimap is not on the road.
+  c->cullingMask = ~(1u << scenes::play::kLayerMinimap);
   e.ForEachObject([](engine::GameObject* o) {
     if (o->GetComponent<engine::Canvas>()) o->SetActive(false);
   });
