@@ -27,7 +27,8 @@ namespace {
 Stage& Showroom(Stage& s, int index) {
   s.Scene("0_Upgrade");
   for (int i = 0; i < index; ++i) s.Press("CarSelectionHandler.NextBtnClicked");
-  return s.Wait(0.6).Do([](engine::Engine& e) {
+  // The page's buttons scale in one after another until 1.7 s: wait for the last of them.
+  return s.Wait(1.8).Do([](engine::Engine& e) {
     if (auto* table = e.FindObject("Turntable")) {
       table->GetComponent<game::Turntable>()->degreesPerSecond = 0;
       table->SetEulerAngles({0, 215, 0});
