@@ -17,6 +17,7 @@
 #include "game/road/moving_ai_car.h"
 #include "kit/drive_controller.h"
 #include "scenes/levels/level_data.h"
+#include "scenes/play/build_helpers.h"
 #include "scenes/play/play_parts.h"
 #include "scenes/play/terrain.h"
 #include "scenes/traffic_vehicles.h"
@@ -28,7 +29,8 @@ namespace {
 Stage& Showroom(Stage& s, int index) {
   s.Scene("0_Upgrade");
   for (int i = 0; i < index; ++i) s.Press("CarSelectionHandler.NextBtnClicked");
-  return s.Wait(0.6).Do([](engine::Engine& e) {
+  // The page's buttons scale in one after another until 1.7 s: wait for the last of them.
+  return s.Wait(1.8).Do([](engine::Engine& e) {
     if (auto* table = e.FindObject("Turntable")) {
       table->GetComponent<game::Turntable>()->degreesPerSecond = 0;
       table->SetEulerAngles({0, 215, 0});
@@ -45,6 +47,8 @@ void LookFrom(engine::Engine& e, engine::Vec3 from, engine::Vec3 at, float fov =
   auto* c = cam->AddComponent<engine::Camera>();
   c->depth = 100;
   c->fieldOfView = fov;
+  // Like the player's cameras: the route drawn for the minimap is not on the road.
+  c->cullingMask = ~(1u << scenes::play::kLayerMinimap);
   e.ForEachObject([](engine::GameObject* o) {
     if (o->GetComponent<engine::Canvas>()) o->SetActive(false);
   });

@@ -50,6 +50,10 @@ class MeshRenderer : public Component {
  public:
   MeshPtr mesh;
   MaterialPtr material;
+  // A coarser mesh of the same model, drawn in its place past coarseDistance metres from a
+  // perspective camera (none when null).
+  MeshPtr coarseMesh;
+  float coarseDistance = 0;
 };
 
 class Camera : public Component {

@@ -308,7 +308,8 @@ float Noise(float x, float y, int period, uint32_t seed) { return Noise(x, y, pe
 }  // namespace
 
 bool ProceduralPictures::KnowsSprite(const std::string& n) {
-  return n == "lock" || n == "star" || n == "star_empty" || n == "coin" || n == "truck" || n == "spinner" || n.rfind("icon_", 0) == 0 ||
+  return n == "lock" || n == "star" || n == "star_empty" || n == "coin" || n == "truck" || n == "spinner" || n == "ring" ||
+         n.rfind("icon_", 0) == 0 ||
          n.rfind("tutorial_", 0) == 0 || n.rfind("truck_", 0) == 0;
 }
 
@@ -350,6 +351,9 @@ PixelImage ProceduralPictures::Sprite(const std::string& n) {
       return a > 1.2f ? 1.f : ring;
     }, kWhite);
     c.Paint([&](Vec2 p) { return Circle(p, m + 0.36f * Vec2(std::cos(1.2f), std::sin(1.2f)), 0.09f); }, kWhite);
+  } else if (n == "ring") {
+    // A whole thick ring: filled round from the top, it is a countdown dial.
+    c.Paint([&](Vec2 p) { return std::fabs(Circle(p, m, 0.38f)) - 0.09f; }, kWhite);
   } else if (n == "lock") {
     c.Paint([](Vec2 p) { return std::max(std::fabs(Circle(p, {0.5f, 0.58f}, 0.2f)) - 0.06f, 0.58f - p.y); }, Vec3(0.75f));
     c.Paint([](Vec2 p) { return Box(p, {0.5f, 0.36f}, {0.3f, 0.22f}, 0.05f); }, Vec3(0.95f, 0.75f, 0.2f));

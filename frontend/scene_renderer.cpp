@@ -39,19 +39,47 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init() {
-  if (!meshProgram_.Build("mesh", kMeshVertexShader, kMeshFragmentShader) || !sky_.Init() || !rain_.Init())
-    return false;
-  perDraw_.model = meshProgram_.Uniform("uModel");
-  perDraw_.normalMat = meshProgram_.Uniform("uNormalMat");
-  perDraw_.color = meshProgram_.Uniform("uColor");
-  perDraw_.emission = meshProgram_.Uniform("uEmission");
-  perDraw_.mode = meshProgram_.Uniform("uMode");
-  perDraw_.hasTex = meshProgram_.Uniform("uHasTex");
-  perDraw_.instanced = meshProgram_.Uniform("uInstanced");
+  const char* builds[3][2] = {{"", "mesh"}, {"#define TEXTURED 1\n", "mesh (textured)"}, {"#define TREAD 1\n", "mesh (tread)"}};
+  for (int mapping = 0; mapping < 3; ++mapping) {
+    const std::string head = std::string("#version 330 core\n") + builds[mapping][0];
+    MeshProgram& p = meshPrograms_[mapping];
+    if (!p.program.Build(builds[mapping][1], (head + kMeshVertexShader).c_str(), (head + kMeshFragmentShader).c_str()))
+      return false;
+    p.model = p.program.Uniform("uModel");
+    p.normalMat = p.program.Uniform("uNormalMat");
+    p.color = p.program.Uniform("uColor");
+    p.emission = p.program.Uniform("uEmission");
+    p.mode = p.program.Uniform("uMode");
+    p.instanced = p.program.Uniform("uInstanced");
+  }
+  if (!sky_.Init() || !rain_.Init()) return false;
   glGenBuffers(1, &instanceVbo_);
   // Where a vertex array leaves the tint attribute off, it reads this constant.
   glVertexAttrib4f(kTintAttribute, 1, 1, 1, 1);
   return true;
+}
+
+SceneRenderer::MeshProgram& SceneRenderer::UseMeshProgram(int mapping) {
+  MeshProgram& p = meshPrograms_[std::clamp(mapping, 0, 2)];
+  p.program.Use();
+  return p;
+}
+
+void SceneRenderer::SetFrameUniforms(engine::Engine& engine, const Mat4& viewProj, Vec3 eye) {
+  const engine::RenderSettings& rs = engine.renderSettings();
+  for (MeshProgram& m : meshPrograms_) {
+    GlProgram& p = m.program;
+    p.Use();
+    p.Set("uViewProj", viewProj);
+    p.Set("uAmbient", Rgb(rs.ambientLight));
+    p.Set("uSunDir", sunDir_);
+    p.Set("uSunColor", sunColor_);
+    p.Set("uFog", rs.fog && !orthographic_ ? 1 : 0);  // map views look straight down through no haze
+    p.Set("uFogColor", Rgb(rs.fogColor));
+    p.Set("uFogDensity", rs.fogDensity);
+    p.Set("uEye", eye);
+    p.Set("uTex", 0);
+  }
 }
 
 void SceneRenderer::Collect(engine::Engine& engine) {
@@ -173,7 +201,7 @@ void SceneRenderer::DrawView(engine::Engine& engine, engine::Camera* cam, int wi
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  DrawMeshes(engine, viewProj, eye, true, cam->cullingMask);
+  DrawMeshes(true, cam->cullingMask);
   if (int streaks = rain_.Draw(particles_, float(engine.time().realTime), viewProj); streaks >= 0) {
     stats_.streaks += streaks;
     ++stats_.drawCalls;
@@ -183,9 +211,10 @@ void SceneRenderer::DrawView(engine::Engine& engine, engine::Camera* cam, int wi
 }
 
 void SceneRenderer::DrawOpaque(engine::Engine& engine, const Mat4& viewProj, Vec3 eye, uint32_t layers) {
+  SetFrameUniforms(engine, viewProj, eye);
   // Moving things first (the player's truck fills much of the view), then the still world near to
   // far: hidden pixels fail the depth test before they are shaded.
-  DrawMeshes(engine, viewProj, eye, false, layers);
+  DrawMeshes(false, layers);
   DrawBatches(layers);
 }
 

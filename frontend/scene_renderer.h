@@ -31,6 +31,7 @@ struct RenderStats {
   int streaks = 0;
   int offscreenDrawCalls = 0;  // of drawCalls, those into mirror and map images
   int batches = 0;             // merged still meshes drawn (each one draw call)
+  int coarse = 0;              // meshes and merged areas drawn with their coarse meshes
   int batchRebuilds = 0;
   double offscreenSeconds = 0;
   int64_t textureBytes = 0;  // textures with their mip levels, and the offscreen targets
@@ -81,6 +82,7 @@ class SceneRenderer {
     Shape* shape;
     int mode;
     GLuint texture;
+    int mapping;  // TextureMapping of the material's texture
     const DrawItem* item;
   };
   struct Target {
@@ -140,8 +142,7 @@ class SceneRenderer {
   bool VisibleSphere(engine::Vec3 centre, float radius) const;
   void ForgetUnused();
   // Meshes drawn one by one, as instances (render/mesh_draws.cpp).
-  void DrawMeshes(engine::Engine& engine, const engine::Mat4& viewProj, engine::Vec3 eye, bool transparent,
-                  uint32_t layers);
+  void DrawMeshes(bool transparent, uint32_t layers);
   Shape* Upload(const std::shared_ptr<engine::Mesh>& mesh);
   void Release(uint64_t shape);
   // Still meshes merged per area and look (render/still_batches.cpp).
@@ -154,13 +155,19 @@ class SceneRenderer {
   GLuint TextureFor(const std::string& name);
   Target& TargetFor(const std::string& name);
 
-  GlProgram meshProgram_;
+  // The mesh shader's builds by texture mapping (render/mesh_shader.h, TextureMapping), with the
+  // locations of their per-draw uniforms, looked up once.
+  struct MeshProgram {
+    GlProgram program;
+    GLint model = -1, normalMat = -1, color = -1, emission = -1, mode = -1, instanced = -1;
+  };
+  MeshProgram meshPrograms_[3];
+  // The program for a texture mapping, in use from here on.
+  MeshProgram& UseMeshProgram(int mapping);
+  // The view's and the light's uniforms, the same in every program.
+  void SetFrameUniforms(engine::Engine& engine, const engine::Mat4& viewProj, engine::Vec3 eye);
   SkyPass sky_;
   RainPass rain_;
-  // Locations of the per-draw uniforms, looked up once.
-  struct {
-    GLint model = -1, normalMat = -1, color = -1, emission = -1, mode = -1, hasTex = -1, instanced = -1;
-  } perDraw_;
   std::unordered_map<const engine::Mesh*, GpuMesh> meshes_;
   std::unordered_map<uint64_t, Shape> shapes_;
   std::vector<InstanceDraw> draws_;

@@ -36,11 +36,11 @@ void main() {
 )";
 
 // Fill: 1 horizontal from the left, 2 vertical from the bottom, 3 radial clockwise from the top.
-// PLAIN (no fill, square corners: most of the interface) leaves the per-pixel extras out.
+// Mesa's software renderer runs every branch for every pixel, so each feature is a build of its own
+// (FILL, ROUND corners, TEX) and a plain square panel pays for none of them.
 const char* kUiFs = R"(
 in vec2 vUv;
 uniform vec4 uColor;
-uniform int uHasTex;
 uniform sampler2D uTex;
 uniform vec2 uHalf;
 uniform float uRadius;
@@ -50,7 +50,7 @@ uniform float uAmount;
 uniform vec2 uFlip;
 out vec4 frag;
 void main() {
-#ifndef PLAIN
+#ifdef FILL
   if (uFill == 1 && vUv.x > uAmount) discard;
   if (uFill == 2 && vUv.y > uAmount) discard;
   if (uFill == 3) {
@@ -61,13 +61,13 @@ void main() {
   }
 #endif
   vec4 c = uColor;
-  if (uHasTex == 1) {
-    vec2 uv = vec2(vUv.x, 1.0 - vUv.y);
-    uv = mix(uv, 1.0 - uv, uFlip);
-    c *= texture(uTex, uv);
-  }
-#ifndef PLAIN
-  if (uRadius > 0.0) {
+#ifdef TEX
+  vec2 uv = vec2(vUv.x, 1.0 - vUv.y);
+  uv = mix(uv, 1.0 - uv, uFlip);
+  c *= texture(uTex, uv);
+#endif
+#ifdef ROUND
+  if (uRadius > 0.0) {  // a fill may have square corners
     vec2 p = (vUv - 0.5) * 2.0 * uHalf;
     vec2 q = abs(p) - uHalf + vec2(uRadius);
     float sd = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
@@ -100,10 +100,15 @@ UiRenderer::~UiRenderer() {
 
 bool UiRenderer::Init() {
   text_.Init();  // without a font the interface still draws, only without words
-  std::string full = std::string("#version 330 core\n") + kUiFs;
-  std::string plain = std::string("#version 330 core\n#define PLAIN 1\n") + kUiFs;
-  if (!program_.Build("interface", kUiVs, full.c_str()) || !plainProgram_.Build("interface", kUiVs, plain.c_str()))
-    return false;
+  for (int features : {0, kRound, kRound | kFill}) {
+    for (int tex : {0, kTex}) {
+      std::string head = "#version 330 core\n";
+      if (features & kRound) head += "#define ROUND 1\n";
+      if (features & kFill) head += "#define FILL 1\n";
+      if (tex) head += "#define TEX 1\n";
+      if (!programs_[features | tex].Build("interface", kUiVs, (head + kUiFs).c_str())) return false;
+    }
+  }
   glGenVertexArrays(1, &vao_);
   return true;
 }
@@ -136,13 +141,14 @@ void UiRenderer::Render(engine::Engine& engine, const Letterbox& box, int ww, in
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  for (GlProgram* p : {&plainProgram_, &program_}) {
-    p->Use();
-    p->Set("uCanvas", 2.f * half_);
-    p->Set("uTex", 0);
-    p->Set("uPx", 1.0f / std::max(box.scale, 0.01f));
+  for (GlProgram& p : programs_) {
+    if (!p.ok()) continue;
+    p.Use();
+    p.Set("uCanvas", 2.f * half_);
+    p.Set("uTex", 0);
+    p.Set("uPx", 1.0f / std::max(box.scale, 0.01f));
   }
-  current_ = &program_;
+  current_ = nullptr;
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   for (auto* c : canvases) DrawTree(c->gameObject(), Tint{}, 0);
@@ -159,11 +165,12 @@ void UiRenderer::OverlayPass(const Letterbox& box, int ww, int wh, DrawQuads&& d
   glViewport(0, 0, ww, wh);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  for (GlProgram* p : {&plainProgram_, &program_}) {
-    p->Use();
-    p->Set("uCanvas", 2.f * half_);
+  for (GlProgram& p : programs_) {
+    if (!p.ok()) continue;
+    p.Use();
+    p.Set("uCanvas", 2.f * half_);
   }
-  current_ = &program_;
+  current_ = nullptr;
   glBindVertexArray(vao_);
   drawQuads();
   glBindVertexArray(0);
@@ -248,7 +255,8 @@ void UiRenderer::Draw(Quad q, const Tint& tint) {
       q.centre.y - reach > half_.y)
     return;
   float radius = std::min({q.radius, q.half.x, q.half.y});
-  GlProgram* p = radius > 0 || q.fillMethod != 0 ? &program_ : &plainProgram_;
+  int features = q.fillMethod != 0 ? kRound | kFill : radius > 0 ? kRound : 0;
+  GlProgram* p = &programs_[features | (q.texture ? kTex : 0)];
   if (p != current_) {
     p->Use();
     current_ = p;
@@ -257,10 +265,9 @@ void UiRenderer::Draw(Quad q, const Tint& tint) {
   p->Set("uHalf", q.half);
   p->Set("uAngle", q.angle);
   p->Set("uColor", q.color);
-  p->Set("uHasTex", q.texture ? 1 : 0);
-  p->Set("uFlip", Vec2(q.flipX ? 1.f : 0.f, q.flipY ? 1.f : 0.f));
-  if (p == &program_) {
-    p->Set("uRadius", radius);
+  if (q.texture) p->Set("uFlip", Vec2(q.flipX ? 1.f : 0.f, q.flipY ? 1.f : 0.f));
+  if (features & kRound) p->Set("uRadius", radius);
+  if (features & kFill) {
     p->Set("uFill", q.fillMethod);
     p->Set("uAmount", q.fillAmount);
   }

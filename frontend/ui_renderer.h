@@ -75,7 +75,9 @@ class UiRenderer {
   // A picture made while the game runs (engine::Pictures); uploaded again when it is replaced.
   GLuint RuntimeSprite(const engine::Image& img);
 
-  GlProgram program_, plainProgram_;
+  // The interface shader's builds by feature: a texture, rounded corners, a fill (with rounding).
+  static constexpr int kTex = 1, kRound = 2, kFill = 4;
+  GlProgram programs_[8];
   GlProgram* current_ = nullptr;
   GLuint vao_ = 0;
   TextCache text_;

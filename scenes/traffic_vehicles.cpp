@@ -197,6 +197,9 @@ GameObject* BuildModel(engine::Engine& e, int n) {
     // Drawn on the ground under its mount until the wheel collider poses it.
     auto* model = Part(e, body, (std::string(names[i]) + "Model").c_str(), i % 2 ? meshes.wheelRight : meshes.wheelLeft,
                        tyre, Vec3(at[i].x, m.wheelRadius, at[i].z));
+    auto* r = model->GetComponent<engine::MeshRenderer>();
+    r->coarseMesh = i % 2 ? meshes.coarseWheelRight : meshes.coarseWheelLeft;
+    r->coarseDistance = art::kCoarseWheelDistance;
     models->wheels.emplace_back(wc[i], model);
   }
   car->FrontLeftWheel = wc[0];

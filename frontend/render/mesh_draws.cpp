@@ -21,19 +21,7 @@ constexpr int kShapeFloats = 10;     // position, normal, vertex colour
 
 }  // namespace
 
-void SceneRenderer::DrawMeshes(engine::Engine& engine, const Mat4& viewProj, Vec3 eye, bool transparent,
-                               uint32_t layers) {
-  const engine::RenderSettings& rs = engine.renderSettings();
-  meshProgram_.Use();
-  meshProgram_.Set("uViewProj", viewProj);
-  meshProgram_.Set("uAmbient", Rgb(rs.ambientLight));
-  meshProgram_.Set("uSunDir", sunDir_);
-  meshProgram_.Set("uSunColor", sunColor_);
-  meshProgram_.Set("uFog", rs.fog && !orthographic_ ? 1 : 0);  // map views look straight down through no haze
-  meshProgram_.Set("uFogColor", Rgb(rs.fogColor));
-  meshProgram_.Set("uFogDensity", rs.fogDensity);
-  meshProgram_.Set("uEye", eye);
-  meshProgram_.Set("uTex", 0);
+void SceneRenderer::DrawMeshes(bool transparent, uint32_t layers) {
   glActiveTexture(GL_TEXTURE0);
   draws_.clear();
   for (auto& it : items_) {
@@ -48,7 +36,16 @@ void SceneRenderer::DrawMeshes(engine::Engine& engine, const Mat4& viewProj, Vec
       ++stats_.culled;
       continue;
     }
-    draws_.push_back({g, ShadingMode(mat.shader), mat.mainTexture.empty() ? 0 : TextureFor(mat.mainTexture), &it});
+    if (const auto& coarse = it.renderer->coarseMesh; coarse && !coarse->indices.empty() && !orthographic_ &&
+                                                      glm::length(Vec3(it.model * glm::vec4(g->centre, 1)) - eye_) >
+                                                          it.renderer->coarseDistance) {
+      if (Shape* c = Upload(coarse); c && c->count) {
+        g = c;
+        ++stats_.coarse;
+      }
+    }
+    GLuint tex = mat.mainTexture.empty() ? 0 : TextureFor(mat.mainTexture);
+    draws_.push_back({g, ShadingMode(mat.shader), tex, tex ? TextureMapping(mat.mainTexture) : 0, &it});
   }
   if (draws_.empty()) return;
   // Opaque meshes go in any order, so equal ones are gathered; transparent ones keep theirs. Items
@@ -56,7 +53,7 @@ void SceneRenderer::DrawMeshes(engine::Engine& engine, const Mat4& viewProj, Vec
   // (as a stable sort would, without its heap buffer).
   if (!transparent)
     std::sort(draws_.begin(), draws_.end(), [](const InstanceDraw& a, const InstanceDraw& b) {
-      return std::tie(a.shape, a.mode, a.texture, a.item) < std::tie(b.shape, b.mode, b.texture, b.item);
+      return std::tie(a.texture, a.shape, a.mode, a.item) < std::tie(b.texture, b.shape, b.mode, b.item);
     });
   instanceData_.clear();
   for (const InstanceDraw& d : draws_) {
@@ -70,17 +67,21 @@ void SceneRenderer::DrawMeshes(engine::Engine& engine, const Mat4& viewProj, Vec
   }
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceData_.size() * sizeof(float)), instanceData_.data(), GL_STREAM_DRAW);
-  glUniform1i(perDraw_.instanced, 1);
-  glUniform4f(perDraw_.color, 1, 1, 1, 1);
-  glUniform3f(perDraw_.emission, 0, 0, 0);
+  for (int mapping = 0; mapping < 3; ++mapping) {
+    MeshProgram& p = UseMeshProgram(mapping);
+    glUniform1i(p.instanced, 1);
+    glUniform4f(p.color, 1, 1, 1, 1);
+    glUniform3f(p.emission, 0, 0, 0);
+  }
+  MeshProgram* program = nullptr;
   for (size_t i = 0; i < draws_.size();) {
     size_t j = i + 1;
     while (j < draws_.size() && draws_[j].shape == draws_[i].shape && draws_[j].mode == draws_[i].mode &&
            draws_[j].texture == draws_[i].texture)
       ++j;
     const InstanceDraw& d = draws_[i];
-    glUniform1i(perDraw_.mode, d.mode);
-    glUniform1i(perDraw_.hasTex, d.texture ? TextureMapping(d.item->renderer->material->mainTexture) : 0);
+    if (program != &meshPrograms_[d.mapping]) program = &UseMeshProgram(d.mapping);
+    glUniform1i(program->mode, d.mode);
     if (d.texture) glBindTexture(GL_TEXTURE_2D, d.texture);
     glBindVertexArray(d.shape->vao);
     // The instance attributes of this run: colour, emission, model matrix, normal matrix.
@@ -96,7 +97,10 @@ void SceneRenderer::DrawMeshes(engine::Engine& engine, const Mat4& viewProj, Vec
     stats_.triangles += d.shape->count / 3 * int(j - i);
     i = j;
   }
-  glUniform1i(perDraw_.instanced, 0);
+  for (MeshProgram& p : meshPrograms_) {
+    p.program.Use();
+    glUniform1i(p.instanced, 0);
+  }
   glBindVertexArray(0);
 }
 

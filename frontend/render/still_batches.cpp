@@ -221,9 +221,14 @@ void SceneRenderer::FreeBatch(Batch& b) {
 
 void SceneRenderer::DrawBatches(uint32_t layers) {
   const Mat4 identity(1);
-  meshProgram_.Use();
-  glUniformMatrix4fv(perDraw_.model, 1, GL_FALSE, &identity[0][0]);
-  glUniformMatrix4fv(perDraw_.normalMat, 1, GL_FALSE, &identity[0][0]);
+  for (int mapping = 0; mapping < 3; ++mapping) {
+    MeshProgram& p = UseMeshProgram(mapping);
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, &identity[0][0]);
+    glUniformMatrix4fv(p.normalMat, 1, GL_FALSE, &identity[0][0]);
+    glUniform4f(p.color, 1, 1, 1, 1);
+    glUniform3f(p.emission, 0, 0, 0);
+  }
+  MeshProgram* program = nullptr;
   batchOrder_.clear();
   for (auto& b : batches_) {
     if (!b.used || !b.count) continue;
@@ -250,11 +255,10 @@ void SceneRenderer::DrawBatches(uint32_t layers) {
   for (auto& [distance, bp] : batchOrder_) {
     Batch& b = *bp;
     const Look& look = b.key.look;
-    glUniform4f(perDraw_.color, 1, 1, 1, 1);
-    glUniform3f(perDraw_.emission, 0, 0, 0);
-    glUniform1i(perDraw_.mode, ShadingMode(look.shader));
     GLuint tex = look.texture.empty() ? 0 : TextureFor(look.texture);
-    glUniform1i(perDraw_.hasTex, tex ? TextureMapping(look.texture) : 0);
+    const int mapping = tex ? TextureMapping(look.texture) : 0;
+    if (program != &meshPrograms_[mapping]) program = &UseMeshProgram(mapping);
+    glUniform1i(program->mode, ShadingMode(look.shader));
     if (tex) glBindTexture(GL_TEXTURE_2D, tex);
     glBindVertexArray(b.vao);
     glDrawElements(GL_TRIANGLES, b.drawCount, GL_UNSIGNED_INT, nullptr);

@@ -313,6 +313,20 @@ void AddWheel(Mesh& m, const Mat4& at, const WheelLook& w, float outward) {
   }
 }
 
+void AddCoarseWheel(Mesh& m, const Mat4& at, const WheelLook& w, float outward) {
+  const float hw = w.width * 0.5f, o = outward >= 0 ? 1.f : -1.f;
+  const Mat4 axle = at * glm::rotate(Mat4(1), glm::radians(-90.f), Vec3(0, 0, 1));
+  const Vec2 tyre[4] = {{w.rimRadius, -hw}, {w.radius, -hw}, {w.radius, hw}, {w.rimRadius, hw}};
+  AddLathe(m, axle, tyre, w.tyre, 8);
+  std::vector<Vec2> rim = {{w.rimRadius, o * hw}, {0, o * hw}}, back = {{0, -o * hw}, {w.rimRadius, -o * hw}};
+  if (o < 0) {
+    std::reverse(rim.begin(), rim.end());
+    std::reverse(back.begin(), back.end());
+  }
+  AddLathe(m, axle, rim, w.rim, 8);
+  AddLathe(m, axle, back, w.rim, 8);
+}
+
 engine::MeshPtr Finish(Mesh&& m, const char* name) {
   auto out = std::make_shared<Mesh>(std::move(m));
   out->name = name;

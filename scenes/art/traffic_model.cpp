@@ -234,6 +234,11 @@ TrafficMeshes BuildTrafficModel(const TrafficLook& k) {
   AddWheel(wr, Mat4(1), wheel, 1);
   out.wheelLeft = Finish(std::move(wl), "traffic_wheel_left");
   out.wheelRight = Finish(std::move(wr), "traffic_wheel_right");
+  Mesh cl, cr;
+  AddCoarseWheel(cl, Mat4(1), wheel, -1);
+  AddCoarseWheel(cr, Mat4(1), wheel, 1);
+  out.coarseWheelLeft = Finish(std::move(cl), "traffic_wheel_left_coarse");
+  out.coarseWheelRight = Finish(std::move(cr), "traffic_wheel_right_coarse");
   return out;
 }
 

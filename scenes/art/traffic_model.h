@@ -28,7 +28,11 @@ struct TrafficMeshes {
   engine::MeshPtr brake;   // the rear lamps
   engine::MeshPtr barLeft, barRight;  // the light bar's two halves (empty without one)
   engine::MeshPtr wheelLeft, wheelRight;
+  engine::MeshPtr coarseWheelLeft, coarseWheelRight;  // drawn past kCoarseWheelDistance
 };
+
+// Past this distance (metres) a traffic wheel is a few pixels across and drawn with its coarse mesh.
+inline constexpr float kCoarseWheelDistance = 50;
 
 TrafficMeshes BuildTrafficModel(const TrafficLook& look);
 

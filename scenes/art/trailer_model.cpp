@@ -23,7 +23,7 @@ constexpr float kWheelY = 0.45f, kWheelR = 0.55f, kTrack = 1.1f;
 // Two axles under the others; three under the low-loader's heavier bogie, close-coupled.
 constexpr float kTwoAxles[] = {-6.8f, -5.6f};
 constexpr float kThreeAxles[] = {-6.8f, -5.65f, -7.95f};
-const Color kChain{0.34f, 0.34f, 0.36f, 1};
+const Color kChain{0.62f, 0.63f, 0.66f, 1};  // galvanised, to read against the tracks
 const Color kBinder{0.85f, 0.12f, 0.1f, 1};
 
 Mat4 At(float x, float y, float z) { return Place(Vec3(x, y, z)); }
@@ -198,7 +198,7 @@ void Chain(Mesh& b, Vec3 a, Vec3 c) {
   const int links = std::max(2, int(len / 0.15f));
   for (int i = 0; i < links; ++i) {
     Vec3 p = a + d * (float(i) / float(links)), q = a + d * (float(i + 1) / float(links));
-    AddBox(b, Between(p, q, i % 2 ? 90.f : 0.f), Vec3(len / float(links) + 0.025f, 0.05f, 0.016f), kChain);
+    AddBox(b, Between(p, q, i % 2 ? 90.f : 0.f), Vec3(len / float(links) + 0.03f, 0.065f, 0.02f), kChain);
   }
   AddBox(b, Between(a + d * 0.42f, a + d * 0.58f), Vec3(len * 0.16f, 0.06f, 0.06f), kBinder);
   AddBox(b, Between(a + d * 0.5f, a + d * 0.5f + Vec3(0, 0.05f, 0) + glm::normalize(d) * 0.22f), Vec3(0.23f, 0.03f, 0.03f), kBinder);
@@ -271,13 +271,13 @@ void LowLoader(const TrailerLook& look, Parts& p, std::span<const LoadBox> goods
     AddCylinder(b, Between(hinge + Vec3(0, 0.02f, 0.15f), hinge + up * 0.7f + Vec3(0, 0, 0.08f)), 0.035f, 0.7f, kSteel, 6);
   });
 
-  // Chains from the well's stake pockets to the tracks' ends, and over the bucket to the bogie's edges.
+  // Chains from the tracks' ends to rings in the well's deck fore and aft, and over the bucket to the bogie's edges.
   for (const LoadBox& g : goods) {
     const float floor = g.centre.y - g.size.y / 2;
     for (float e : {-1.f, 1.f})
       Pair([&](float s) {
-        Vec3 eye(s * (g.size.x / 2 + 0.02f), floor + 0.36f, g.centre.z + e * (g.size.z / 2 - 0.3f));
-        Vec3 pocket(s * 1.16f, kWellTop + 0.03f, std::clamp(eye.z + e * 0.75f, kWellBack + 0.15f, kWellFront - 0.15f));
+        Vec3 eye(s * (g.size.x / 2 - 0.3f), floor + 0.5f, g.centre.z + e * (g.size.z / 2 - 0.01f));
+        Vec3 pocket(s * 0.95f, kWellTop + 0.02f, std::clamp(eye.z + e * 0.6f, kWellBack + 0.08f, kWellFront - 0.08f));
         Chain(b, eye, pocket);
       });
     const Vec3 bucket = g.centre + kExcavatorBucket;

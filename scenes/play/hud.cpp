@@ -218,6 +218,8 @@ GameObject* PreFailPage(game::GameManager* gm, GameObject* canvas) {
   auto* panel = Box("PreLFPanel", page, Vec2(0), Vec2(900, 640));
   TextEl("Title", panel, Vec2(0, 240), Vec2(800, 80), "TIME IS UP!", style::kFontTitle, style::kAccent);
   TextEl("Offer", panel, Vec2(0, 150), Vec2(800, 60), "Watch a video for 60 more seconds", 36);
+  // The dial fills round its dim track while the offer waits.
+  ImageEl("RingTrack", panel, Vec2(0, -20), Vec2(220, 220), style::kPanelRaised, "ring")->raycastTarget = false;
   auto* ring = ImageEl("Ring", panel, Vec2(0, -20), Vec2(220, 220), style::kWarn, "ring");
   ring->fillMethod = engine::FillMethod::Radial360;
   ring->fillAmount = 0;

@@ -27,7 +27,7 @@ constexpr float kDeckBack = -8.5f;
 constexpr float kDeckLength = kDeckFront - kDeckBack;
 constexpr float kDeckMid = (kDeckFront + kDeckBack) / 2;
 // The machine's middle in the low-loader's well: clear of the gooseneck, its bucket over the bogie.
-constexpr float kMachineZ = -2.2f;
+constexpr float kMachineZ = -2.0f;
 
 // Five kinds in turn; a machine on a low-loader in place of the pipes of level 9 and the logs of
 // level 12 (every other kind still comes round at least twice).
@@ -155,7 +155,8 @@ float LoadCargo(game::TrailerTrigger* tt, GameObject* body, int level) {
                       CargoMesh(kind, Vec3(2.2f, 2.5f, kDeckLength / count - 0.15f), i), 600, false);
         break;
       case Cargo::Machine:
-        // Standing in the well on its tracks, the bucket's weight on the bogie's deck taken as its own.
+        // Standing in the well on its tracks. Its box is the undercarriage and the house; the boom and
+        // the bucket lowered onto the bogie's deck are drawn only, so the box alone holds its mass.
         g = CargoItem(n, cargo, Vec3(0, art::lowloader::kWellTop + art::kExcavatorBox.y / 2, kMachineZ),
                       art::kExcavatorBox, CargoMesh(kind, art::kExcavatorBox, i), 4500, false);
         break;

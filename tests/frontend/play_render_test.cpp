@@ -121,7 +121,9 @@ TEST(PlayRenderTest, AdvertisementOverlayAndThePausedGame) {
   ASSERT_TRUE(ad.ok() && paused.ok()) << "a shot was not saved";
   EXPECT_TRUE(timeStood) << "the paused shot was taken while the game's time stood still";
   EXPECT_NE(overlayTitle.find("served by network"), std::string::npos) << overlayTitle;
-  for (const Picture* p : {&ad, &paused}) EXPECT_GT(p->Detail(), 0.05);
+  // Not blank: the ad's cover leaves its title, countdown and button, and a hint of the page under it.
+  EXPECT_GT(ad.Detail(), 0.03);
+  EXPECT_GT(paused.Detail(), 0.05);
   EXPECT_GT(plain.MeanDifference(ad), 5.0) << "the overlay covers the road";
   EXPECT_GT(plain.MeanDifference(paused), 1.5) << "the pause page";
   EXPECT_GT(ad.MeanDifference(paused), 3.0);

@@ -20,7 +20,7 @@ double Cover(const PixelImage& img) {
 }
 
 TEST(ProceduralPicturesTest, NamedSpritesAreShapes) {
-  for (const char* name : {"lock", "star", "coin", "truck", "truck_3", "spinner", "icon_pause", "icon_settings",
+  for (const char* name : {"lock", "star", "coin", "truck", "truck_3", "spinner", "ring", "icon_pause", "icon_settings",
                            "icon_fuel", "icon_whatever", "tutorial_steer_left"}) {
     PixelImage img = ProceduralPictures::Sprite(name);
     ASSERT_GT(img.width, 0) << name;

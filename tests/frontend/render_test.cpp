@@ -45,6 +45,41 @@ class RenderTest : public ::testing::Test {
   static std::function<void(engine::Engine&)> Showcase(frontend::ShowcaseOptions so) {
     return [so](engine::Engine& e) { frontend::BuildShowcaseScene(e, so); };
   }
+  // Triangles drawn a frame (the fps report's mean over 1 s of the window) in the scene `build` makes.
+  static int TrianglesAFrame(std::function<void(engine::Engine&)> build,
+                             std::function<void(engine::Engine&)> perFrame = nullptr) {
+    engine::Engine e;
+    e.RegisterScene("Counted", 0, std::move(build));
+    e.LoadScene(0);
+    e.ApplyPendingLoad();
+    frontend::DesktopOptions o = frontend_test::ShotOptions("counted", 0);
+    o.screenshotPath.clear();
+    o.maxSeconds = 1;
+    o.fpsReport = true;
+    if (perFrame) o.perFrame = [&] { perFrame(e); };
+    engine::LogCapture log;
+    EXPECT_EQ(frontend::RunDesktop(e, o), 0);
+    for (const std::string& line : log.lines())
+      if (auto at = line.find(" triangles"); line.starts_with("fps-report: per frame") && at != std::string::npos)
+        return std::stoi(line.substr(line.rfind(' ', at - 1) + 1));
+    ADD_FAILURE() << "no fps-report line";
+    return -1;
+  }
+  static engine::MeshRenderer* Put(engine::Engine& e, const char* name, engine::Vec3 at, engine::MeshPtr mesh) {
+    auto* o = e.CreateObject(name);
+    o->SetPosition(at);
+    auto* r = o->AddComponent<engine::MeshRenderer>();
+    r->mesh = std::move(mesh);
+    r->material = engine::MakeMaterial(name, {0.6f, 0.3f, 0.2f, 1});
+    return r;
+  }
+  static engine::GameObject* PutCamera(engine::Engine& e, engine::Vec3 at, bool orthographic = false) {
+    auto* cam = e.CreateObject("Main");
+    cam->tag = "MainCamera";
+    cam->SetPosition(at);
+    cam->AddComponent<engine::Camera>()->orthographic = orthographic;
+    return cam;
+  }
 };
 
 TEST_F(RenderTest, ViewsAreDrawnAndDifferWhereTheyMust) {
@@ -189,40 +224,16 @@ TEST_F(RenderTest, SmallMeshesEndInTheFarHazeAndLargeOnesDoNot) {
   };
   // Triangles a frame, over 1 s: unmerged for half of it, merged for the rest.
   auto triangles = [&](const Case* c, bool fog) {
-    engine::Engine e;
-    e.RegisterScene("Haze", 0, [&](engine::Engine& en) {
-      auto put = [&](const char* name, engine::Vec3 at, engine::Vec3 size) {
-        auto* o = en.CreateObject(name);
-        o->SetPosition(at);
-        auto* r = o->AddComponent<engine::MeshRenderer>();
-        r->mesh = engine::Mesh::Box(size);
-        r->material = engine::MakeMaterial(name, {0.6f, 0.3f, 0.2f, 1});
-      };
-      put("Ground", {0, -0.5f, 60}, {200, 1, 200});
+    return TrianglesAFrame([&](engine::Engine& en) {
+      Put(en, "Ground", {0, -0.5f, 60}, engine::Mesh::Box({200, 1, 200}));
       // Five of a kind side by side, as props stand in one area of the merged world.
       if (c)
-        for (int i = 0; i < 5; ++i) put("Thing", c->at + engine::Vec3(float(i - 2), 0, 0), c->size);
-      auto* cam = en.CreateObject("Main");
-      cam->tag = "MainCamera";
-      cam->SetPosition({0, 2, 0});
-      cam->AddComponent<engine::Camera>();
+        for (int i = 0; i < 5; ++i) Put(en, "Thing", c->at + engine::Vec3(float(i - 2), 0, 0), engine::Mesh::Box(c->size));
+      PutCamera(en, {0, 2, 0});
       auto& rs = en.renderSettings();
       rs.fog = fog;
       rs.fogDensity = 0.02f;
     });
-    e.LoadScene(0);
-    e.ApplyPendingLoad();
-    frontend::DesktopOptions o = frontend_test::ShotOptions("haze", 0);
-    o.screenshotPath.clear();
-    o.maxSeconds = 1;
-    o.fpsReport = true;
-    engine::LogCapture log;
-    EXPECT_EQ(frontend::RunDesktop(e, o), 0);
-    for (const std::string& line : log.lines())
-      if (auto at = line.find(" triangles"); line.starts_with("fps-report: per frame") && at != std::string::npos)
-        return std::stoi(line.substr(line.rfind(' ', at - 1) + 1));
-    ADD_FAILURE() << "no fps-report line";
-    return -1;
   };
   int groundFog = triangles(nullptr, true), groundClear = triangles(nullptr, false);
   for (const Case& c : cases) {
@@ -230,6 +241,52 @@ TEST_F(RenderTest, SmallMeshesEndInTheFarHazeAndLargeOnesDoNot) {
     EXPECT_EQ(extra, c.drawn ? 5 * 12 : 0) << c.name;
   }
 }
+
+TEST_F(RenderTest, CoarseMeshIsDrawnPastItsDistanceOnlyInPerspective) {
+  struct Case {
+    const char* name;
+    float distance;
+    bool moving, orthographic;
+    bool coarse;
+  };
+  // Coarse past 40 m; moving meshes are drawn on their own.
+  const Case cases[] = {
+      {"moving-near", 20, true, false, false},
+      {"moving-far", 80, true, false, true},
+      {"map-view-far", 80, true, true, false},
+  };
+  const engine::MeshPtr fine = engine::Mesh::Sphere(1, 8, 12), coarse = engine::Mesh::Box({2, 2, 2});
+  const int fineTris = int(fine->indices.size() / 3), coarseTris = int(coarse->indices.size() / 3);
+  ASSERT_NE(fineTris, coarseTris);
+  for (const Case& c : cases) {
+    std::vector<engine::GameObject*> things;
+    auto scene = [&](bool withThings) {
+      return [&, withThings](engine::Engine& e) {
+        Put(e, "Ground", {0, -1.5f, 0}, engine::Mesh::Box({400, 1, 400}));
+        // Three in a row, as the traffic's equal wheels are drawn together.
+        things.clear();
+        if (withThings)
+          for (int i = 0; i < 3; ++i) {
+            auto* r = Put(e, "Thing", {float(i - 1) * 3, 0, c.distance}, fine);
+            r->coarseMesh = coarse;
+            r->coarseDistance = 40;
+            things.push_back(r->gameObject());
+          }
+        // The map view looks straight down at the same row.
+        auto* cam = PutCamera(e, c.orthographic ? engine::Vec3(0, 50, c.distance) : engine::Vec3(0), c.orthographic);
+        if (c.orthographic) cam->SetEulerAngles({90, 0, 0});
+      };
+    };
+    auto turn = [&](engine::Engine&) {
+      if (c.moving)
+        for (auto* t : things) t->SetEulerAngles(t->eulerAngles() + engine::Vec3(0, 3, 0));
+    };
+    int ground = TrianglesAFrame(scene(false));
+    int extra = TrianglesAFrame(scene(true), turn) - ground;
+    EXPECT_EQ(extra, 3 * (c.coarse ? coarseTris : fineTris)) << c.name;
+  }
+}
+
 // A wheel of 1 m radius seen face-on to its tread and from its outer side, with the tread texture and
 // without, drawn one by one (at 0.25 s) and merged with the still world (at 1 s, after 30 frames).
 TEST_F(RenderTest, TyreTreadShowsOnTheCrownAndLeavesTheRimAlone) {

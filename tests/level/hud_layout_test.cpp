@@ -122,6 +122,12 @@ TEST(HudLayout, TheDriverViewKeepsTheWheelAndHandsInSight) {
         }
       }
     }
+    // Back in the chase view, everything is where the scene put it.
+    engine::ui::SetVisibleHalfSize(e, {960, 540});
+    s.Key(engine::Key::C).Frames(2);
+    ASSERT_FALSE(driver[0]->activeInHierarchy());
+    EXPECT_EQ(e.FindObject("Canvas/Speedometer")->GetComponent<engine::Image>()->CanvasPosition(), Vec2(0, -400));
+    EXPECT_EQ(e.FindObject("Canvas/Controls/GearUpBtn")->GetComponent<engine::Button>()->CanvasPosition(), Vec2(340, -345));
   }
 }
 
