@@ -20,7 +20,7 @@ using engine::Vec3;
 // Metres beyond the road's edge of each point of a section: under the road's edge (the chords of a
 // bend's inside leave no sliver), the verge's edge, the ditch's bottom,
 // a face's steps, the land; the last lies under the tiles' grid.
-constexpr float kOffsets[] = {-0.5f, Terrain::kVerge, Terrain::kVerge + 0.8f, 5, 7, 10, 14, 19, 25, Terrain::kStripReach, Terrain::kStripReach + Terrain::kDive};
+constexpr float kOffsets[] = {-0.5f, Terrain::kVerge, Terrain::kVerge + 0.8f, 5.5f, 8, 12, 17, 24, Terrain::kStripReach, Terrain::kStripReach + Terrain::kDive};
 constexpr int kPoints = int(sizeof(kOffsets) / sizeof(kOffsets[0]));
 constexpr int kChunk = 8;  // sections per drawn and solid stretch
 // The band next to the road (out to kOffsets[kNearBand]) is solid in short stretches of its own, so
@@ -46,7 +46,7 @@ std::vector<std::vector<Section>> Sections(const std::vector<Vec3>& line) {
   Vec3 heading = glm::normalize(line[1] - line[0]);
   for (size_t i = 1; i + 1 < line.size(); ++i) {
     Vec3 ahead = glm::normalize(line[i + 1] - line[i]);
-    if (glm::length(line[i] - spine.back()) >= 9.f || glm::dot(heading, ahead) < 0.9945f) {
+    if (glm::length(line[i] - spine.back()) >= 12.f || glm::dot(heading, ahead) < 0.9945f) {
       spine.push_back(line[i]);
       heading = ahead;
     }
