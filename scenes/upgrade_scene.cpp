@@ -81,21 +81,23 @@ void MakeHall(engine::Engine& e, float width) {
   r->material = engine::MakeMaterial("GarageFloor", {0.32f, 0.33f, 0.36f, 1});
 }
 
-// The price box of the truck on display: its price in coins while it is for sale, "OWNED" once it is
-// the player's (a price of 0 under the first truck read as a free truck). The page's price label keeps
-// the price either way.
+// The price box of the truck on display: the coin and its price always (the price of an owned truck
+// too), and an "OWNED" badge beside them once it is the player's, so the first truck's 0 does not read
+// as a free truck. The coin and price slide left to make room for the badge.
 class PriceTag : public engine::Component {
  public:
   const int* index = nullptr;  // the page's truck on display
-  std::vector<engine::GameObject*> forSale;  // the coin and the price
+  engine::GameObject* coin = nullptr;
+  engine::GameObject* price = nullptr;
   engine::GameObject* owned = nullptr;
 
   void LateUpdate() override {
-    if (!index || !owned) return;
+    if (!index || !owned || !coin || !price) return;
     bool mine = game::TruckOwned(game::GameEnums::VehiclesUnlocked(), *index);
     if (owned->activeSelf() != mine) owned->SetActive(mine);
-    for (auto* o : forSale)
-      if (o->activeSelf() == mine) o->SetActive(!mine);
+    const float shift = mine ? -110.f : 0.f;
+    coin->SetLocalPosition({-140 + shift, 0, 0});
+    price->SetLocalPosition({40 + shift, 0, 0});
   }
 };
 
@@ -114,15 +116,16 @@ GarageUi MakeUi(engine::Engine& e, const int* index) {
   ui.coins = MakeCoinLabel(ui.canvas, {760, 440});
   AddFreeCoinsButton(ui.canvas, {800, 190});  // under the coins, clear of the purchase prompt
   // Between the back and select buttons, under the turntable's truck rather than over its wheels.
-  auto* box = MakeImage(ui.canvas, "PriceBox", {0, -420}, {420, 100}, kPanel, "price_box");
+  auto* box = MakeImage(ui.canvas, "PriceBox", {0, -420}, {640, 100}, kPanel, "price_box");
   ui.priceBox = box->gameObject();
   auto* tag = ui.priceBox->AddComponent<PriceTag>();
   tag->index = index;
   auto* coin = MakeImage(ui.priceBox, "CoinIcon", {-140, 0}, {60, 60}, kAccent, "coin");
   coin->raycastTarget = false;
   ui.price = MakeText(ui.priceBox, "PriceText", "0", {40, 0}, 52, {300, 90}, kAccent);
-  tag->forSale = {coin->gameObject(), ui.price->gameObject()};
-  tag->owned = MakeText(ui.priceBox, "Owned", "OWNED", {0, 0}, 52, {380, 90}, engine::style::kGood)->gameObject();
+  tag->coin = coin->gameObject();
+  tag->price = ui.price->gameObject();
+  tag->owned = MakeText(ui.priceBox, "Owned", "OWNED", {190, 0}, 44, {220, 90}, engine::style::kGood)->gameObject();
   tag->owned->SetActive(false);
   return ui;
 }

@@ -55,7 +55,7 @@ void AddHeightfield(Mesh& m, const Mat4& at, int cellsX, int cellsZ, float cell,
 struct WheelLook {
   float radius = 0.55f, width = 0.45f;
   float rimRadius = 0.34f;
-  Color tyre{0.07f, 0.07f, 0.08f, 1}, rim{0.72f, 0.73f, 0.76f, 1}, hub{0.35f, 0.36f, 0.38f, 1};
+  Color tyre{0.1f, 0.1f, 0.11f, 1}, rim{0.72f, 0.73f, 0.76f, 1}, hub{0.35f, 0.36f, 0.38f, 1};
   int lugs = 20;
   int nuts = 8;
 };

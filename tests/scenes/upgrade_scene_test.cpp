@@ -1,5 +1,6 @@
-// The garage's price box: an owned truck reads "OWNED" (its price of 0 read as a free truck), a truck
-// for sale its price beside the coin, and a purchase turns the one into the other, on both pages.
+// The garage's price box: every truck shows its price beside the coin, an owned one an "OWNED" badge
+// as well (the first truck's price of 0 read as a free truck), and a purchase adds the badge, on both
+// pages.
 #include <gtest/gtest.h>
 
 #include "game/garage/truck_prices.h"
@@ -21,25 +22,24 @@ class GaragePriceTest : public pagetest::PageTest, public testing::WithParamInte
   // What the box shows once the page has settled (the camera tour shows a price after its flight).
   std::string Box() {
     Run(1.2);
-    bool owned = Shown("Canvas/PriceBox/Owned"), price = Shown("Canvas/PriceBox/PriceText");
-    EXPECT_EQ(Shown("Canvas/PriceBox/CoinIcon"), price) << "the coin goes with the price";
-    if (owned == price) return "both or neither";
-    return owned ? "OWNED" : TextOf("Canvas/PriceBox/PriceText");
+    if (!Shown("Canvas/PriceBox/PriceText") || !Shown("Canvas/PriceBox/CoinIcon")) return "no price";
+    std::string box = TextOf("Canvas/PriceBox/PriceText");
+    return Shown("Canvas/PriceBox/Owned") ? box + " OWNED" : box;
   }
   std::string page_;
 };
 
-TEST_P(GaragePriceTest, OwnedTrucksSayOwnedTheOthersTheirPrice) {
+TEST_P(GaragePriceTest, EveryTruckShowsItsPriceAndOwnedOnesABadge) {
   const std::string price1 = std::to_string(game::DefaultTruckPrices()[1]);
   GameEnums::SetTotalCoins(game::DefaultTruckPrices()[1]);
   Load("0_Upgrade");
   Frames(1);
-  EXPECT_EQ(Box(), "OWNED");
+  EXPECT_EQ(Box(), std::to_string(game::DefaultTruckPrices()[0]) + " OWNED");
   Press(page_ + (GetParam() ? "nextBtnClicked" : "NextBtnClicked"));
   EXPECT_EQ(Box(), price1);
   Press(page_ + "BuyBtnClick");
   EXPECT_EQ(GameEnums::VehiclesUnlocked(), "110000000000000");
-  EXPECT_EQ(Box(), "OWNED");
+  EXPECT_EQ(Box(), price1 + " OWNED");
   Press(page_ + (GetParam() ? "nextBtnClicked" : "NextBtnClicked"));
   EXPECT_EQ(Box(), std::to_string(game::DefaultTruckPrices()[2]));
 }
