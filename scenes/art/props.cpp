@@ -1,6 +1,7 @@
 #include "scenes/art/props.h"
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace scenes::art {
@@ -44,6 +45,15 @@ void Trunk(Mesh& m, float height, float radius, Color c) {
 }
 
 }  // namespace
+
+PropMeshes WithCoarse(const std::function<PropMeshes()>& make) {
+  PropMeshes p = make();
+  CoarseFacets coarse;
+  PropMeshes far = make();
+  p.coarseMesh = far.mesh;
+  p.coarseSecond = far.second;
+  return p;
+}
 
 PropMeshes BroadleafTree(int variant) {
   Dice d{uint32_t(variant) * 977u + 13};

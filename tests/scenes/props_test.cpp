@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <tuple>
 
@@ -25,3 +26,31 @@ TEST(Props, RunOffBarrierStandsAsTallAsItsColliderInRedAndWhite) {
 }
 
 }  // namespace
+
+// The far look of the props turned on a lathe (trees, cacti): the same shape in fewer triangles, as
+// tall and about as wide.
+TEST(Props, CoarseMeshesKeepTheShapeInFewerTriangles) {
+  using namespace scenes::art;
+  const std::pair<const char*, std::function<PropMeshes()>> props[] = {
+      {"broadleaf", [] { return BroadleafTree(1); }}, {"conifer", [] { return Conifer(0, true); }},
+      {"birch", [] { return Birch(2); }},              {"cactus", [] { return Cactus(1); }},
+  };
+  auto bounds = [](const engine::MeshPtr& m) {
+    engine::Vec3 lo(1e30f), hi(-1e30f);
+    for (const auto& v : m->vertices) lo = glm::min(lo, v), hi = glm::max(hi, v);
+    return hi - lo;
+  };
+  for (const auto& [name, make] : props) {
+    PropMeshes p = WithCoarse(make);
+    for (auto [fine, coarse] : {std::pair{p.mesh, p.coarseMesh}, std::pair{p.second, p.coarseSecond}}) {
+      ASSERT_EQ(!fine, !coarse) << name;
+      if (!fine) continue;
+      EXPECT_LT(coarse->indices.size(), fine->indices.size()) << name;
+      engine::Vec3 f = bounds(fine), c = bounds(coarse);
+      EXPECT_NEAR(c.y, f.y, 0.05f * f.y) << name;
+      EXPECT_GT(std::min(c.x, c.z), 0.7f * std::min(f.x, f.z)) << name;  // a lathe of 4 facets is a little narrower one way
+    }
+  }
+  // Nothing else is built coarse once the far look is made.
+  EXPECT_EQ(BroadleafTree(1).mesh->indices.size(), WithCoarse([] { return BroadleafTree(1); }).mesh->indices.size());
+}
