@@ -16,8 +16,10 @@
 #include "game/level/trailer_trigger.h"
 #include "game/road/moving_ai_car.h"
 #include "kit/drive_controller.h"
+#include "scenes/levels/level_data.h"
 #include "scenes/play/build_helpers.h"
 #include "scenes/play/play_parts.h"
+#include "scenes/play/terrain.h"
 #include "scenes/traffic_vehicles.h"
 
 namespace app::gallery {
@@ -104,6 +106,32 @@ Stage& Theme(Stage& s, int level) {
   });
 }
 
+// The stretch of level `level`'s route where the land beside it falls furthest (an embankment, with its
+// guard rail) or rises highest (a cutting), seen along the road from beside it.
+Stage& Earthworks(Stage& s, int level, bool embankment) {
+  return s.Play(level).Do([level, embankment](engine::Engine& e) {
+    const auto* ground = scenes::play::Terrain::OfMap(1);
+    if (!ground) return;
+    const auto route = scenes::BuildRoute(scenes::Level(level).map1, scenes::MapOrigin(1));
+    auto across = [&](float at) {
+      engine::Vec3 h = route.HeadingAt(at);
+      return engine::Vec3(h.z, 0, -h.x);
+    };
+    float best = 0, bestAt = route.length() / 2, side = 1;
+    for (float at = 150; at < route.length() - 150; at += 5)
+      for (float sd : {-1.f, 1.f}) {
+        engine::Vec3 q = route.PointAt(at) + across(at) * (sd * (scenes::kRoadHalfWidth + 9));
+        float v = ground->Height(q.x, q.z) * (embankment ? -1.f : 1.f);
+        if (v > best) best = v, bestAt = at, side = sd;
+      }
+    engine::Vec3 p = route.PointAt(bestAt), h = route.HeadingAt(bestAt), r = across(bestAt) * side;
+    if (embankment)  // from the low land beside it, ahead, looking back at the slope and the rail
+      LookFrom(e, p + h * 32.f + r * 30.f + engine::Vec3(0, 2, 0), p + r * 7.f + engine::Vec3(0, -1, 0), 50);
+    else  // from the far verge, looking ahead at the face and its ditch
+      LookFrom(e, p - h * 28.f - r * 4.f + engine::Vec3(0, 3.5f, 0), p + h * 8.f + r * 9.f + engine::Vec3(0, 3, 0), 55);
+  });
+}
+
 // A stop of level 11 or 15 (the levels with every kind of stop) from across the road, a little ahead.
 Stage& Landmark(Stage& s, int level, const char* tag) {
   return s.Play(level).Do([tag](engine::Engine& e) {
@@ -168,6 +196,8 @@ std::vector<State> ArtStates() {
                                                        {"depot", "FinishTrigger"}};
   for (auto [name, tag] : stops)
     out.push_back({std::string("landmark-") + name, [tag](Stage& s) { Landmark(s, 13, tag); }});
+  out.push_back({"road-embankment", [](Stage& s) { Earthworks(s, 1, true); }});
+  out.push_back({"road-cutting", [](Stage& s) { Earthworks(s, 14, false); }});
   out.push_back({"dented-truck", [](Stage& s) { Dented(s); }});
   out.push_back({"traffic-models", [](Stage& s) { TrafficRow(s, false); }});
   out.push_back({"traffic-models-braking", [](Stage& s) { TrafficRow(s, true); }});

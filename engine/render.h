@@ -51,7 +51,7 @@ class MeshRenderer : public Component {
   MeshPtr mesh;
   MaterialPtr material;
   // A coarser mesh of the same model, drawn in its place past coarseDistance metres from a
-  // perspective camera (none when null).
+  // perspective camera and in map views where the model is a few pixels across (none when null).
   MeshPtr coarseMesh;
   float coarseDistance = 0;
 };

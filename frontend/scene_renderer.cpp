@@ -168,6 +168,11 @@ void SceneRenderer::DrawView(engine::Engine& engine, engine::Camera* cam, int wi
   glViewport(0, 0, width, height);
   glDepthMask(GL_TRUE);
   engine::Color bg = cam ? cam->background : engine::Color{0.05f, 0.05f, 0.07f, 1};
+  // Under a sky, what no mesh covers is the sky's ground colour, which the sky pass leaves to the clear.
+  if (cam && engine.renderSettings().skybox) {
+    Vec3 ground = SkyPass::GroundColor(engine.renderSettings());
+    bg = {ground.r, ground.g, ground.b, 1};
+  }
   glClearColor(bg.r, bg.g, bg.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!cam) return;  // a page with no camera is all interface
@@ -182,7 +187,10 @@ void SceneRenderer::DrawView(engine::Engine& engine, engine::Camera* cam, int wi
   // Past 1.8 / density the fog leaves 4%: a tree there is a few pixels a few shades off the land
   // behind it, and the props are most of a level's triangles.
   smallDistance_ = rs.fog && rs.fogDensity > 1e-5f ? 1.8f / rs.fogDensity : 1e30f;
-  pixelsPerUnit_ = float(height) * 0.5f / std::tan(glm::radians(std::clamp(cam->fieldOfView, 1.f, 179.f)) * 0.5f);
+  // Pixels a metre covers: at 1 m from a perspective camera, anywhere in a map view.
+  pixelsPerUnit_ = cam->orthographic
+                       ? float(height) * 0.5f / std::max(cam->orthographicSize, 0.01f)
+                       : float(height) * 0.5f / std::tan(glm::radians(std::clamp(cam->fieldOfView, 1.f, 179.f)) * 0.5f);
   // The view's six planes (Gribb and Hartmann), for skipping what lies outside it.
   Mat4 t = glm::transpose(viewProj);
   planes_[0] = t[3] + t[0];
@@ -218,6 +226,13 @@ void SceneRenderer::DrawOpaque(engine::Engine& engine, const Mat4& viewProj, Vec
   DrawBatches(layers);
 }
 
+bool SceneRenderer::Coarse(const engine::MeshRenderer& r, const Shape& g, const Mat4& model) const {
+  Vec3 c(model * Vec4(g.centre, 1));
+  if (!orthographic_) return glm::length(c - eye_) > r.coarseDistance;
+  float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+  return g.radius * scale * pixelsPerUnit_ < kCoarsePixels;
+}
+
 bool SceneRenderer::Visible(const Shape& g, const Mat4& model) const {
   Vec3 c(model * Vec4(g.centre, 1));
   float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
@@ -229,7 +244,8 @@ bool SceneRenderer::Visible(const Shape& g, const Mat4& model) const {
 bool SceneRenderer::VisibleSphere(Vec3 c, float r) const {
   for (const Vec4& p : planes_)
     if (glm::dot(Vec3(p), c) + p.w < -r) return false;
-  if (orthographic_) return true;
+  // A mesh smaller than a pixel shows as nothing: the map's wide view holds the traffic's wheels.
+  if (orthographic_) return r * pixelsPerUnit_ >= 0.6f;
   // Past the fog's reach nothing shows, and a mesh smaller than a pixel shows as nothing.
   float d = glm::length(c - eye_);
   if (d - r > cullDistance_) return false;

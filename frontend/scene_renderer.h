@@ -137,6 +137,10 @@ class SceneRenderer {
   void Collect(engine::Engine& engine);
   void DrawView(engine::Engine& engine, engine::Camera* camera, int width, int height, bool toScreen);
   void DrawOpaque(engine::Engine& engine, const engine::Mat4& viewProj, engine::Vec3 eye, uint32_t layers);
+  // Whether a mesh with a coarse one is drawn with that: past its distance in perspective, under
+  // kCoarsePixels across in a map view.
+  bool Coarse(const engine::MeshRenderer& r, const Shape& g, const engine::Mat4& model) const;
+  static constexpr float kCoarsePixels = 4;
   // Whether a mesh's bounding sphere, placed by the model matrix, touches the view.
   bool Visible(const Shape& g, const engine::Mat4& model) const;
   bool VisibleSphere(engine::Vec3 centre, float radius) const;

@@ -151,7 +151,12 @@ GameObject* BuildModel(engine::Engine& e, int n) {
   const art::TrafficMeshes& meshes = MeshesOf(n);
   auto* shell = Part(e, body, "CarBody", meshes.paint, engine::MakeMaterial(std::string("traffic_") + m.kind, m.paint),
                      Vec3(0));
-  Part(e, body, "Trim", meshes.trim, engine::MakeMaterial("traffic_trim", {1, 1, 1, 1}), Vec3(0));
+  auto* trim = Part(e, body, "Trim", meshes.trim, engine::MakeMaterial("traffic_trim", {1, 1, 1, 1}), Vec3(0));
+  for (auto [part, coarse] : {std::pair{shell, meshes.coarsePaint}, std::pair{trim, meshes.coarseTrim}}) {
+    auto* r = part->GetComponent<engine::MeshRenderer>();
+    r->coarseMesh = coarse;
+    r->coarseDistance = art::kCoarseBodyDistance;
+  }
   play::GroundShadow::Add(body, m.size.x + 0.3f, m.size.z + 0.3f, Vec3(0), 0, m.size.y);
   auto* lamps = body->AddComponent<TrafficLamps>();
   if (m.siren) {

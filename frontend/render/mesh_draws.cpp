@@ -36,9 +36,8 @@ void SceneRenderer::DrawMeshes(bool transparent, uint32_t layers) {
       ++stats_.culled;
       continue;
     }
-    if (const auto& coarse = it.renderer->coarseMesh; coarse && !coarse->indices.empty() && !orthographic_ &&
-                                                      glm::length(Vec3(it.model * glm::vec4(g->centre, 1)) - eye_) >
-                                                          it.renderer->coarseDistance) {
+    if (const auto& coarse = it.renderer->coarseMesh;
+        coarse && !coarse->indices.empty() && Coarse(*it.renderer, *g, it.model)) {
       if (Shape* c = Upload(coarse); c && c->count) {
         g = c;
         ++stats_.coarse;

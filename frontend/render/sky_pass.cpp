@@ -14,10 +14,11 @@ namespace {
 // the screen, so the fragment shader only divides instead of unprojecting.
 const char* kSkyVs = R"(#version 330 core
 uniform mat4 uInvViewProj;
+uniform float uBottom;
 out vec4 vNear;
 out vec4 vFar;
 void main() {
-  vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+  vec2 p = vec2((gl_VertexID & 1) == 1 ? 1.0 : -1.0, (gl_VertexID & 2) == 2 ? 1.0 : uBottom);
   vNear = uInvViewProj * vec4(p, -1.0, 1.0);
   vFar = uInvViewProj * vec4(p, 1.0, 1.0);
   gl_Position = vec4(p, 0.9999, 1.0);
@@ -27,6 +28,7 @@ void main() {
 // A gradient sky: the sky colour overhead fading into the fog colour at the horizon and below it,
 // the sun's disc and glow, and clouds drifting on a plane high above, thinning towards the horizon.
 const char* kSkyFs = R"(#version 330 core
+const float kGroundSlope = 6.0;  // the gradient reaches the ground colour at d.y = -1 / 6
 in vec4 vNear;
 in vec4 vFar;
 uniform vec3 uTop;
@@ -43,7 +45,7 @@ void main() {
   vec3 d = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
   float t = d.y;
   // sqrt for the gradient's curve: a pow() costs software rendering a log and an exp per pixel.
-  vec3 c = t > 0.0 ? mix(uHorizon, uTop, sqrt(clamp(t, 0.0, 1.0))) : mix(uHorizon, uGround, clamp(-t * 6.0, 0.0, 1.0));
+  vec3 c = t > 0.0 ? mix(uHorizon, uTop, sqrt(clamp(t, 0.0, 1.0))) : mix(uHorizon, uGround, clamp(-t * kGroundSlope, 0.0, 1.0));
   float s = max(dot(d, -uSunDir), 0.0);
   // s^12 for the glow and about s^400 for the disc, by squaring.
   float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16, s64 = s32 * s32;
@@ -59,6 +61,9 @@ void main() {
   frag = vec4(c, 1.0);
 }
 )";
+
+// Where the fragment shader's gradient ends (kGroundSlope), with a margin.
+constexpr float kGroundRay = -1.f / 6.f - 0.02f;
 
 // A tiling field of soft noise for the clouds: value noise on a wrapping lattice, four octaves.
 std::vector<uint8_t> CloudNoise(int size) {
@@ -113,19 +118,55 @@ bool SkyPass::Init() {
   return true;
 }
 
+engine::Vec3 SkyPass::GroundColor(const engine::RenderSettings& rs) {
+  engine::Vec3 top = rs.skybox ? Rgb(rs.skybox->color) : engine::Vec3(0.5f);
+  return (rs.fog ? Rgb(rs.fogColor) : glm::mix(top, engine::Vec3(1), 0.5f)) * 0.9f;
+}
+
+float SkyPass::LowestRow(const engine::Mat4& viewProj, engine::Vec3 sunDir, bool sunShows) {
+  // The sun's glow (s^12) reaches under the ground line when the sun stands lower than about 35 degrees.
+  if (sunShows && -sunDir.y < std::sin(glm::radians(35.f))) return -1;
+  const engine::Mat4 inv = glm::inverse(viewProj);
+  auto rayY = [&](float x, float y) {
+    engine::Vec4 n = inv * engine::Vec4(x, y, -1, 1), f = inv * engine::Vec4(x, y, 1, 1);
+    engine::Vec3 d = engine::Vec3(f) / f.w - engine::Vec3(n) / n.w;
+    float len = glm::length(d);
+    return len > 0 ? d.y / len : 0.f;
+  };
+  // Down each of a few columns, the lowest row whose ray still looks above the ground line, one step
+  // lower again (the rays turn smoothly, by far less than the margin in a step).
+  constexpr int kSteps = 64;
+  float lowest = 2;
+  for (int i = 0; i <= 8; ++i) {
+    float x = -1 + 0.25f * float(i);
+    for (int k = 0; k <= kSteps; ++k) {
+      float y = -1 + 2 * float(k) / kSteps;
+      if (rayY(x, y) > kGroundRay) {
+        lowest = std::min(lowest, y - 2.f / kSteps);
+        break;
+      }
+    }
+  }
+  return lowest > 1 ? 1 : std::max(-1.f, lowest - 0.02f);  // 1: no ray sees the sky above its ground
+}
+
 bool SkyPass::Draw(const engine::RenderSettings& rs, const engine::Mat4& viewProj, engine::Vec3 sunDir,
                    engine::Vec3 sunColor, double time) {
   using engine::Vec3;
   if (!rs.skybox) return false;
   Vec3 top = Rgb(rs.skybox->color);
   Vec3 fog = rs.fog ? Rgb(rs.fogColor) : glm::mix(top, Vec3(1), 0.5f);
+  Vec3 sun = rs.fog && rs.fogDensity > 0.01f ? Vec3(0) : sunColor;
+  float bottom = LowestRow(viewProj, sunDir, glm::length(sun) > 0);
+  if (bottom >= 1) return false;  // looking down on the land: all ground colour, cleared already
   program_.Use();
   program_.Set("uInvViewProj", glm::inverse(viewProj));
+  program_.Set("uBottom", bottom);
   program_.Set("uTop", top);
   program_.Set("uHorizon", glm::mix(top, fog, 0.7f));
-  program_.Set("uGround", fog * 0.9f);
+  program_.Set("uGround", GroundColor(rs));
   program_.Set("uSunDir", sunDir);
-  program_.Set("uSunColor", rs.fog && rs.fogDensity > 0.01f ? Vec3(0) : sunColor);
+  program_.Set("uSunColor", sun);
   // Greyer, darker skies are more overcast: the rain's cloudy sky all but closes over.
   float hi = std::max({top.r, top.g, top.b}), lo = std::min({top.r, top.g, top.b});
   float saturation = hi > 0 ? (hi - lo) / hi : 0, brightness = (top.r + top.g + top.b) / 3;
@@ -138,7 +179,7 @@ bool SkyPass::Draw(const engine::RenderSettings& rs, const engine::Mat4& viewPro
   glBindTexture(GL_TEXTURE_2D, clouds_);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   return true;
 }
 

@@ -327,6 +327,56 @@ void AddCoarseWheel(Mesh& m, const Mat4& at, const WheelLook& w, float outward) 
   AddLathe(m, axle, back, w.rim, 8);
 }
 
+engine::MeshPtr WithoutSmallParts(const Mesh& m, float minSize, const char* name) {
+  const size_t n = m.vertices.size();
+  // The parts: vertices joined by triangles (union-find with path halving).
+  std::vector<uint32_t> root(n);
+  for (size_t i = 0; i < n; ++i) root[i] = uint32_t(i);
+  auto find = [&](uint32_t v) {
+    while (root[v] != v) v = root[v] = root[root[v]];
+    return v;
+  };
+  for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+    uint32_t a = m.indices[i], b = m.indices[i + 1], c = m.indices[i + 2];
+    if (a >= n || b >= n || c >= n) continue;
+    root[find(b)] = find(a);
+    root[find(c)] = find(a);
+  }
+  std::vector<Vec3> lo(n, Vec3(1e30f)), hi(n, Vec3(-1e30f));
+  for (size_t i = 0; i < n; ++i) {
+    uint32_t r = find(uint32_t(i));
+    lo[r] = glm::min(lo[r], m.vertices[i]);
+    hi[r] = glm::max(hi[r], m.vertices[i]);
+  }
+  auto keep = [&](uint32_t v) {
+    Vec3 e = hi[find(v)] - lo[find(v)];
+    float middle = std::max(std::min(e.x, e.y), std::min(std::max(e.x, e.y), e.z));
+    return middle >= minSize;
+  };
+  Mesh out;
+  std::vector<uint32_t> at(n, UINT32_MAX);
+  bool dropped = false;
+  for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+    uint32_t t[3] = {m.indices[i], m.indices[i + 1], m.indices[i + 2]};
+    if (t[0] >= n || t[1] >= n || t[2] >= n) continue;
+    if (!keep(t[0])) {
+      dropped = true;
+      continue;
+    }
+    for (uint32_t v : t) {
+      if (at[v] == UINT32_MAX) {
+        at[v] = uint32_t(out.vertices.size());
+        out.vertices.push_back(m.vertices[v]);
+        if (v < m.normals.size()) out.normals.push_back(m.normals[v]);
+        if (v < m.colors.size()) out.colors.push_back(m.colors[v]);
+      }
+      out.indices.push_back(at[v]);
+    }
+  }
+  if (!dropped) return nullptr;
+  return Finish(std::move(out), name);
+}
+
 engine::MeshPtr Finish(Mesh&& m, const char* name) {
   auto out = std::make_shared<Mesh>(std::move(m));
   out->name = name;

@@ -68,5 +68,9 @@ inline constexpr const char* kTreadTexture = "tread";
 
 // A fresh mesh with its normals checked and its version set, ready for a renderer.
 engine::MeshPtr Finish(Mesh&& m, const char* name);
+// The model for the distance: `m` without its small parts (each part the kit adds is its own group of
+// joined triangles; one whose middle side is under `minSize` metres goes: lamps, handles, plates, thin
+// pillars), or null when no part goes.
+engine::MeshPtr WithoutSmallParts(const Mesh& m, float minSize, const char* name);
 
 }  // namespace scenes::art

@@ -217,6 +217,9 @@ TrafficMeshes BuildTrafficModel(const TrafficLook& k) {
     });
   }
   TrafficMeshes out;
+  // At 100 m a pixel is 8 to 13 cm across.
+  out.coarsePaint = WithoutSmallParts(p.paint, 0.15f, "traffic_paint_coarse");
+  out.coarseTrim = WithoutSmallParts(p.trim, 0.15f, "traffic_trim_coarse");
   out.paint = Finish(std::move(p.paint), "traffic_paint");
   out.trim = Finish(std::move(p.trim), "traffic_trim");
   out.brake = Finish(std::move(p.brake), "traffic_brake");

@@ -29,10 +29,13 @@ struct TrafficMeshes {
   engine::MeshPtr barLeft, barRight;  // the light bar's two halves (empty without one)
   engine::MeshPtr wheelLeft, wheelRight;
   engine::MeshPtr coarseWheelLeft, coarseWheelRight;  // drawn past kCoarseWheelDistance
+  engine::MeshPtr coarsePaint, coarseTrim;  // without the small parts, drawn past kCoarseBodyDistance
 };
 
-// Past this distance (metres) a traffic wheel is a few pixels across and drawn with its coarse mesh.
+// Past these distances (metres) a traffic wheel is a few pixels across and a lamp or handle under
+// one: they are drawn with their coarse meshes.
 inline constexpr float kCoarseWheelDistance = 50;
+inline constexpr float kCoarseBodyDistance = 100;
 
 TrafficMeshes BuildTrafficModel(const TrafficLook& look);
 

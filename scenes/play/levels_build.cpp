@@ -52,7 +52,8 @@ GameObject* BuildRouteMap(const std::string& name, GameObject* level, const Rout
   return map;
 }
 
-// The flat ground's collider under the whole map (the terrain's tiles draw it and carry the hills).
+// A floor under the whole map, below its lowest land: the terrain's tiles and road strips carry the
+// ground; this only stops whatever might slip through it from falling for ever.
 void BuildGround(GameObject* map, const Route& r) {
   Vec3 lo(1e9f), hi(-1e9f);
   for (auto& p : r.points) {
@@ -61,7 +62,7 @@ void BuildGround(GameObject* map, const Route& r) {
   }
   const float margin = 400;
   Vec3 size(hi.x - lo.x + 2 * margin, 1.0f, hi.z - lo.z + 2 * margin);
-  Vec3 centre((lo.x + hi.x) / 2, -0.5f, (lo.z + hi.z) / 2);
+  Vec3 centre((lo.x + hi.x) / 2, -40.5f, (lo.z + hi.z) / 2);
   auto* ground = Obj("Ground", map, centre);
   ground->layer = kLayerTerrain;
   ground->AddComponent<engine::BoxCollider>()->size = size;
@@ -137,10 +138,14 @@ const art::PropMeshes* StopSignFor(const std::string& tag) {
   return nullptr;
 }
 
-// Zone buildings stand beside the road on the right, facing it (site-local +z looks at the road).
+// A stop's trigger volume stands this high over the road, its middle at half its height.
+constexpr float kZoneMiddle = 2.5f;
+
+// Zone buildings stand beside the road on the right, facing it (site-local +z looks at the road), on
+// the ground (the zone's volume is centred above it).
 void BuildStation(GameObject* zone, const std::string& tag) {
   auto& m = Materials();
-  auto* site = Obj("Station", zone, Vec3(20, 0, 0), Vec3(0, -90, 0));
+  auto* site = Obj("Station", zone, Vec3(20, -kZoneMiddle, 0), Vec3(0, -90, 0));
   if (tag == "PetrolPumptrigger") {
     Model(site, "PetrolStation", Landmark(tag));
     Solid(site, "Shop", Vec3(0, 2.1f, -10), Vec3(12, 4.2f, 6));
@@ -205,8 +210,10 @@ void BuildStopSign(GameObject* map, const Route& r, const std::string& tag, floa
   Model(map, "StopSign_" + tag, *sign, p + RightOf(h) * (kRoadHalfWidth + 2.5f), YawOf(-h));
 }
 
-// Guard rails along the outside of the route's bends, on posts, a little past the road's edge.
-void BuildGuardRails(GameObject* map, const Route& r) {
+// Guard rails along the outside of the route's bends and wherever the land falls away beside it (an
+// embankment), on posts a little past the road's edge, solid along their length. None cross another
+// road (the traffic's ring at its junctions).
+void BuildGuardRails(GameObject* map, const Route& r, const Terrain& ground) {
   static const engine::MeshPtr post = [] {
     engine::Mesh m;
     art::AddBox(m, art::Place(Vec3(0, 0.45f, 0)), Vec3(0.12f, 0.9f, 0.12f), {0.5f, 0.52f, 0.55f, 1});
@@ -214,48 +221,91 @@ void BuildGuardRails(GameObject* map, const Route& r) {
   }();
   const engine::Color steel{0.72f, 0.74f, 0.77f, 1};
   const Vec2 beam[] = {{0, -0.16f}, {0.08f, -0.12f}, {0.04f, 0}, {0.08f, 0.12f}, {0, 0.16f}, {-0.02f, 0}};
-  int n = 0;
+  constexpr float kStep = 2, kOut = kRoadHalfWidth + 1.6f;
   auto turn = [&](float s) {
     Vec3 a = r.HeadingAt(std::max(0.f, s - 10)), b = r.HeadingAt(std::min(r.length(), s + 10));
     return glm::cross(a, b).y;  // > 0 turning right (x right, y up, z ahead), by the sine of the turn
   };
-  for (float s = 0; s < r.length();) {
-    if (std::abs(turn(s)) < 0.08f) {
-      s += 4;
-      continue;
+  const int steps = int(r.length() / kStep) + 1;
+  int n = 0;
+  for (float side : {-1.f, 1.f}) {
+    // Where this side wants a rail: the outside of a bend (and 12 m either side of it), or a fall of
+    // more than a metre and a half a few metres out (and 6 m either side).
+    std::vector<int> bend(size_t(steps), 0), bank(size_t(steps), 0);
+    for (int k = 0; k < steps; ++k) {
+      float s = float(k) * kStep;
+      Vec3 p = r.PointAt(s), right = RightOf(r.HeadingAt(s)) * side;
+      bend[size_t(k)] = std::abs(turn(s)) >= 0.06f && (turn(s) > 0 ? -1.f : 1.f) == side;
+      Vec3 q5 = p + right * (kRoadHalfWidth + 5), q9 = p + right * (kRoadHalfWidth + 9);
+      bank[size_t(k)] = std::min(ground.Height(q5.x, q5.z), ground.Height(q9.x, q9.z)) < -1.5f;
     }
-    float side = turn(s) > 0 ? -1.f : 1.f;  // the outside of a right turn is on the left
-    std::vector<Vec3> path;
-    float start = std::max(0.f, s - 12);
-    for (; s < r.length() && std::abs(turn(s)) >= 0.04f; s += 4) {}
-    float end = std::min(r.length(), s + 12);
-    auto* rail = Obj("GuardRail" + std::to_string(++n), map, r.PointAt(start));
-    Vec3 origin = r.PointAt(start);
-    for (float t = start; t <= end; t += 2) {
-      Vec3 h = r.HeadingAt(t);
-      path.push_back(r.PointAt(t) + RightOf(h) * (side * (kRoadHalfWidth + 1.6f)) + Vec3(0, 0.7f, 0) - origin);
+    std::vector<bool> want(size_t(steps), false);
+    for (int k = 0; k < steps; ++k)
+      for (int j = std::max(0, k - 6); j <= std::min(steps - 1, k + 6); ++j)
+        if (bend[size_t(j)] || (bank[size_t(j)] && std::abs(j - k) <= 3)) want[size_t(k)] = true;
+    for (int k = 0; k < steps; ++k) {
+      Vec3 q = r.PointAt(float(k) * kStep) + RightOf(r.HeadingAt(float(k) * kStep)) * (side * kOut);
+      if (ground.EdgeDistance(q.x, q.z) < kOut - kRoadHalfWidth - 0.5f) want[size_t(k)] = false;  // another road
     }
-    engine::Mesh m;
-    std::vector<Vec2> section(std::begin(beam), std::end(beam));
-    if (side > 0)  // the beam bulges towards the road
-      for (auto& p : section) p.x = -p.x;
-    art::AddSweep(m, art::Place(Vec3(0)), section, path, steel);
-    auto* mr = rail->AddComponent<engine::MeshRenderer>();
-    mr->mesh = art::Finish(std::move(m), "guard_rail");
-    mr->material = Looks().plain;
-    for (size_t k = 0; k < path.size(); k += 2) {
-      auto* p = Obj("Post", rail, path[k] - Vec3(0, 0.7f, 0));
-      auto* pr = p->AddComponent<engine::MeshRenderer>();
-      pr->mesh = post;
-      pr->material = Looks().plain;
+    for (int k = 0; k < steps;) {
+      if (!want[size_t(k)]) {
+        ++k;
+        continue;
+      }
+      int end = k;
+      while (end + 1 < steps && want[size_t(end) + 1]) ++end;
+      const int first = k;
+      k = end + 1;
+      if (end - first < 4) continue;  // under ten metres: not worth a rail
+      Vec3 origin = r.PointAt(float(first) * kStep);
+      auto* rail = Obj("GuardRail" + std::to_string(++n), map, origin);
+      std::vector<Vec3> path;
+      for (int j = first; j <= end; ++j) {
+        float t = float(j) * kStep;
+        path.push_back(r.PointAt(t) + RightOf(r.HeadingAt(t)) * (side * kOut) + Vec3(0, 0.7f, 0) - origin);
+      }
+      engine::Mesh m;
+      std::vector<Vec2> section(std::begin(beam), std::end(beam));
+      if (side > 0)  // the beam bulges towards the road
+        for (auto& p : section) p.x = -p.x;
+      art::AddSweep(m, art::Place(Vec3(0)), section, path, steel);
+      auto* mr = rail->AddComponent<engine::MeshRenderer>();
+      mr->mesh = art::Finish(std::move(m), "guard_rail");
+      mr->material = Looks().plain;
+      for (size_t j = 0; j < path.size(); j += 2) {
+        auto* p = Obj("Post", rail, path[j] - Vec3(0, 0.7f, 0));
+        auto* pr = p->AddComponent<engine::MeshRenderer>();
+        pr->mesh = post;
+        pr->material = Looks().plain;
+      }
+      // Solid in boxes along the beam, each as long as the beam runs straight (within 15 cm of it), a
+      // few static colliders per rail.
+      for (size_t j = 0; j + 1 < path.size();) {
+        size_t k = j + 1;
+        auto straight = [&](size_t end) {
+          Vec3 a = path[j], d = path[end] - a;
+          float len = glm::length(d);
+          for (size_t m = j + 1; m < end; ++m)
+            if (glm::length(glm::cross(path[m] - a, d)) / std::max(len, 1e-3f) > 0.15f) return false;
+          return true;
+        };
+        // At most 40 m: the ray grid files a box in every cell it covers.
+        while (k + 1 < path.size() && k - j < 20 && straight(k + 1)) ++k;
+        Vec3 a = path[j], b = path[k], d = b - a;
+        j = k;
+        float len = glm::length(Vec3(d.x, 0, d.z));
+        if (len < 0.5f) continue;
+        auto* box = Obj("Solid", rail, (a + b) * 0.5f - Vec3(0, 0.25f, 0), Vec3(0, YawOf(d / len), 0));
+        box->layer = kLayerProps;
+        box->AddComponent<engine::BoxCollider>()->size = Vec3(0.3f, 0.9f, len + 0.2f);
+      }
     }
-    s += 12;
   }
 }
 
 GameObject* BuildZone(GameObject* map, const Route& r, const char* tag, float at, int index) {
   Vec3 p = r.PointAt(at), h = r.HeadingAt(at);
-  auto* zone = TriggerBox(std::string(tag) + "_" + std::to_string(index), tag, map, Vec3(p.x, 2.5f, p.z),
+  auto* zone = TriggerBox(std::string(tag) + "_" + std::to_string(index), tag, map, Vec3(p.x, kZoneMiddle, p.z),
                           Vec3(2 * kRoadHalfWidth + 1, 5, 3), Vec3(0, YawOf(h), 0));
   BuildStation(zone, tag);
   BuildStopSign(map, r, tag, at);
@@ -288,6 +338,38 @@ void BuildGate(GameObject* map, const Route& r, bool finish) {
                m.black);
 }
 
+// The route with the road's lead-in before it and run-out after it.
+Route Laid(const Route& r) {
+  Route out;
+  if (r.points.size() < 2) return r;
+  out.points.push_back(r.points.front() - r.HeadingAt(0) * kLeadIn);
+  out.distance.push_back(0);
+  for (size_t i = 0; i < r.points.size(); ++i) {
+    out.points.push_back(r.points[i]);
+    out.distance.push_back(r.distance[i] + kLeadIn);
+  }
+  out.points.push_back(r.points.back() + r.HeadingAt(r.length()) * kRunOut);
+  out.distance.push_back(r.length() + kLeadIn + kRunOut);
+  return out;
+}
+
+// Level ground for the stops' buildings, the depot at the finish and the traffic's junctions.
+std::vector<Pad> Pads(const MapSpec& spec, const Route& r, bool last, const TrafficPlan& traffic) {
+  std::vector<Pad> pads;
+  for (auto& z : spec.zones) {
+    Vec3 p = r.PointAt(z.at), h = r.HeadingAt(z.at);
+    pads.push_back({p + RightOf(h) * 26.f, 17});
+  }
+  if (last) {
+    float at = std::max(0.f, r.length() - 15);
+    Vec3 p = r.PointAt(at), h = r.HeadingAt(at);
+    pads.push_back({p + RightOf(h) * 44.f - h * 6.f, 26});
+  }
+  if (traffic.active)
+    for (float s : traffic.crossAt) pads.push_back({r.PointAt(s), 24});
+  return pads;
+}
+
 struct Built {
   GameObject* map;
   Route route;
@@ -305,12 +387,17 @@ Built BuildMap(GameObject* level, const std::string& name, const MapSpec& spec, 
   int i = 0;
   for (auto& z : spec.zones) BuildZone(zones, b.route, z.tag, z.at, ++i);
   BuildGate(b.map, b.route, last);
-  BuildGuardRails(b.map, b.route);
   TrafficPlan traffic = mapIndex == 1 ? PlanTraffic(levelNumber, b.route) : TrafficPlan{};
   std::vector<const Route*> keepClear{&b.route};
   if (traffic.active) keepClear.push_back(&traffic.ring);
-  const Terrain& ground = Terrain::SetMap(mapIndex, std::make_unique<Terrain>(keepClear, scenery, seed));
+  // The land is built round the road as laid, with its lead-in and run-out.
+  Route laid = Laid(b.route);
+  std::vector<const Route*> roads{&laid};
+  if (traffic.active) roads.push_back(&traffic.ring);
+  const Terrain& ground = Terrain::SetMap(
+      mapIndex, std::make_unique<Terrain>(roads, scenery, seed, 400, Pads(spec, b.route, last, traffic)));
   ground.Build(b.map);
+  BuildGuardRails(b.map, b.route, ground);
   if (ownScenery) BuildScenery(b.map, {&b.route}, scenery, busyness, seed, keepClear, &ground);
   if (traffic.active) BuildTraffic(b.map, b.route, levelNumber);
   return b;

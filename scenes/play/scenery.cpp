@@ -160,7 +160,15 @@ struct Placer {
   int placed = 0;
   Shades shades{ground};
 
-  float GroundAt(Vec3 p) const { return ground ? ground->Height(p.x, p.z) : 0; }
+  float GroundAt(Vec3 p) const { return ground ? ground->DrawnHeight(p.x, p.z) : 0; }
+  // Props stand on the land as it lies: not on a road's verge, in its ditch or on a cutting's or an
+  // embankment's face (a tree there would stand in the slope).
+  bool Clear(Vec3 p, float r) const {
+    if (!ground) return true;
+    for (Vec3 d : {Vec3(0), Vec3(r, 0, 0), Vec3(-r, 0, 0), Vec3(0, 0, r), Vec3(0, 0, -r)})
+      if (!ground->OnNaturalGround(p.x + d.x, p.z + d.z)) return false;
+    return true;
+  }
 
   // A prop at p (on the ground), turned by yaw and scaled; `second` takes `secondLook` (foliage by
   // default). A collider box (prop-local centre and size, before scale) makes it solid.
@@ -168,6 +176,8 @@ struct Placer {
                   Vec3 solidCentre = Vec3(0), Vec3 solidSize = Vec3(0)) {
     // On its footprint's lowest ground: a big boulder on a slope would float on its downhill side.
     float r = 0.5f * scale, low = GroundAt(p);
+    const Span& span = SpanOf(pm);
+    if (!Clear(p, std::max(r, 0.5f * scale * std::max(span.hi.x - span.lo.x, span.hi.z - span.lo.z)))) return nullptr;
     for (Vec3 d : {Vec3(r, 0, 0), Vec3(-r, 0, 0), Vec3(0, 0, r), Vec3(0, 0, -r)}) low = std::min(low, GroundAt(p + d));
     p.y = low - 0.05f * scale;
     shades.Under(p, yaw, scale, SpanOf(pm));
@@ -243,9 +253,9 @@ void City(Placer& at, Lcg& rng, Vec3 p, float yaw, Vec3 lampAt) {
     int hv = int(h / 12);
     // Heights in a few steps, so towers of a height share their mesh.
     float hh = 12.f * float(hv + 1);
-    at.Put(Proto(Key("tower", v) + std::to_string(hv), [v, hh] { return art::Tower(16, hh, 16, v); }), p, yaw, 1,
-           PropLooks().lit, Vec3(0, hh / 2, 0), Vec3(16, hh, 16))
-        ->SetLocalScale(Vec3(w / 16, 1, d / 16));
+    if (auto* o = at.Put(Proto(Key("tower", v) + std::to_string(hv), [v, hh] { return art::Tower(16, hh, 16, v); }), p, yaw,
+                         1, PropLooks().lit, Vec3(0, hh / 2, 0), Vec3(16, hh, 16)))
+      o->SetLocalScale(Vec3(w / 16, 1, d / 16));
   } else if (k < 0.9f) {
     at.Put(Proto("lamp", [] { return art::StreetLamp(); }), lampAt, yaw + 90, 1, PropLooks().lit, Vec3(0, 4, 0),
            Vec3(0.3f, 8, 0.3f));
@@ -272,7 +282,7 @@ void Farm(Placer& at, Lcg& rng, Vec3 p, float yaw, bool solid, float side, Vec3 
         mesh, art::Place(Vec3(0)), 12, 8, 0.5f,
         [&](float x, float z) {
           Vec3 wpt = centre + glm::angleAxis(glm::radians(fy), Vec3(0, 1, 0)) * Vec3(x * w / 6, 0, z * d / 4);
-          return (g ? g->Height(wpt.x, wpt.z) : 0) - centre.y + 0.06f;
+          return (g ? g->DrawnHeight(wpt.x, wpt.z) : 0) - centre.y + 0.06f;
         },
         [&](Vec3 q, Vec3) { return (int(std::floor(q.x * 2 + 100)) & 1) ? crop : furrow; });
     auto* o = Obj("Field" + std::to_string(++at.placed), at.group, Vec3(centre.x, 0, centre.z), Vec3(0, fy, 0));
@@ -325,9 +335,9 @@ void Industrial(Placer& at, Lcg& rng, Vec3 p, float yaw, float side, Vec3 right,
   if (k < 0.45f) {
     const engine::Color walls[] = {{0.62f, 0.64f, 0.67f, 1}, {0.45f, 0.52f, 0.6f, 1}, {0.7f, 0.66f, 0.58f, 1}, {0.55f, 0.6f, 0.55f, 1}};
     float w = rng.Range(20, 32), d = rng.Range(26, 42), h = rng.Range(8, 13);
-    at.Put(Proto(Key("warehouse", v), [v, &walls] { return art::Warehouse(26, 10, 34, walls[v]); }), p + right * (side * 12.f),
-           yaw, 1, nullptr, Vec3(0, 5, 0), Vec3(26, 10, 34))
-        ->SetLocalScale(Vec3(w / 26, h / 10, d / 34));
+    if (auto* o = at.Put(Proto(Key("warehouse", v), [v, &walls] { return art::Warehouse(26, 10, 34, walls[v]); }),
+                         p + right * (side * 12.f), yaw, 1, nullptr, Vec3(0, 5, 0), Vec3(26, 10, 34)))
+      o->SetLocalScale(Vec3(w / 26, h / 10, d / 34));
   } else if (k < 0.65f) {
     float r = rng.Range(3, 6);
     at.Put(Proto("tank", [] { return art::StorageTank(4); }), p, yaw, r / 4, nullptr, Vec3(0, 4, 0), Vec3(7.5f, 8, 7.5f));
@@ -389,7 +399,10 @@ void BuildScenery(GameObject* parent, const std::vector<const Route*>& routes, S
     bool blocked = false;
     for (float extra : {0.f, 10.f, 12.f, 15.f, 20.f, 30.f})
       blocked = blocked || DistanceToRoads(p + right * (side * extra), keepClear) < nearest;
-    if (blocked) continue;
+    // Nor on a road's verge, in its ditch or on a cutting's or embankment's face: try elsewhere.
+    // Nor in the sea or on a frozen lake.
+    if (blocked || (ground && (!ground->OnNaturalGround(p.x, p.z) || ground->DrawnHeight(p.x, p.z) < ground->waterLevel() + 0.4f)))
+      continue;
     ++made;
     float yaw = YawOf(h);
     bool solid = dist < kSolidWithin;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "engine/render.h"
 #include "scenes/art/shapes.h"
 #include "scenes/play/build_helpers.h"
+#include "scenes/play/earthworks.h"
 #include "scenes/play/scenery.h"
 
 namespace scenes::play {
@@ -17,10 +19,37 @@ namespace {
 
 using engine::Color;
 
-// The roads run on flat ground this far from their centre line; the relief has risen fully here.
-constexpr float kFlat = 28, kRise = 95;
+// Near the roads the land has a gentler lie of its own (so the road runs through cuttings and over
+// embankments); from kNear to kFar metres out it gives way to the map's full relief.
+constexpr float kNear = 30, kFar = 120;
 constexpr float kTile = 120;  // metres a side
 constexpr int kTileCells = 10;
+constexpr int kFarGroup = 1;  // tiles a side of one collider far from the roads (a collider over more than 400 of
+                              // the ray grid's 12 m cells is tested by every ray)
+constexpr float kBucket = 24;  // metres a side of the buckets of road segments
+// The tiles' grid lies this far under the road strips (its 12 m facets would cut across the road's
+// cross-section), rising to the land from kSinkFull to kSinkNone metres beyond the road's edge, where
+// the strips dive under it.
+constexpr float kSink = 4, kSinkFull = 16, kSinkNone = 36;
+// Grid triangles wholly within these edge distances are not drawn, or not solid: the strips are.
+constexpr float kUndrawn = 14, kUnsolid = 33;
+
+struct Slopes {
+  float cut, fill, ditch;  // rise per metre of a cutting's face and an embankment's, the ditch's depth
+};
+Slopes SlopesOf(Scenery s) {
+  switch (s) {
+    case Scenery::Mountain: return {2.4f, 0.67f, 0.5f};  // rock stands steep
+    case Scenery::Snow: return {1.8f, 0.67f, 0.5f};
+    case Scenery::Desert: return {0.6f, 0.5f, 0.3f};     // sand lies flat
+    case Scenery::Coast: return {1.0f, 0.8f, 0.4f};      // rip-rap towards the sea
+    case Scenery::City:
+    case Scenery::Industrial: return {1.0f, 0.67f, 0};
+    case Scenery::Forest:
+    case Scenery::Farm: break;
+  }
+  return {1.0f, 0.67f, 0.5f};
+}
 
 float Hash(int x, int z, uint32_t seed) {
   uint32_t h = uint32_t(x) * 374761393u + uint32_t(z) * 668265263u + seed * 2246822519u;
@@ -63,15 +92,18 @@ Color Mix(Color a, Color b, float t) {
 
 Color Scale(Color c, float k) { return {c.r * k, c.g * k, c.b * k, 1}; }
 
-void AddColliders(engine::GameObject* tile, const engine::Mesh& m) {
-  constexpr int kParts = 2;
-  const float part = kTile / kParts;
-  std::vector<std::shared_ptr<engine::Mesh>> pieces(kParts * kParts);
+// Colliders for the triangles of a tile marked solid (the ones the road strips do not cover).
+// Tiles near a road are solid in quarters, so their boxes hug the land beside it; far ones in one piece
+// (fewer objects for the physics to keep).
+void AddColliders(engine::GameObject* tile, const engine::Mesh& m, const std::vector<bool>& solid, bool nearRoad) {
+  const int kParts = nearRoad ? 2 : 1;
+  const float part = kTile / float(kParts);
+  std::vector<std::shared_ptr<engine::Mesh>> pieces(size_t(kParts * kParts));
   std::vector<std::vector<int>> remap(pieces.size());
   for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
     const uint32_t t[3] = {m.indices[i], m.indices[i + 1], m.indices[i + 2]};
     const engine::Vec3 &a = m.vertices[t[0]], &b = m.vertices[t[1]], &c = m.vertices[t[2]];
-    if (std::max({a.y, b.y, c.y}) <= 0.3f) continue;
+    if (!solid[i / 3]) continue;
     engine::Vec3 mid = (a + b + c) / 3.f;
     int px = std::clamp(int((mid.x + kTile / 2) / part), 0, kParts - 1), pz = std::clamp(int((mid.z + kTile / 2) / part), 0, kParts - 1);
     size_t k = size_t(pz * kParts + px);
@@ -108,8 +140,11 @@ const Terrain& Terrain::SetMap(int mapIndex, std::unique_ptr<Terrain> t) {
   return *slot;
 }
 
-Terrain::Terrain(const std::vector<const Route*>& roads, Scenery scenery, uint32_t seed, float margin)
-    : scenery_(scenery), seed_(seed) {
+Terrain::Terrain(const std::vector<const Route*>& roads, Scenery scenery, uint32_t seed, float margin,
+                 std::vector<Pad> pads)
+    : scenery_(scenery), seed_(seed), pads_(std::move(pads)) {
+  for (auto* r : roads)
+    if (r->points.size() >= 2) lines_.push_back(r->points);
   engine::Vec3 lo(1e9f), hi(-1e9f);
   for (auto* r : roads)
     for (auto& p : r->points) {
@@ -152,6 +187,22 @@ Terrain::Terrain(const std::vector<const Route*>& roads, Scenery scenery, uint32
       if (i + 1 < nx_ && j + 1 < nz_) d = std::min(d, at(i + 1, j + 1) + dg);
       if (i > 0 && j + 1 < nz_) d = std::min(d, at(i - 1, j + 1) + dg);
     }
+  // The segments in buckets: exact distances where the cross-section needs them.
+  bx_ = std::max(1, int(std::ceil((hi_.x - lo_.x) / kBucket)));
+  bz_ = std::max(1, int(std::ceil((hi_.z - lo_.z) / kBucket)));
+  buckets_.assign(size_t(bx_) * size_t(bz_), {});
+  for (auto& line : lines_)
+    for (size_t k = 1; k < line.size(); ++k) {
+      Segment sg{{line[k - 1].x, line[k - 1].z}, {line[k].x, line[k].z}};
+      const auto index = uint32_t(segments_.size());
+      segments_.push_back(sg);
+      int i0 = std::clamp(int((std::min(sg.a.x, sg.b.x) - lo_.x) / kBucket), 0, bx_ - 1);
+      int i1 = std::clamp(int((std::max(sg.a.x, sg.b.x) - lo_.x) / kBucket), 0, bx_ - 1);
+      int j0 = std::clamp(int((std::min(sg.a.y, sg.b.y) - lo_.z) / kBucket), 0, bz_ - 1);
+      int j1 = std::clamp(int((std::max(sg.a.y, sg.b.y) - lo_.z) / kBucket), 0, bz_ - 1);
+      for (int j = j0; j <= j1; ++j)
+        for (int i = i0; i <= i1; ++i) buckets_[size_t(j) * size_t(bx_) + size_t(i)].push_back(index);
+    }
   if (scenery_ == Scenery::Coast) water_ = -1.2f;
   if (scenery_ == Scenery::Snow) water_ = -0.8f;  // frozen lakes
 }
@@ -193,11 +244,86 @@ float Terrain::Relief(float x, float z) const {
   return 0;
 }
 
+float Terrain::EdgeDistance(float x, float z) const {
+  const float d = DistanceToRoad(x, z);
+  if (d > 60 || segments_.empty()) return d - kRoadHalfWidth;
+  const int ci = int(std::floor((x - lo_.x) / kBucket)), cj = int(std::floor((z - lo_.z) / kBucket));
+  float best = 1e18f;
+  const engine::Vec2 p(x, z);
+  for (int j = std::max(0, cj - 2); j <= std::min(bz_ - 1, cj + 2); ++j)
+    for (int i = std::max(0, ci - 2); i <= std::min(bx_ - 1, ci + 2); ++i)
+      for (uint32_t k : buckets_[size_t(j) * size_t(bx_) + size_t(i)]) {
+        const Segment& sg = segments_[k];
+        engine::Vec2 ab = sg.b - sg.a;
+        float len2 = glm::dot(ab, ab);
+        float t = len2 > 1e-9f ? std::clamp(glm::dot(p - sg.a, ab) / len2, 0.f, 1.f) : 0.f;
+        engine::Vec2 q = sg.a + ab * t - p;
+        best = std::min(best, glm::dot(q, q));
+      }
+  // Two buckets round the point reach at least 48 m; further out the grid's distance will do.
+  if (best > 48.f * 48.f) return d - kRoadHalfWidth;
+  return std::sqrt(best) - kRoadHalfWidth;
+}
+
+float Terrain::NearRelief(float x, float z) const {
+  const uint32_t s = seed_ + 21;
+  float h = 0;
+  switch (scenery_) {
+    case Scenery::Forest: h = 12 * Fbm(x, z, 240, s) + 0.5f; break;
+    case Scenery::Farm: h = 5 * Fbm(x, z, 300, s); break;
+    case Scenery::Snow: h = 12 * Fbm(x, z, 240, s) - 1; break;
+    case Scenery::Mountain: h = 14 * Fbm(x, z, 260, s) + 1; break;
+    case Scenery::Desert: h = 7 * Fbm(x, z, 200, s) + 0.5f; break;
+    case Scenery::Coast: h = 10 * Fbm(x, z, 260, s) - 1; break;
+    case Scenery::City:
+    case Scenery::Industrial: h = 1.0f * Fbm(x, z, 200, s); break;
+  }
+  // Kept within what the road strips' cross-section can meet.
+  return std::clamp(h, -7.5f, 10.f);
+}
+
+float Terrain::Natural(float x, float z) const {
+  if (x < lo_.x || z < lo_.z || x > hi_.x || z > hi_.z) return 0;
+  const float t = Smooth(kNear, kFar, DistanceToRoad(x, z));
+  float n = t >= 1 ? Relief(x, z) : t <= 0 ? NearRelief(x, z) : NearRelief(x, z) * (1 - t) + Relief(x, z) * t;
+  for (const Pad& p : pads_) n *= Smooth(p.radius, p.radius + 22, std::hypot(x - p.centre.x, z - p.centre.z));
+  return n;
+}
+
+float Terrain::Section(float e, float n) const {
+  if (e <= kVerge) return 0;
+  const Slopes k = SlopesOf(scenery_);
+  if (n >= 0) {
+    // A cutting: the ditch beside the verge (as deep as the cutting allows), then the face.
+    const float ditch = k.ditch * Smooth(0, 1, n), foot = kVerge + 0.8f;
+    const float c = e <= foot ? -ditch * (e - kVerge) / 0.8f : -ditch + k.cut * (e - foot);
+    return std::min(n, c);
+  }
+  return std::max(n, -k.fill * (e - kVerge));  // an embankment's slope down to the land
+}
+
 float Terrain::Height(float x, float z) const {
   if (x < lo_.x || z < lo_.z || x > hi_.x || z > hi_.z) return 0;
-  float d = DistanceToRoad(x, z);
-  if (d <= kFlat) return 0;
-  return Relief(x, z) * Smooth(kFlat, kRise, d);
+  const float e = EdgeDistance(x, z);
+  return e <= kVerge ? 0 : Section(e, Natural(x, z));
+}
+
+float Terrain::HeightAtEdge(float x, float z, float e) const {
+  if (x < lo_.x || z < lo_.z || x > hi_.x || z > hi_.z) return 0;
+  return e <= kVerge ? 0 : Section(e, Natural(x, z));
+}
+
+float Terrain::GridHeight(float x, float z) const {
+  if (x < lo_.x || z < lo_.z || x > hi_.x || z > hi_.z) return 0;
+  const float e = EdgeDistance(x, z);
+  const float h = e <= kVerge ? 0 : Section(e, Natural(x, z));
+  return h - kSink * std::clamp((kSinkNone - e) / (kSinkNone - kSinkFull), 0.f, 1.f);
+}
+
+bool Terrain::OnNaturalGround(float x, float z) const {
+  const float e = EdgeDistance(x, z);
+  if (e < kVerge + 1) return false;
+  return std::abs(Section(e, Natural(x, z)) - Natural(x, z)) < 0.05f;
 }
 
 engine::Color Terrain::ColourAt(engine::Vec3 p, engine::Vec3 n) const {
@@ -223,7 +349,48 @@ engine::Color Terrain::ColourAt(engine::Vec3 p, engine::Vec3 n) const {
   return Scale(c, v);
 }
 
+engine::Color Terrain::StripColour(engine::Vec3 p, engine::Vec3 n) const {
+  struct Faces {
+    Color verge, ditch, cut, fill;
+  };
+  const Color earth{0.5f, 0.38f, 0.26f, 1}, rock{0.5f, 0.48f, 0.46f, 1}, gravel{0.58f, 0.55f, 0.5f, 1};
+  Faces f{gravel, Scale(earth, 0.8f), earth, Mix(earth, {0.42f, 0.55f, 0.3f, 1}, 0.35f)};
+  switch (scenery_) {
+    case Scenery::Mountain: f = {gravel, Scale(rock, 0.8f), rock, Mix(gravel, rock, 0.5f)}; break;
+    case Scenery::Snow:
+      f = {{0.74f, 0.75f, 0.79f, 1}, {0.6f, 0.62f, 0.68f, 1}, {0.42f, 0.42f, 0.46f, 1}, {0.82f, 0.84f, 0.88f, 1}};
+      break;
+    case Scenery::Desert:
+      f = {{0.78f, 0.68f, 0.52f, 1}, {0.7f, 0.56f, 0.4f, 1}, {0.76f, 0.55f, 0.37f, 1}, {0.82f, 0.69f, 0.48f, 1}};
+      break;
+    case Scenery::Coast: f = {gravel, Scale(earth, 0.85f), {0.66f, 0.55f, 0.38f, 1}, {0.55f, 0.53f, 0.5f, 1}}; break;
+    case Scenery::City:
+    case Scenery::Industrial: f = {{0.6f, 0.6f, 0.58f, 1}, gravel, {0.6f, 0.6f, 0.58f, 1}, {0.52f, 0.6f, 0.42f, 1}}; break;
+    case Scenery::Forest:
+    case Scenery::Farm: break;
+  }
+  const float e = EdgeDistance(p.x, p.z), natural = Natural(p.x, p.z), built = e <= kVerge ? 0 : Section(e, natural);
+  const float v = 0.95f + 0.1f * Hash(int(std::floor(p.x * 0.5f)), int(std::floor(p.z * 0.5f)), seed_ + 13);
+  const Color land = ColourAt(p, n);
+  if (e < kVerge) return Scale(Mix(f.verge, land, Smooth(kVerge - 0.6f, kVerge, e) * 0.5f), v);
+  // Faces blend into the land over their last half metre of height, so their tops and feet show no seam.
+  const float worked = Smooth(0.05f, 0.6f, std::abs(built - natural));
+  Color face = built < natural ? (e < kVerge + 1.2f ? f.ditch : f.cut) : f.fill;
+  // Gentle stretches of a cutting's face weather to the land's colour.
+  if (built < natural && e >= kVerge + 1.2f) face = Mix(face, land, Smooth(0.85f, 0.97f, n.y) * 0.6f);
+  return Scale(Mix(land, face, worked), v);
+}
+
 float Terrain::DrawnHeight(float x, float z, engine::Vec3* normal, engine::Color* colour) const {
+  const float edge = EdgeDistance(x, z);
+  if (edge <= kStripReach) {
+    // The road strips: fine enough that the ground's own height and slope stand for their facets.
+    const float h = Height(x, z), dx = Height(x + 0.5f, z) - Height(x - 0.5f, z), dz = Height(x, z + 0.5f) - Height(x, z - 0.5f);
+    engine::Vec3 n = glm::normalize(engine::Vec3(-dx, 1, -dz));
+    if (normal) *normal = n;
+    if (colour) *colour = StripColour(engine::Vec3(x, h, z), n);
+    return h;
+  }
   // The tiles' triangles: a grid from the map's corner, each cell's diagonal alternating as the
   // heightfield lays it (tiles of kTileCells cells, an even count, so the pattern runs on across them).
   const float cell = kTile / kTileCells;
@@ -232,7 +399,7 @@ float Terrain::DrawnHeight(float x, float z, engine::Vec3* normal, engine::Color
   float tx = gx - float(i), tz = gz - float(j);
   auto P = [&](int a, int b) {
     float px = lo_.x + cell * float(a), pz = lo_.z + cell * float(b);
-    return engine::Vec3(px, Height(px, pz), pz);
+    return engine::Vec3(px, GridHeight(px, pz), pz);
   };
   engine::Vec3 a, b, d;
   if (((i + j) % 2 + 2) % 2 == 0) {
@@ -247,7 +414,10 @@ float Terrain::DrawnHeight(float x, float z, engine::Vec3* normal, engine::Color
   if (n.y < 0) n = -n;
   if (normal) *normal = n;
   if (colour) *colour = ColourAt((a + b + d) / 3.f, n);
-  return a.y - (n.x * (x - a.x) + n.z * (z - a.z)) / n.y;
+  const float grid = a.y - (n.x * (x - a.x) + n.z * (z - a.z)) / n.y;
+  // Just past their reach the strips dive under the grid, over it until they cross it.
+  if (edge < kStripReach + kDive) return std::max(grid, Height(x, z) - kDiveDepth * (edge - kStripReach) / kDive);
+  return grid;
 }
 
 void Terrain::Build(engine::GameObject* parent) const {
@@ -261,37 +431,50 @@ void Terrain::Build(engine::GameObject* parent) const {
     waterLook = scenery_ == Scenery::Snow ? engine::MakeMaterial("Ice", {0.78f, 0.88f, 0.95f, 1})
                                           : engine::MakeMaterial("Sea", {0.15f, 0.38f, 0.6f, 1});
   const int tilesX = int(std::ceil((hi_.x - lo_.x) / kTile)), tilesZ = int(std::ceil((hi_.z - lo_.z) / kTile));
+  std::map<std::pair<int, int>, std::shared_ptr<engine::Mesh>> farSolids;
   for (int tj = 0; tj < tilesZ; ++tj)
     for (int ti = 0; ti < tilesX; ++ti) {
       engine::Vec3 centre(lo_.x + kTile * (float(ti) + 0.5f), 0, lo_.z + kTile * (float(tj) + 0.5f));
-      // Flat tiles (all within the roads' flat band) need no more than two triangles.
+      // Flat tiles (all at the roads' height) need no more than two triangles.
       bool flat = true;
       for (int k = 0; k <= kTileCells && flat; ++k)
         for (int l = 0; l <= kTileCells && flat; ++l)
-          flat = Height(centre.x - kTile / 2 + kTile * float(k) / kTileCells, centre.z - kTile / 2 + kTile * float(l) / kTileCells) == 0;
+          flat = GridHeight(centre.x - kTile / 2 + kTile * float(k) / kTileCells, centre.z - kTile / 2 + kTile * float(l) / kTileCells) == 0;
       const int cells = flat ? 3 : kTileCells;
       engine::Mesh mesh;
-      float top = 0, low = 0;
+      float low = 0;
       // Each tile is an object at its centre, so the renderer merges and culls the land by area.
       art::AddHeightfield(
           mesh, engine::Mat4(1), cells, cells, kTile / float(cells),
           [&](float x, float z) {
-            float h = Height(centre.x + x, centre.z + z);
-            top = std::max(top, h);
-            low = std::min(low, h);
-            return h;
+            low = std::min(low, Height(centre.x + x, centre.z + z));
+            return GridHeight(centre.x + x, centre.z + z);
           },
           [&](engine::Vec3 p, engine::Vec3 n) { return ColourAt(p + centre, n); });
+      std::vector<bool> solid;
+      mesh = LeaveToStrips(std::move(mesh), centre, &solid);
       auto* tile = Obj("Tile" + std::to_string(ti) + "_" + std::to_string(tj), root, centre);
       tile->layer = kLayerTerrain;
       auto m = art::Finish(std::move(mesh), "terrain_tile");
       auto* r = tile->AddComponent<engine::MeshRenderer>();
       r->mesh = m;
       r->material = mat;
-      // Hills are solid. Colliders hold only the raised triangles, in pieces half a tile
-      // across, so their boxes hug the slopes: rays and bodies on the road beside them never walk
-      // their triangles (the flat ground's own collider carries the roads' surroundings).
-      if (top > 0.3f) AddColliders(tile, *m);
+      // The land is solid where the strips do not cover it: near a road in pieces half a tile
+      // across, so their boxes hug the land and rays and bodies on the road seldom walk their
+      // triangles; far from them in one piece for several tiles (fewer objects for the physics).
+      if (DistanceToRoad(centre.x, centre.z) < kTile + 60) {
+        AddColliders(tile, *m, solid, true);
+      } else {
+        auto& far = farSolids[{ti / kFarGroup, tj / kFarGroup}];
+        if (!far) far = std::make_shared<engine::Mesh>();
+        for (size_t i = 0; i + 2 < m->indices.size(); i += 3) {
+          if (!solid[i / 3]) continue;
+          for (int k = 0; k < 3; ++k) {
+            far->indices.push_back(uint32_t(far->vertices.size()));
+            far->vertices.push_back(m->vertices[m->indices[i + size_t(k)]] + centre);
+          }
+        }
+      }
       // Water only over the tiles whose land dips under it: a sheet under the whole map cost the
       // rasteriser a second layer of ground wherever it hid beneath the land.
       if (low < water_ + 0.05f) {
@@ -301,6 +484,39 @@ void Terrain::Build(engine::GameObject* parent) const {
         wr->material = waterLook;
       }
     }
+  for (auto& [key, mesh] : farSolids)
+    if (!mesh->indices.empty()) {
+      auto* o = Obj("FarSolid" + std::to_string(key.first) + "_" + std::to_string(key.second), root);
+      o->layer = kLayerTerrain;
+      o->AddComponent<engine::MeshCollider>()->mesh = mesh;
+    }
+  BuildRoadStrips(*this, root, mat);
+}
+
+engine::Mesh Terrain::LeaveToStrips(engine::Mesh&& m, engine::Vec3 centre, std::vector<bool>* solid) const {
+  // Tiles far from every road keep all their triangles, all solid.
+  if (DistanceToRoad(centre.x, centre.z) > kTile * 0.71f + kRoadHalfWidth + kUnsolid + 10) {
+    solid->assign(m.indices.size() / 3, true);
+    return std::move(m);
+  }
+  engine::Mesh out;
+  for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+    float reach = -1e9f;
+    for (int k = 0; k < 3; ++k) {
+      const engine::Vec3 v = m.vertices[m.indices[i + size_t(k)]] + centre;
+      reach = std::max(reach, EdgeDistance(v.x, v.z));
+    }
+    if (reach < kUndrawn) continue;
+    solid->push_back(reach >= kUnsolid);
+    for (int k = 0; k < 3; ++k) {
+      const uint32_t v = m.indices[i + size_t(k)];
+      out.indices.push_back(uint32_t(out.vertices.size()));
+      out.vertices.push_back(m.vertices[v]);
+      out.normals.push_back(m.normals[v]);
+      out.colors.push_back(m.colors[v]);
+    }
+  }
+  return out;
 }
 
 }  // namespace scenes::play

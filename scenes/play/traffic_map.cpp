@@ -12,6 +12,7 @@
 #include "scenes/play/build_helpers.h"
 #include "scenes/play/play_parts.h"
 #include "scenes/play/road_builder.h"
+#include "scenes/play/terrain.h"
 #include "scenes/traffic_vehicles.h"
 
 namespace scenes::play {
@@ -229,7 +230,10 @@ void BuildTraffic(GameObject* map, const Route& route, int level) {
   for (int i = 0; i < 4; ++i) {
     Vec3 dir = glm::normalize(outward[i]);
     Vec3 p = corners[i] + dir * 16.0f;
-    auto* b = Obj("Barrier" + std::to_string(i + 1), root, Vec3(p.x, 0.6f, p.z), Vec3(0, YawOf(RightOf(dir)), 0));
+    // On the land there, which the ring's cross-section may have cut or filled.
+    const Terrain* ground = Terrain::OfMap(1);
+    const float y = ground ? ground->DrawnHeight(p.x, p.z) : 0;
+    auto* b = Obj("Barrier" + std::to_string(i + 1), root, Vec3(p.x, y + 0.6f, p.z), Vec3(0, YawOf(RightOf(dir)), 0));
     b->AddComponent<engine::BoxCollider>()->size = Vec3(8, 1.2f, 1);
     b->tag = "Obstacle";
     auto* r = Obj("Look", b, Vec3(0, -0.6f, 0))->AddComponent<engine::MeshRenderer>();

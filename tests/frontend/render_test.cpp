@@ -242,18 +242,23 @@ TEST_F(RenderTest, SmallMeshesEndInTheFarHazeAndLargeOnesDoNot) {
   }
 }
 
-TEST_F(RenderTest, CoarseMeshIsDrawnPastItsDistanceOnlyInPerspective) {
+// A mesh with a coarse one: coarse past its distance in perspective, or a few pixels across in a map
+// view, where under a pixel it is not drawn at all.
+TEST_F(RenderTest, CoarseMeshIsDrawnFarAwayOrSmallInAMapView) {
+  enum Drawn { Fine, Coarse, None };
   struct Case {
     const char* name;
     float distance;
-    bool moving, orthographic;
-    bool coarse;
+    bool moving;
+    float mapSize;  // the map view's half-height in metres; 0 for a perspective view
+    Drawn drawn;
   };
-  // Coarse past 40 m; moving meshes are drawn on their own.
+  // Coarse past 40 m; the map view's window is 360 pixels high, so a 1 m sphere is 36 px across at a
+  // half-height of 10 m, 3.6 px at 100 m and 0.45 px at 800 m.
   const Case cases[] = {
-      {"moving-near", 20, true, false, false},
-      {"moving-far", 80, true, false, true},
-      {"map-view-far", 80, true, true, false},
+      {"moving-near", 20, true, 0, Fine},       {"moving-far", 80, true, 0, Coarse},
+      {"map-view-close", 80, true, 10, Fine},   {"map-view-wide", 80, true, 100, Coarse},
+      {"map-view-under-a-pixel", 80, true, 800, None},
   };
   const engine::MeshPtr fine = engine::Mesh::Sphere(1, 8, 12), coarse = engine::Mesh::Box({2, 2, 2});
   const int fineTris = int(fine->indices.size() / 3), coarseTris = int(coarse->indices.size() / 3);
@@ -273,8 +278,11 @@ TEST_F(RenderTest, CoarseMeshIsDrawnPastItsDistanceOnlyInPerspective) {
             things.push_back(r->gameObject());
           }
         // The map view looks straight down at the same row.
-        auto* cam = PutCamera(e, c.orthographic ? engine::Vec3(0, 50, c.distance) : engine::Vec3(0), c.orthographic);
-        if (c.orthographic) cam->SetEulerAngles({90, 0, 0});
+        auto* cam = PutCamera(e, c.mapSize > 0 ? engine::Vec3(0, 50, c.distance) : engine::Vec3(0), c.mapSize > 0);
+        if (c.mapSize > 0) {
+          cam->SetEulerAngles({90, 0, 0});
+          cam->GetComponent<engine::Camera>()->orthographicSize = c.mapSize;
+        }
       };
     };
     auto turn = [&](engine::Engine&) {
@@ -283,7 +291,7 @@ TEST_F(RenderTest, CoarseMeshIsDrawnPastItsDistanceOnlyInPerspective) {
     };
     int ground = TrianglesAFrame(scene(false));
     int extra = TrianglesAFrame(scene(true), turn) - ground;
-    EXPECT_EQ(extra, 3 * (c.coarse ? coarseTris : fineTris)) << c.name;
+    EXPECT_EQ(extra, 3 * (c.drawn == Fine ? fineTris : c.drawn == Coarse ? coarseTris : 0)) << c.name;
   }
 }
 

@@ -10,6 +10,7 @@
 #include "game/level/trailer_trigger.h"
 #include "scenes/levels/level_data.h"
 #include "scenes/play/build_helpers.h"
+#include "scenes/play/terrain.h"
 #include "scenes/play/traffic_map.h"
 #include "play_fixture.h"
 
@@ -181,4 +182,63 @@ TEST(LevelScene, EveryRoadIsSolidAlongItsLineAndAcrossItsWidth) {
                        0.02f, 38, 28}),
               0);
   }
+}
+
+// What stands beside the road stands on the land as it is drawn: the stops' buildings and the depot
+// on their levelled pads, the signs, the guard rails' posts and the traffic lights on the verge, and
+// no prop on the road, its verge or ditch, or in a cutting's or an embankment's face.
+TEST(LevelScene, EverythingPlacedStandsOnTheGroundAsDrawn) {
+  for (int level : {1, 3, 5, 13, 14}) {
+    SCOPED_TRACE(level);
+    PlayScene s(level);
+    const auto* ground = scenes::play::Terrain::OfMap(1);
+    ASSERT_NE(ground, nullptr);
+    int checked = 0, props = 0;
+    s.e.ForEachObject([&](engine::GameObject* o) {
+      if (!o->activeInHierarchy() && o->name.rfind("Prop", 0) != 0) return;
+      const std::string& n = o->name;
+      engine::Vec3 p = o->position();
+      if (std::abs(p.x) > 5000) return;  // the second map's land is its own
+      const bool railPost = n == "Post" && o->parent() && o->parent()->name.rfind("GuardRail", 0) == 0;
+      const bool standing = n == "Station" || n == "Depot" || n.rfind("StopSign_", 0) == 0 || railPost ||
+                            n.rfind("Pole", 0) == 0 || n.rfind("FarPole", 0) == 0 ||
+                            (n == "Look" && o->parent() && o->parent()->name.rfind("Barrier", 0) == 0);
+      if (standing) {
+        ++checked;
+        EXPECT_NEAR(p.y, ground->DrawnHeight(p.x, p.z), 0.05f) << n << " at " << p.x << "," << p.z;
+      } else if (n.rfind("Prop", 0) == 0 && o->parent() && o->parent()->name == "Scenery") {
+        ++props;
+        EXPECT_TRUE(ground->OnNaturalGround(p.x, p.z)) << n << " at " << p.x << "," << p.z;
+        EXPECT_LE(p.y, ground->DrawnHeight(p.x, p.z) + 0.01f) << n << " floats";
+      }
+    });
+    EXPECT_GT(checked, 20);
+    if (level >= 11) {
+      EXPECT_GT(props, 100);
+    }
+  }
+}
+
+// Where the land falls away beside the route, a guard rail stands between the road and the drop, and
+// it is solid: a ray across the verge at bumper height meets it.
+TEST(LevelScene, GuardRailsAlongTheEmbankmentsAreSolid) {
+  PlayScene s(13);  // the coast: the road crosses the water on a causeway
+  const auto* ground = scenes::play::Terrain::OfMap(1);
+  auto route = scenes::BuildRoute(scenes::Level(13).map1, scenes::MapOrigin(1));
+  int banks = 0, railed = 0;
+  for (float at = 40; at < route.length() - 40; at += 10) {
+    engine::Vec3 p = route.PointAt(at), h = route.HeadingAt(at), right(h.z, 0, -h.x);
+    for (float side : {-1.f, 1.f}) {
+      engine::Vec3 q = p + right * (side * (scenes::kRoadHalfWidth + 6));
+      // A clear drop, away from junctions (the ring's road crosses there).
+      if (ground->Height(q.x, q.z) > -2.5f || ground->EdgeDistance(q.x, q.z) < 5.5f) continue;
+      ++banks;
+      engine::RaycastHit hit;
+      railed += s.e.physics().Raycast(p + engine::Vec3(0, 0.6f, 0) + right * (side * 4), right * side, &hit, 6,
+                                      1u << scenes::play::kLayerProps) &&
+                hit.gameObject->name == "Solid";
+    }
+  }
+  EXPECT_GT(banks, 20);
+  EXPECT_EQ(railed, banks);
 }

@@ -41,12 +41,13 @@ TEST(Scenery, StandsOnTheLandClearOfTheRoadSolidNearIt) {
       ++props;
       EXPECT_GT(std::abs(at.x), 8.f) << p->name << " stands on the road";  // lamps stand on the verge
       if (p->name.rfind("Field", 0) == 0) continue;  // fields lie on the land by their own heights
-      // On the lowest ground under its footprint (half its scale round it: no side floats on a slope),
-      // sunk into it by no more than a twentieth of its size.
+      // On the lowest ground under its footprint (half its scale round it: no side floats on a slope;
+      // buildings stretched to their size are placed at scale 1), sunk into it by no more than a
+      // twentieth of its size.
       engine::Vec3 sc = p->localScale();
-      float r = 0.5f * sc.x, sink = 0.05f * std::max({sc.x, sc.y, sc.z, 1.f});
-      float low = ground.Height(at.x, at.z);
-      for (auto [dx, dz] : {std::pair{r, 0.f}, {-r, 0.f}, {0.f, r}, {0.f, -r}}) low = std::min(low, ground.Height(at.x + dx, at.z + dz));
+      float r = 0.5f * (sc.x == sc.y && sc.y == sc.z ? sc.x : 1.f), sink = 0.05f * std::max({sc.x, sc.y, sc.z, 1.f});
+      float low = ground.DrawnHeight(at.x, at.z);
+      for (auto [dx, dz] : {std::pair{r, 0.f}, {-r, 0.f}, {0.f, r}, {0.f, -r}}) low = std::min(low, ground.DrawnHeight(at.x + dx, at.z + dz));
       EXPECT_LE(at.y, low + 0.01f) << p->name;
       EXPECT_GE(at.y, low - sink - 0.01f) << p->name;
       if (std::abs(at.x) < 30) {

@@ -63,6 +63,7 @@ std::vector<Case> Cases() {
       {"sweep", [=](Mesh& m) { AddSweep(m, Mat4(1), kSquare, std::vector<Vec3>{{0, 0, 0}, {0, 0, 5}}, c); },
        Vec3(1, 1, 5), true},
       {"wheel", [](Mesh& m) { AddWheel(m, Mat4(1), WheelLook{}, 1); }, Vec3(0.45f, 1.1f, 1.1f), false},
+      {"coarse wheel", [](Mesh& m) { AddCoarseWheel(m, Mat4(1), WheelLook{}, 1); }, Vec3(0.45f, 1.1f, 1.1f), false},
   };
 }
 
@@ -141,3 +142,24 @@ TEST(Shapes, SweepKeepsItsSectionRoundABend) {
 }
 
 }  // namespace
+
+// The far model keeps the large parts whole, with their colours and normals, and loses the small ones
+// (a handle, a thin trim line); a model with nothing small has no far model.
+TEST(Shapes, WithoutSmallPartsDropsOnlyTheSmallOnes) {
+  Mesh m;
+  AddBox(m, Place(Vec3(0, 1, 0)), Vec3(2, 1.4f, 4.5f), Color{1, 0, 0, 1});            // the body
+  AddBox(m, Place(Vec3(1.01f, 1, 0)), Vec3(0.02f, 0.03f, 0.14f), Color{0, 1, 0, 1});  // a handle
+  AddBox(m, Place(Vec3(1.01f, 1, 1)), Vec3(0.01f, 0.8f, 0.02f), Color{0, 0, 1, 1});   // a door line
+  AddRoundedBox(m, Place(Vec3(0, 2, 0)), Vec3(1.8f, 0.2f, 2), 0.05f, Color{1, 1, 0, 1}, 1);  // a roof, thin but wide
+  Mesh body;
+  AddBox(body, Place(Vec3(0, 1, 0)), Vec3(2, 1.4f, 4.5f), Color{1, 0, 0, 1});
+  Mesh roof;
+  AddRoundedBox(roof, Place(Vec3(0, 2, 0)), Vec3(1.8f, 0.2f, 2), 0.05f, Color{1, 1, 0, 1}, 1);
+  engine::MeshPtr far = WithoutSmallParts(m, 0.15f, "far");
+  ASSERT_TRUE(far);
+  ExpectWellFormed(*far);
+  EXPECT_EQ(far->indices.size(), body.indices.size() + roof.indices.size());
+  EXPECT_EQ(far->vertices.size(), body.vertices.size() + roof.vertices.size());
+  for (const engine::Color& c : far->colors) EXPECT_GT(c.r, 0.5f) << "a small part's colour is left";
+  EXPECT_EQ(WithoutSmallParts(body, 0.15f, "far"), nullptr);
+}

@@ -1,46 +1,177 @@
-// The land beside the roads: flat where the roads run, with relief away from them, the same every
-// run, and solid where it rises.
+// The land beside the roads: a level verge, then cuttings and embankments where the land rises or
+// falls, relief away from the road, the same every run; the drawn ground meets the road's edge with
+// nothing over the road and no holes, and its colliders lie where it is drawn.
 #include "scenes/play/terrain.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
+
 #include "engine/engine.h"
 #include "engine/physics.h"
+#include "engine/render.h"
 #include "scenes/play/build_helpers.h"
 
 namespace {
 
+using engine::Vec3;
 using scenes::Route;
 using scenes::Scenery;
 using scenes::play::Terrain;
+constexpr float kHalf = scenes::kRoadHalfWidth;
 
-Route Straight() {
+Route Line(std::vector<Vec3> corners) {
   Route r;
-  for (int i = 0; i <= 100; ++i) {
-    r.points.push_back(engine::Vec3(0, 0, 10.f * float(i)));
-    r.distance.push_back(10.f * float(i));
+  for (size_t i = 0; i < corners.size(); ++i) {
+    if (i > 0) {
+      Vec3 a = corners[i - 1], b = corners[i];
+      int n = std::max(1, int(glm::length(b - a) / 5));
+      for (int k = 1; k <= n; ++k) {
+        r.points.push_back(a + (b - a) * (float(k) / float(n)));
+        r.distance.push_back(r.distance.back() + glm::length(b - a) / float(n));
+      }
+    } else {
+      r.points.push_back(corners[0]);
+      r.distance.push_back(0);
+    }
   }
   return r;
 }
+Route Straight() { return Line({Vec3(0), Vec3(0, 0, 1000)}); }
 
-TEST(Terrain, FlatAlongTheRoadRisingAwayFromItTheSameEveryTime) {
+TEST(Terrain, LevelVergeThenCuttingsAndEmbankmentsReliefAwayTheSameEveryTime) {
   Route road = Straight();
+  std::map<Scenery, float> steepestCut;
   for (Scenery s : {Scenery::Forest, Scenery::Snow, Scenery::Desert, Scenery::Mountain, Scenery::Coast}) {
     SCOPED_TRACE(int(s));
     Terrain a({&road}, s, 7), b({&road}, s, 7), other({&road}, s, 8);
     float relief = 0;
     bool differs = false;
-    for (float z = 0; z <= 1000; z += 25) {
-      for (float x : {0.f, 6.f, -12.f, 20.f}) EXPECT_EQ(a.Height(x, z), 0) << x << "," << z;  // road and shoulders
+    int cuts = 0, fills = 0;
+    for (float z = 0; z <= 1000; z += 10) {
+      // The road and its verge are level, on both sides.
+      for (float x : {0.f, kHalf, kHalf + Terrain::kVerge - 0.05f, -kHalf - Terrain::kVerge + 0.05f}) EXPECT_EQ(a.Height(x, z), 0) << x << "," << z;
+      for (float side : {-1.f, 1.f}) {
+        float h = a.Height(side * (kHalf + 12), z);
+        cuts += h > 1.5f;
+        fills += h < -1.5f;
+        // A face's steepest rise, metre by metre from the ditch.
+        for (float e = Terrain::kVerge + 1; e < 14; e += 1) {
+          float rise = a.Height(side * (kHalf + e + 1), z) - a.Height(side * (kHalf + e), z);
+          steepestCut[s] = std::max(steepestCut[s], rise);
+        }
+      }
       for (float x : {-300.f, -150.f, 150.f, 300.f}) {
         EXPECT_EQ(a.Height(x, z), b.Height(x, z));
         relief = std::max(relief, std::abs(a.Height(x, z)));
         differs = differs || a.Height(x, z) != other.Height(x, z);
       }
     }
+    // Along a kilometre the road runs through cuttings and over embankments (the dunes are low).
+    EXPECT_GT(cuts, 5);
+    if (s != Scenery::Desert && s != Scenery::Mountain) EXPECT_GT(fills, 5);  // mountains are mostly cut
     EXPECT_GT(relief, 4) << "hills, dunes or a shore away from the road";
     EXPECT_TRUE(differs) << "another seed, other land";
     EXPECT_NEAR(a.DistanceToRoad(150, 500), 150, 8);
+    EXPECT_NEAR(a.EdgeDistance(20, 500), 20 - kHalf, 0.01f);
+  }
+  // Rock stands steeper than earth, earth than sand.
+  EXPECT_GT(steepestCut[Scenery::Mountain], 1.5f * steepestCut[Scenery::Forest]);
+  EXPECT_GT(steepestCut[Scenery::Forest], 1.3f * steepestCut[Scenery::Desert]);
+}
+
+TEST(Terrain, PadsLevelTheGroundForALandmark) {
+  Route road = Straight();
+  Terrain t({&road}, Scenery::Mountain, 7, 400, {{Vec3(40, 0, 500), 15}});
+  for (Vec3 d : {Vec3(0), Vec3(14, 0, 0), Vec3(0, 0, -14), Vec3(-12, 0, 6)}) EXPECT_NEAR(t.Height(40 + d.x, 500 + d.z), 0, 1e-4f);
+  EXPECT_TRUE(t.OnNaturalGround(40, 500));
+  EXPECT_FALSE(t.OnNaturalGround(kHalf + 1, 500)) << "the verge";
+}
+
+// Every triangle the terrain draws, in world space, bucketed on x/z for lookups.
+struct Drawn {
+  struct Tri {
+    Vec3 a, b, c;
+  };
+  std::map<std::pair<int, int>, std::vector<Tri>> cells;
+  static std::pair<int, int> Key(float x, float z) { return {int(std::floor(x / 8)), int(std::floor(z / 8))}; }
+
+  explicit Drawn(engine::GameObject* root) { Walk(root); }
+  void Walk(engine::GameObject* o) {
+    if (auto* r = o->GetComponent<engine::MeshRenderer>(); r && r->mesh && o->name.rfind("Water", 0) != 0) {
+      const auto& m = *r->mesh;
+      for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        Tri t{o->TransformPoint(m.vertices[m.indices[i]]), o->TransformPoint(m.vertices[m.indices[i + 1]]),
+              o->TransformPoint(m.vertices[m.indices[i + 2]])};
+        float x0 = std::min({t.a.x, t.b.x, t.c.x}), x1 = std::max({t.a.x, t.b.x, t.c.x});
+        float z0 = std::min({t.a.z, t.b.z, t.c.z}), z1 = std::max({t.a.z, t.b.z, t.c.z});
+        for (int i2 = Key(x0, 0).first; i2 <= Key(x1, 0).first; ++i2)
+          for (int j = Key(0, z0).second; j <= Key(0, z1).second; ++j) cells[{i2, j}].push_back(t);
+      }
+    }
+    for (auto* c : o->children()) Walk(c);
+  }
+  // The highest drawn surface over (x, z), or NaN where nothing is drawn.
+  float Top(float x, float z) const {
+    float best = NAN;
+    auto it = cells.find(Key(x, z));
+    if (it == cells.end()) return best;
+    for (const Tri& t : it->second) {
+      float d = (t.b.z - t.c.z) * (t.a.x - t.c.x) + (t.c.x - t.b.x) * (t.a.z - t.c.z);
+      if (std::abs(d) < 1e-9f) continue;
+      float u = ((t.b.z - t.c.z) * (x - t.c.x) + (t.c.x - t.b.x) * (z - t.c.z)) / d;
+      float v = ((t.c.z - t.a.z) * (x - t.c.x) + (t.a.x - t.c.x) * (z - t.c.z)) / d;
+      if (u < -1e-4f || v < -1e-4f || u + v > 1 + 1e-4f) continue;
+      float y = u * t.a.y + v * t.b.y + (1 - u - v) * t.c.y;
+      if (!(y <= best)) best = y;
+    }
+    return best;
+  }
+};
+
+// Across the road and out to the land, along a road with a bend and round its ends: nothing is drawn
+// over the road, the land meets the road's edge at its height, no hole shows anywhere, the grid does
+// not break through the strips, and a ray from above stops where the ground is drawn.
+TEST(Terrain, DrawnGroundMeetsTheRoadEdgeWithoutHolesAndIsSolidWhereDrawn) {
+  scenes::MapSpec bent;
+  bent.corners = {{0, 0}, {0, 400}, {300, 700}, {300, 1000}};
+  Route road = scenes::BuildRoute(bent, Vec3(0));
+  for (Scenery s : {Scenery::Forest, Scenery::Mountain, Scenery::Coast}) {
+    SCOPED_TRACE(int(s));
+    engine::Engine e;
+    Terrain t({&road}, s, 11);
+    auto* map = e.CreateObject("Map");
+    t.Build(map);
+    e.Frame(1.0 / 60);
+    Drawn drawn(map);
+    int holes = 0, overRoad = 0, offEdge = 0, offGround = 0, rayMisses = 0, rayOff = 0;
+    auto check = [&](Vec3 p, float edge) {
+      float top = drawn.Top(p.x, p.z);
+      if (std::isnan(top)) return void(holes += edge > -0.05f);  // the road's pieces cover it
+      if (edge < -0.3f) return void(overRoad += top > 0.005f);  // hidden under the road's surface
+      if (edge < 0.5f) offEdge += std::abs(top) > 0.03f;
+      // The strips' facets cut the corners of a face's foot and top by up to a metre.
+      const float tolerance = edge < Terrain::kVerge - 0.8f ? 0.05f : 1.3f;
+      offGround += std::abs(top - t.DrawnHeight(p.x, p.z)) > tolerance;
+      engine::RaycastHit hit;
+      if (!e.physics().Raycast(Vec3(p.x, top + 30, p.z), {0, -1, 0}, &hit, 80, engine::kAllLayers)) return void(++rayMisses);
+      rayOff += std::abs(hit.point.y - top) > 0.02f;
+    };
+    for (float s2 = -60; s2 <= road.length() + 60; s2 += 4.9f) {
+      float along = std::clamp(s2, 0.f, road.length());
+      Vec3 h = road.HeadingAt(along), right(h.z, 0, -h.x), p = road.PointAt(along) + h * (s2 - along);
+      for (float x = -70; x <= 70; x += 1.7f) {
+        Vec3 q = p + right * x;
+        check(q, t.EdgeDistance(q.x, q.z));
+      }
+    }
+    EXPECT_EQ(holes, 0);
+    EXPECT_EQ(overRoad, 0);
+    EXPECT_EQ(offEdge, 0);
+    EXPECT_EQ(offGround, 0);
+    EXPECT_EQ(rayMisses, 0);
+    EXPECT_EQ(rayOff, 0);
   }
 }
 
@@ -51,13 +182,13 @@ TEST(Terrain, RisingGroundIsSolid) {
   t.Build(e.CreateObject("Map"));
   e.Frame(1.0 / 60);
   // The highest of a row of points far from the road: a ray from above stops on the hill's face.
-  engine::Vec3 top(0);
+  Vec3 top(0);
   for (float x = 150; x <= 350; x += 10)
     for (float z = 200; z <= 800; z += 10)
-      if (t.Height(x, z) > top.y) top = engine::Vec3(x, t.Height(x, z), z);
+      if (t.Height(x, z) > top.y) top = Vec3(x, t.Height(x, z), z);
   ASSERT_GT(top.y, 10);
   engine::RaycastHit hit;
-  ASSERT_TRUE(e.physics().Raycast(top + engine::Vec3(0, 50, 0), {0, -1, 0}, &hit, 200, engine::kAllLayers));
+  ASSERT_TRUE(e.physics().Raycast(top + Vec3(0, 50, 0), {0, -1, 0}, &hit, 200, engine::kAllLayers));
   EXPECT_NEAR(hit.point.y, top.y, 5.0f);  // the tiles' 12 m facets cut the peak a little
   EXPECT_EQ(hit.gameObject->layer, scenes::play::kLayerTerrain);
 }
