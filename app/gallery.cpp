@@ -1,5 +1,8 @@
 #include "app/gallery.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
@@ -129,13 +132,21 @@ Stage& Stage::Key(engine::Key key) {
   return Frames(1);
 }
 
+// The most frames a step of this many seconds may take. Every frame is kFrame long, so this is the
+// step's own length again; it bounds the loops below even where no clock the engine keeps advances
+// (a frame that comes back with the time as it was), so a step can never spin for ever.
+static int64_t FrameBudget(double seconds) { return int64_t(std::ceil(std::max(0.0, seconds) / kFrame)) + 1; }
+
 Stage& Stage::Wait(double seconds) {
   if (!Ok()) return *this;
   // While the game's time stands still (the pause page, an advertisement over it), frames count
   // their length on the wall clock, which goes on under a cover where realTime does not.
   const double until = engine_.time().wallTime + seconds;
   const double gameUntil = engine_.time().time + seconds;
-  while (engine_.time().time + 1e-9 < gameUntil && engine_.time().wallTime + 1e-9 < until) Step();
+  for (int64_t n = FrameBudget(seconds); n > 0; --n) {
+    if (engine_.time().time + 1e-9 >= gameUntil || engine_.time().wallTime + 1e-9 >= until) break;
+    Step();
+  }
   return *this;
 }
 
@@ -147,8 +158,9 @@ Stage& Stage::Frames(int n) {
 Stage& Stage::Until(const std::function<bool()>& done, double seconds, const std::string& what) {
   if (!Ok()) return *this;
   const double until = engine_.time().wallTime + seconds;
+  int64_t budget = FrameBudget(seconds);
   while (!done()) {
-    if (engine_.time().wallTime >= until) {
+    if (engine_.time().wallTime >= until || budget-- <= 0) {
       Fail(what + " did not come within " + std::to_string(int(seconds)) + " s");
       break;
     }

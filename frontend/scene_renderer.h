@@ -101,6 +101,7 @@ class SceneRenderer {
     engine::Mat4 model{1};
     const engine::Mesh* mesh = nullptr;
     uint64_t version = 0;
+    const engine::Mesh* coarse = nullptr;  // the renderer's coarse mesh, if any
     Look look;
     int stillFrames = 0;
     int leaves = 0;  // a renderer that keeps changing stays out of batches
@@ -120,7 +121,12 @@ class SceneRenderer {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
     GLsizei largeCount = 0;  // indices before the small members'
-    GLsizei drawCount = 0;   // this frame's: all, or without the small members in the far haze
+    // Then, when some small member has a coarse mesh, the small members again for the distance
+    // (coarse where they have one) from farStart on, drawn past coarseDistance instead of the first.
+    GLsizei farStart = 0;
+    float coarseDistance = 0;
+    GLsizei drawCount = 0;   // this frame's: the large and near small members, or without the small in the far haze
+    bool drawFar = false;    // this frame: the large members and the far set
     engine::Vec3 centre{0}, smallCentre{0};
     float radius = 0, smallRadius = 0;
     bool dirty = false, used = false;

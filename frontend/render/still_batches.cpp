@@ -55,7 +55,7 @@ void SceneRenderer::TrackStill(DrawItem& it) {
   bool sameLook = t.look.color == mat.color && t.look.emission == mat.emission && t.look.shader == mat.shader &&
                   t.look.texture == mat.mainTexture;
   bool same = t.seen == frame_ - 1 && t.mesh == it.mesh && t.version == it.mesh->version && sameLook &&
-              t.model == it.model;
+              t.model == it.model && t.coarse == it.renderer->coarseMesh.get();
   t.seen = frame_;
   if (same) {
     ++t.stillFrames;
@@ -68,6 +68,7 @@ void SceneRenderer::TrackStill(DrawItem& it) {
     t.stillFrames = 0;
     t.mesh = it.mesh;
     t.version = it.mesh->version;
+    t.coarse = it.renderer->coarseMesh.get();
     t.model = it.model;
     if (!sameLook) t.look = Look{mat.color, mat.emission, mat.shader, mat.mainTexture};
   }
@@ -140,46 +141,72 @@ void SceneRenderer::BuildBatch(int index) {
   batchVerts_.clear();
   batchIdx_.clear();
   Vec3 lo(1e30f), hi(-1e30f), smallLo(1e30f), smallHi(-1e30f);
+  // A member's mesh in world space, its colours in the vertices, each triangle wound to its normals
+  // (the meshes are built in either winding) so the merged mesh can skip back faces.
+  auto emit = [&](const engine::Mesh& mesh, const Track& t) {
+    const auto& v = mesh.vertices;
+    const auto& n = mesh.normals;
+    glm::mat3 normalMat = glm::inverseTranspose(glm::mat3(t.model));
+    uint32_t base = uint32_t(batchVerts_.size() / kBatchFloats);
+    const engine::Color& col = t.look.color;
+    const engine::Color& em = t.look.emission;
+    const auto& tint = mesh.colors;
+    for (size_t i = 0; i < v.size(); ++i) {
+      Vec3 w(t.model * Vec4(v[i], 1));
+      Vec3 nn = normalMat * (i < n.size() ? n[i] : Vec3(0, 1, 0));
+      lo = glm::min(lo, w);
+      hi = glm::max(hi, w);
+      if (t.small) {
+        smallLo = glm::min(smallLo, w);
+        smallHi = glm::max(smallHi, w);
+      }
+      engine::Color c = col;
+      if (i < tint.size()) c = {col.r * tint[i].r, col.g * tint[i].g, col.b * tint[i].b, col.a * tint[i].a};
+      batchVerts_.insert(batchVerts_.end(), {w.x, w.y, w.z, nn.x, nn.y, nn.z, v[i].x, v[i].y, v[i].z, c.r, c.g, c.b,
+                                             c.a, em.r, em.g, em.b});
+    }
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+      uint32_t a = mesh.indices[i], c = mesh.indices[i + 1], d = mesh.indices[i + 2];
+      if (!(a < v.size() && c < v.size() && d < v.size())) continue;
+      auto at = [&](uint32_t k, int field) {
+        const float* f = &batchVerts_[size_t(base + k) * kBatchFloats + size_t(field)];
+        return Vec3(f[0], f[1], f[2]);
+      };
+      Vec3 face = glm::cross(at(c, 0) - at(a, 0), at(d, 0) - at(a, 0));
+      if (glm::dot(face, at(a, 3) + at(c, 3) + at(d, 3)) < 0) std::swap(c, d);
+      batchIdx_.insert(batchIdx_.end(), {base + a, base + c, base + d});
+    }
+  };
   // The land and large buildings first, then the small things standing on them: those are left off
   // in the far haze, and what lies flat on another surface wins the tie in depth when drawn after it.
+  // Each small member's indices are kept, for the far set of a member with no coarse mesh.
+  std::vector<std::pair<size_t, size_t>> smallRanges(b.members.size());
+  bool anyCoarse = false;
+  b.coarseDistance = 0;
   for (int pass = 0; pass < 2; ++pass) {
     if (pass == 1) b.largeCount = GLsizei(batchIdx_.size());
-    for (auto& [renderer, t] : b.members) {
+    for (size_t k = 0; k < b.members.size(); ++k) {
+      auto& [renderer, t] = b.members[k];
       if (t->small != (pass == 1)) continue;
-      const engine::Mesh& mesh = *renderer->mesh;  // seen this frame, so still alive
-      const auto& v = mesh.vertices;
-      const auto& n = mesh.normals;
-      glm::mat3 normalMat = glm::inverseTranspose(glm::mat3(t->model));
-      uint32_t base = uint32_t(batchVerts_.size() / kBatchFloats);
-      const engine::Color& col = t->look.color;
-      const engine::Color& em = t->look.emission;
-      const auto& tint = mesh.colors;
-      for (size_t i = 0; i < v.size(); ++i) {
-        Vec3 w(t->model * Vec4(v[i], 1));
-        Vec3 nn = normalMat * (i < n.size() ? n[i] : Vec3(0, 1, 0));
-        lo = glm::min(lo, w);
-        hi = glm::max(hi, w);
-        if (pass == 1) {
-          smallLo = glm::min(smallLo, w);
-          smallHi = glm::max(smallHi, w);
-        }
-        engine::Color c = col;
-        if (i < tint.size()) c = {col.r * tint[i].r, col.g * tint[i].g, col.b * tint[i].b, col.a * tint[i].a};
-        batchVerts_.insert(batchVerts_.end(), {w.x, w.y, w.z, nn.x, nn.y, nn.z, v[i].x, v[i].y, v[i].z, c.r, c.g, c.b,
-                                               c.a, em.r, em.g, em.b});
+      size_t first = batchIdx_.size();
+      emit(*renderer->mesh, *t);  // seen this frame, so still alive
+      smallRanges[k] = {first, batchIdx_.size()};
+      if (t->small && renderer->coarseMesh && !renderer->coarseMesh->indices.empty()) {
+        anyCoarse = true;
+        b.coarseDistance = std::max(b.coarseDistance, renderer->coarseDistance);
       }
-      for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-        uint32_t a = mesh.indices[i], c = mesh.indices[i + 1], d = mesh.indices[i + 2];
-        if (!(a < v.size() && c < v.size() && d < v.size())) continue;
-        // Wind every triangle to face the way its normals point, so the merged mesh can skip back faces
-        // (the meshes are built in either winding).
-        auto at = [&](uint32_t k, int field) {
-          const float* f = &batchVerts_[size_t(base + k) * kBatchFloats + size_t(field)];
-          return Vec3(f[0], f[1], f[2]);
-        };
-        Vec3 face = glm::cross(at(c, 0) - at(a, 0), at(d, 0) - at(a, 0));
-        if (glm::dot(face, at(a, 3) + at(c, 3) + at(d, 3)) < 0) std::swap(c, d);
-        batchIdx_.insert(batchIdx_.end(), {base + a, base + c, base + d});
+    }
+  }
+  b.farStart = GLsizei(batchIdx_.size());
+  if (anyCoarse) {
+    for (size_t k = 0; k < b.members.size(); ++k) {
+      auto& [renderer, t] = b.members[k];
+      if (!t->small) continue;
+      if (renderer->coarseMesh && !renderer->coarseMesh->indices.empty()) {
+        emit(*renderer->coarseMesh, *t);
+      } else {
+        auto [first, last] = smallRanges[k];
+        for (size_t i = first; i < last; ++i) batchIdx_.push_back(batchIdx_[i]);
       }
     }
   }
@@ -237,9 +264,13 @@ void SceneRenderer::DrawBatches(uint32_t layers) {
       ++stats_.culled;
       continue;
     }
-    b.drawCount = b.count;
-    if (b.largeCount < b.count && !orthographic_ && glm::length(b.smallCentre - eye_) - b.smallRadius > smallDistance_)
+    b.drawCount = b.farStart;
+    const float smallGap = glm::length(b.smallCentre - eye_) - b.smallRadius;
+    b.drawFar = !orthographic_ && b.farStart < b.count && smallGap > b.coarseDistance;
+    if (b.largeCount < b.farStart && !orthographic_ && smallGap > smallDistance_) {
       b.drawCount = b.largeCount;
+      b.drawFar = false;
+    }
     if (!b.drawCount) {
       ++stats_.culled;
       continue;
@@ -261,10 +292,19 @@ void SceneRenderer::DrawBatches(uint32_t layers) {
     glUniform1i(program->mode, ShadingMode(look.shader));
     if (tex) glBindTexture(GL_TEXTURE_2D, tex);
     glBindVertexArray(b.vao);
-    glDrawElements(GL_TRIANGLES, b.drawCount, GL_UNSIGNED_INT, nullptr);
+    if (b.drawFar) {
+      // The large members, then the far set: two ranges of one buffer in one call.
+      const GLsizei counts[2] = {b.largeCount, b.count - b.farStart};
+      const void* offsets[2] = {nullptr, reinterpret_cast<const void*>(size_t(b.farStart) * sizeof(uint32_t))};
+      glMultiDrawElements(GL_TRIANGLES, counts, GL_UNSIGNED_INT, offsets, 2);
+      stats_.triangles += (counts[0] + counts[1]) / 3;
+      ++stats_.coarse;
+    } else {
+      glDrawElements(GL_TRIANGLES, b.drawCount, GL_UNSIGNED_INT, nullptr);
+      stats_.triangles += b.drawCount / 3;
+    }
     ++stats_.drawCalls;
     ++stats_.batches;
-    stats_.triangles += b.drawCount / 3;
   }
   glDisable(GL_CULL_FACE);
 }

@@ -1,6 +1,8 @@
 #include "scenes/art/props.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace scenes::art {
@@ -44,6 +46,15 @@ void Trunk(Mesh& m, float height, float radius, Color c) {
 }
 
 }  // namespace
+
+PropMeshes WithCoarse(const std::function<PropMeshes()>& make) {
+  PropMeshes p = make();
+  CoarseFacets coarse;
+  PropMeshes far = make();
+  p.coarseMesh = far.mesh;
+  p.coarseSecond = far.second;
+  return p;
+}
 
 PropMeshes BroadleafTree(int variant) {
   Dice d{uint32_t(variant) * 977u + 13};
@@ -157,10 +168,42 @@ PropMeshes Rock(int variant, bool snowy) {
 PropMeshes Snowbank(int variant) {
   Dice d{uint32_t(variant) * 13u + 17};
   Mesh m;
-  // A long low drift with a smaller heap against it.
-  AddRoundedBox(m, Place(Vec3(0, 0.3f, 0), Vec3(0, d.Range(-10, 10), 0)), Vec3(2.6f, 0.9f, d.Range(5, 7)), 0.45f, kSnow, 2);
-  AddRoundedBox(m, Place(Vec3(d.Range(-0.8f, 0.8f), 0.5f, d.Range(-1.5f, 1.5f)), Vec3(0, d.Range(0, 90), 0)),
-                Vec3(1.6f, 1.1f, 2.2f), 0.5f, kSnow, 2);
+  // A long drift, piled by the wind: an uneven oval footprint, a rounded crest set towards the
+  // windward side with a steeper lee, two or three heaps along it and a little rippling. The
+  // heightfield's edge runs down below the ground, so the drift meets the land on any slope.
+  const float halfW = 1.3f, halfL = d.Range(2.5f, 3.5f), peak = d.Range(0.85f, 1.15f);
+  const float wob1 = d.Range(0, 6.283f), wob2 = d.Range(0, 6.283f), lean = d.Range(0.15f, 0.3f);
+  struct Heap {
+    float x, z, r, h;
+  };
+  Heap heaps[3];
+  const int heapCount = 2 + variant % 2;
+  for (int i = 0; i < heapCount; ++i)
+    heaps[i] = {d.Range(-0.5f, 0.5f), d.Range(-halfL * 0.7f, halfL * 0.7f), d.Range(0.7f, 1.2f), d.Range(0.2f, 0.4f)};
+  auto height = [&](float x, float z) {
+    const float th = std::atan2(z / halfL, x / halfW);
+    const float edge = 1 + 0.1f * std::sin(3 * th + wob1) + 0.06f * std::sin(5 * th + wob2);
+    const float u = x / halfW + lean, v = z / halfL;
+    // Steeper on the lee (+x) side: that side's distance counts for more.
+    const float r = std::sqrt((u > 0 ? u * u * 1.6f : u * u) + v * v) / edge;
+    float h = r < 1 ? peak * std::pow(1 - r * r, 0.55f) : 0;
+    for (int i = 0; i < heapCount; ++i) {
+      const float dx = x - heaps[i].x, dz = z - heaps[i].z;
+      h += heaps[i].h * std::exp(-(dx * dx + dz * dz) / (heaps[i].r * heaps[i].r)) * std::min(1.f, h * 3);
+    }
+    if (h > 0.05f) h += 0.02f * std::sin(x * 5.1f + z * 2.3f + wob1) * std::sin(z * 3.7f - wob2);
+    return h - 0.25f;
+  };
+  // Sun-facing tops bright, steep flanks and the skirt a cool blue-grey: it reads as piled snow.
+  const Color shade{0.8f, 0.85f, 0.93f, 1};
+  auto colour = [&](Vec3 at, Vec3 n) {
+    const float t = std::clamp((n.y - 0.55f) / 0.4f, 0.f, 1.f) * std::clamp((at.y + 0.35f) / 0.5f, 0.3f, 1.f);
+    return Color{shade.r + (kSnow.r - shade.r) * t, shade.g + (kSnow.g - shade.g) * t,
+                 shade.b + (kSnow.b - shade.b) * t, 1};
+  };
+  const float cell = 0.25f;
+  AddHeightfield(m, Place(Vec3(0), Vec3(0, d.Range(-10, 10), 0)), int(2 * (halfW + 0.4f) / cell) + 1,
+                 int(2 * (halfL + 0.4f) / cell) + 1, cell, height, colour);
   return Done(std::move(m), Mesh{}, "snowbank");
 }
 

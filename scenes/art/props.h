@@ -11,7 +11,14 @@ namespace scenes::art {
 // material its kind names (foliage, lit windows); either may be empty.
 struct PropMeshes {
   engine::MeshPtr mesh, second;
+  engine::MeshPtr coarseMesh, coarseSecond;  // the same built under CoarseFacets (see WithCoarse)
 };
+
+// Past this distance (metres, where the haze has taken a third of its colour) a prop is drawn with its
+// coarse meshes.
+inline constexpr float kPropCoarseDistance = 300;
+// The prop `make` builds, with its coarse meshes made by building it again under CoarseFacets.
+PropMeshes WithCoarse(const std::function<PropMeshes()>& make);
 
 // Trees and plants. `variant` picks one of a few shapes.
 PropMeshes BroadleafTree(int variant);   // trunk; a crown of lumps for the foliage material

@@ -79,6 +79,14 @@ Mat4 Between(Vec3 a, Vec3 b, float rollDeg) {
   return m * glm::rotate(Mat4(1), glm::radians(rollDeg), Vec3(1, 0, 0));
 }
 
+namespace {
+thread_local int g_coarse = 0;
+int LatheFacets(int segments) { return g_coarse && segments > 4 ? std::max(4, (segments + 1) / 2) : segments; }
+}  // namespace
+
+CoarseFacets::CoarseFacets() { ++g_coarse; }
+CoarseFacets::~CoarseFacets() { --g_coarse; }
+
 void AddBox(Mesh& m, const Mat4& at, Vec3 size, Color c) {
   Emit e(m, at, c);
   Vec3 h = size * 0.5f;
@@ -103,6 +111,7 @@ void AddPanel(Mesh& m, const Mat4& at, Vec2 size, Color c) {
 }
 
 void AddRoundedBox(Mesh& m, const Mat4& at, Vec3 size, float radius, Color c, int segments) {
+  if (g_coarse) --segments;
   Vec3 h = size * 0.5f;
   float r = std::min({radius, h.x, h.y, h.z});
   if (r < 1e-4f || segments < 1) {
@@ -162,6 +171,7 @@ void AddPrism(Mesh& m, const Mat4& at, std::span<const Vec2> section, float dept
 
 void AddLathe(Mesh& m, const Mat4& at, std::span<const Vec2> profile, Color c, int segments) {
   if (profile.size() < 2 || segments < 3) return;
+  segments = LatheFacets(segments);
   Emit e(m, at, c);
   for (size_t k = 0; k + 1 < profile.size(); ++k) {
     Vec2 a = profile[k], b = profile[k + 1];

@@ -19,6 +19,17 @@ using engine::Mesh;
 using engine::Vec2;
 using engine::Vec3;
 
+// While one is alive (on this thread), the kit's round shapes come out coarser: lathes and cylinders
+// in about half their facets (at least 4), rounded boxes with one facet less in their rounding. The
+// coarse meshes drawn far away are the same models built again under one.
+class CoarseFacets {
+ public:
+  CoarseFacets();
+  ~CoarseFacets();
+  CoarseFacets(const CoarseFacets&) = delete;
+  CoarseFacets& operator=(const CoarseFacets&) = delete;
+};
+
 // A part's placement: translation, then Euler rotation (degrees, as GameObject uses), then scale.
 Mat4 Place(Vec3 position, Vec3 eulerDeg = Vec3(0), Vec3 scale = Vec3(1));
 // A placement halfway between `a` and `b` with its x axis along b - a, turned `rollDeg` about that

@@ -49,13 +49,21 @@ void LandingLegs(const TrailerLook& look, Mesh& b, float z, float top) {
   AddBox(b, At(1.05f, top - 0.4f, z), Vec3(0.2f, 0.04f, 0.04f), kSteel);
 }
 
-// One mudguard each side over all the axles, a flap behind the last.
+// One mudguard each side over all the axles, a flap behind the last hung from an arm off the main
+// beam, its top held in a clamp bar level with the mudguard, so it reads as fixed to the frame.
 void Mudguards(const TrailerLook& look, Mesh& b, std::span<const float> axles) {
   float lo = axles.front(), hi = lo;
   for (float z : axles) lo = std::min(lo, z), hi = std::max(hi, z);
+  const float guardY = kWheelY + kWheelR + 0.12f, flapZ = std::max(lo - 0.62f, kDeckBack + 0.1f);
+  const float flapTop = guardY - 0.03f, flapBottom = 0.2f;
   Pair([&](float s) {
-    AddBox(b, At(s * kTrack, kWheelY + kWheelR + 0.12f, (lo + hi) / 2), Vec3(0.55f, 0.05f, hi - lo + 1.3f), look.frame);
-    AddBox(b, At(s * kTrack, kWheelY + 0.05f, std::max(lo - 0.75f, kDeckBack - 0.05f)), Vec3(0.5f, 0.7f, 0.03f), kRubber);
+    AddBox(b, At(s * kTrack, guardY, (lo + hi) / 2), Vec3(0.55f, 0.05f, hi - lo + 1.3f), look.frame);
+    AddBox(b, At(s * kTrack, (flapTop + flapBottom) / 2, flapZ), Vec3(0.5f, flapTop - flapBottom, 0.03f), kRubber);
+    AddBox(b, At(s * kTrack, flapTop, flapZ + 0.01f), Vec3(0.54f, 0.07f, 0.06f), kSteel);
+    // The arm runs from the main beam's side out over the tyre to the clamp bar's middle.
+    const float inner = 0.58f, outer = kTrack;
+    AddBox(b, At(s * (inner + outer) / 2, flapTop + 0.05f, flapZ + 0.02f), Vec3(outer - inner, 0.06f, 0.06f), kSteel);
+    AddBox(b, At(s * inner, (flapTop + kDeckTop - 0.45f) / 2 + 0.03f, flapZ + 0.02f), Vec3(0.06f, kDeckTop - 0.45f - flapTop, 0.06f), kSteel);
   });
 }
 
@@ -181,13 +189,21 @@ void Flatbed(const TrailerLook& look, Parts& p, std::span<const LoadBox> goods) 
   }
 }
 
-void Skeletal(const TrailerLook& look, Parts& p) {
+void Skeletal(const TrailerLook& look, Parts& p, std::span<const LoadBox> goods) {
   Mesh& b = p.body;
-  // Twist-locks at the corners of each container slot and a headboard frame.
+  // A headboard frame, and twist-locks under each container's four corner castings with a cross
+  // member under each pair, so every box is seen to sit locked on the chassis.
   AddBox(b, At(0, kDeckTop + 0.05f, kDeckFront - 0.1f), Vec3(2.4f, 0.1f, 0.15f), look.frame);
-  Pair([&](float s) {
-    for (float z : {kDeckFront - 0.15f, kDeckBack + 0.15f}) AddBox(b, At(s * 1.1f, kDeckTop + 0.03f, z), Vec3(0.18f, 0.06f, 0.18f), kSteel);
-  });
+  for (const LoadBox& g : goods) {
+    const float half = g.size.z / 2 - 0.12f;
+    for (float z : {g.centre.z - half, g.centre.z + half}) {
+      AddBox(b, At(0, kDeckTop - 0.08f, z), Vec3(2.3f, 0.16f, 0.2f), look.frame);
+      Pair([&](float s) {
+        AddBox(b, At(s * (g.size.x / 2 - 0.06f), kDeckTop + 0.02f, z), Vec3(0.2f, 0.08f, 0.2f), kSteel);
+        AddBox(b, At(s * (g.size.x / 2 + 0.05f), kDeckTop - 0.02f, z), Vec3(0.06f, 0.05f, 0.08f), kSteel);  // its handle
+      });
+    }
+  }
 }
 
 
@@ -306,7 +322,7 @@ TrailerMeshes BuildTrailerModel(const TrailerLook& look, std::span<const LoadBox
     case TrailerKind::LogCarrier: LogCarrier(look, p); break;
     case TrailerKind::Tanker: Tanker(look, p); break;
     case TrailerKind::Flatbed: Flatbed(look, p, goods); break;
-    case TrailerKind::Container: Skeletal(look, p); break;
+    case TrailerKind::Container: Skeletal(look, p, goods); break;
     case TrailerKind::LowLoader: LowLoader(look, p, goods); break;
   }
   TrailerMeshes out;

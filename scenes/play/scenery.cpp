@@ -56,7 +56,7 @@ Looks& PropLooks() {
 const art::PropMeshes& Proto(const std::string& key, const std::function<art::PropMeshes()>& make) {
   static std::map<std::string, art::PropMeshes> cache;
   auto it = cache.find(key);
-  if (it == cache.end()) it = cache.emplace(key, make()).first;
+  if (it == cache.end()) it = cache.emplace(key, art::WithCoarse(make)).first;
   return it->second;
 }
 
@@ -186,12 +186,16 @@ struct Placer {
     if (pm.mesh) {
       auto* r = o->AddComponent<engine::MeshRenderer>();
       r->mesh = pm.mesh;
+      r->coarseMesh = pm.coarseMesh;
+      r->coarseDistance = art::kPropCoarseDistance;
       r->material = PropLooks().plain;
     }
     if (pm.second) {
       auto* part = pm.mesh ? Obj("Crown", o) : o;
       auto* r = part->AddComponent<engine::MeshRenderer>();
       r->mesh = pm.second;
+      r->coarseMesh = pm.coarseSecond;
+      r->coarseDistance = art::kPropCoarseDistance;
       r->material = secondLook ? secondLook : Materials().foliage;
     }
     if (solidSize.x > 0) {

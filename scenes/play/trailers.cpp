@@ -149,11 +149,14 @@ float LoadCargo(game::TrailerTrigger* tt, GameObject* body, int level) {
                       Vec3(0.5f, 0.5f, kDeckLength - 0.6f), CargoMesh(kind, Vec3(0.5f, 0.5f, kDeckLength - 0.6f), i),
                       400, true);
         break;
-      case Cargo::Container:
-        g = CargoItem(n, cargo, Vec3(0, kDeckTop + 1.25f, kDeckFront - 0.1f - (i + 0.5f) * (kDeckLength / count)),
-                      Vec3(2.2f, 2.5f, kDeckLength / count - 0.15f),
-                      CargoMesh(kind, Vec3(2.2f, 2.5f, kDeckLength / count - 0.15f), i), 600, false);
+      case Cargo::Container: {
+        // End to end from behind the headboard to short of the deck's end, each on its twist-locks.
+        const float front = kDeckFront - 0.2f, back = kDeckBack + 0.1f, pitch = (front - back) / count;
+        const Vec3 size(2.2f, 2.5f, pitch - 0.1f);
+        g = CargoItem(n, cargo, Vec3(0, kDeckTop + 1.25f, front - (i + 0.5f) * pitch), size, CargoMesh(kind, size, i),
+                      600, false);
         break;
+      }
       case Cargo::Machine:
         // Standing in the well on its tracks. Its box is the undercarriage and the house; the boom and
         // the bucket lowered onto the bogie's deck are drawn only, so the box alone holds its mass.

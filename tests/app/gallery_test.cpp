@@ -79,4 +79,21 @@ TEST(Gallery, StepsEndUnderAnAdvertisementThatStopsTheGame) {
   EXPECT_EQ(stage.failure(), "the advertisement's end did not come within 1 s");
 }
 
+// A frame that comes back with every clock where it was (the hang seen once under the advertisement
+// over play): the steps still end, on the frames they ran, and Until says what did not come.
+TEST(Gallery, StepsEndWhenNoClockAdvances) {
+  engine::Engine e;
+  e.RegisterScene("Still", 0, [](engine::Engine& en) { en.CreateObject("ground"); });
+  Stage stage(e);
+  stage.Scene("Still");
+  e.SetInputHook([&e] { e.time().time = e.time().wallTime = e.time().realTime = 0; });
+  const int64_t before = e.time().frameCount;
+  stage.Wait(0.5);
+  EXPECT_NEAR(double(e.time().frameCount - before), 0.5 * 60, 2);
+  EXPECT_FALSE(stage.failed());
+  stage.Until([] { return false; }, 1, "the advertisement's end");
+  EXPECT_EQ(stage.failure(), "the advertisement's end did not come within 1 s");
+  e.SetInputHook({});
+}
+
 }  // namespace

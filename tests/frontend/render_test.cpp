@@ -242,8 +242,9 @@ TEST_F(RenderTest, SmallMeshesEndInTheFarHazeAndLargeOnesDoNot) {
   }
 }
 
-// A mesh with a coarse one: coarse past its distance in perspective, or a few pixels across in a map
-// view, where under a pixel it is not drawn at all.
+// A mesh with a coarse one: coarse past its distance in perspective, one by one and once merged with
+// the still world (after half a second), or a few pixels across in a map view, where under a pixel
+// it is not drawn at all.
 TEST_F(RenderTest, CoarseMeshIsDrawnFarAwayOrSmallInAMapView) {
   enum Drawn { Fine, Coarse, None };
   struct Case {
@@ -257,6 +258,7 @@ TEST_F(RenderTest, CoarseMeshIsDrawnFarAwayOrSmallInAMapView) {
   // half-height of 10 m, 3.6 px at 100 m and 0.45 px at 800 m.
   const Case cases[] = {
       {"moving-near", 20, true, 0, Fine},       {"moving-far", 80, true, 0, Coarse},
+      {"still-near", 20, false, 0, Fine},       {"still-far", 80, false, 0, Coarse},
       {"map-view-close", 80, true, 10, Fine},   {"map-view-wide", 80, true, 100, Coarse},
       {"map-view-under-a-pixel", 80, true, 800, None},
   };

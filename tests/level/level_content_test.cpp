@@ -103,8 +103,9 @@ TEST(LevelScene, OwnSceneryFromLevelElevenTheTrailerParkedStraightBehindTheTruck
   EXPECT_NEAR(engine::DeltaAngle(lm->truckSpawnPos->eulerAngles().y, lm->trailerSpawnPos->eulerAngles().y), 0, 0.01);
 }
 
-// Cargo that overlaps the trailer's side rails at spawn stays wedged in them once it is live.
-TEST(LevelScene, EveryKindOfCargoSitsBetweenTheTrailersRails) {
+// Cargo that overlaps the trailer's side rails, its front wall or its rear gate at spawn stays wedged
+// in them once it is live, and a load past the deck's end is drawn overhanging it.
+TEST(LevelScene, EveryKindOfCargoSitsBetweenTheTrailersRailsAndEnds) {
   for (int level : {1, 2, 3, 4, 5, 9, 15}) {
     SCOPED_TRACE(level);
     PlayScene s(level);
@@ -119,11 +120,22 @@ TEST(LevelScene, EveryKindOfCargoSitsBetweenTheTrailersRails) {
       ASSERT_NE(r, nullptr);
       inner = std::min(inner, std::abs(r->localPosition().x) - r->GetComponent<engine::BoxCollider>()->size.x / 2);
     }
+    auto* wall = body->Find("FrontWall");
+    auto* gate = body->Find("RearGate");
+    ASSERT_TRUE(wall && gate);
+    const float front = wall->localPosition().z - wall->GetComponent<engine::BoxCollider>()->size.z / 2;
+    const float back = gate->localPosition().z + gate->GetComponent<engine::BoxCollider>()->size.z / 2;
     for (auto* g : tt->goodsToTransport) {
       // Cargo only ever turns about the trailer's length, which keeps its width across.
       float x = body->InverseTransformPoint(g->position()).x;
       float half = g->GetComponent<engine::BoxCollider>()->size.x / 2;
       EXPECT_LT(std::abs(x) + half, inner) << g->name;
+      // Along the length: a turned cylinder's length is its box's height.
+      const engine::Vec3 size = g->GetComponent<engine::BoxCollider>()->size;
+      const float z = body->InverseTransformPoint(g->position()).z;
+      const float halfZ = (g->localEulerAngles().x > 45 ? size.y : size.z) / 2;
+      EXPECT_LT(z + halfZ, front) << g->name;
+      EXPECT_GT(z - halfZ, back) << g->name;
     }
   }
 }

@@ -1,9 +1,12 @@
-// The run-off barriers outside the traffic ring's corners read as barriers: a red and white board
-// standing on the ground as tall as the collider that stops a vehicle, not a flat red slab.
+// Props that must read as what they are from the play camera: the run-off barriers outside the
+// traffic ring's corners as a red and white board standing as tall as the collider that stops a
+// vehicle, not a flat red slab; a snowbank as snow piled up, not a white slab.
 #include "scenes/art/props.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <set>
 #include <tuple>
 
@@ -22,6 +25,56 @@ TEST(Props, RunOffBarrierStandsAsTallAsItsColliderInRedAndWhite) {
   for (auto c : mesh->colors) colours.insert({int(c.r * 10), int(c.g * 10), int(c.b * 10)});
   EXPECT_TRUE(colours.count({8, 1, 1})) << "no red";
   EXPECT_TRUE(colours.count({9, 9, 9})) << "no white";
+}
+
+// A drift's top is rounded and uneven (little of it near its highest point, where a slab's flat top
+// would all be), it runs into the ground, and its flanks are shaded apart from its sunlit top.
+TEST(Props, SnowbankIsARoundedUnevenShadedDrift) {
+  for (int variant : {0, 1, 2, 5}) {
+    SCOPED_TRACE(variant);
+    auto mesh = scenes::art::Snowbank(variant).mesh;
+    ASSERT_TRUE(mesh);
+    float lo = 1e9f, hi = -1e9f, dimmest = 1e9f, brightest = -1e9f;
+    for (auto v : mesh->vertices) lo = std::min(lo, v.y), hi = std::max(hi, v.y);
+    int above = 0, nearTop = 0;
+    for (auto v : mesh->vertices)
+      if (v.y > 0.05f) ++above, nearTop += v.y > hi - 0.1f;
+    for (auto c : mesh->colors) dimmest = std::min(dimmest, c.r + c.g + c.b), brightest = std::max(brightest, c.r + c.g + c.b);
+    EXPECT_LT(lo, 0);
+    EXPECT_GT(hi, 0.7f);
+    EXPECT_LT(hi, 1.8f);
+    ASSERT_GT(above, 0);
+    EXPECT_LT(float(nearTop) / float(above), 0.1f) << nearTop << " of " << above << " near the top";
+    EXPECT_GT(brightest - dimmest, 0.2f) << "one flat colour";
+  }
+}
+
+// The far look of the props turned on a lathe (trees, cacti): the same shape in fewer triangles, as
+// tall and about as wide.
+TEST(Props, CoarseMeshesKeepTheShapeInFewerTriangles) {
+  using namespace scenes::art;
+  const std::pair<const char*, std::function<PropMeshes()>> props[] = {
+      {"broadleaf", [] { return BroadleafTree(1); }}, {"conifer", [] { return Conifer(0, true); }},
+      {"birch", [] { return Birch(2); }},              {"cactus", [] { return Cactus(1); }},
+  };
+  auto bounds = [](const engine::MeshPtr& m) {
+    engine::Vec3 lo(1e30f), hi(-1e30f);
+    for (const auto& v : m->vertices) lo = glm::min(lo, v), hi = glm::max(hi, v);
+    return hi - lo;
+  };
+  for (const auto& [name, make] : props) {
+    PropMeshes p = WithCoarse(make);
+    for (auto [fine, coarse] : {std::pair{p.mesh, p.coarseMesh}, std::pair{p.second, p.coarseSecond}}) {
+      ASSERT_EQ(!fine, !coarse) << name;
+      if (!fine) continue;
+      EXPECT_LT(coarse->indices.size(), fine->indices.size()) << name;
+      engine::Vec3 f = bounds(fine), c = bounds(coarse);
+      EXPECT_NEAR(c.y, f.y, 0.05f * f.y) << name;
+      EXPECT_GT(std::min(c.x, c.z), 0.7f * std::min(f.x, f.z)) << name;  // a lathe of 4 facets is a little narrower one way
+    }
+  }
+  // Nothing else is built coarse once the far look is made.
+  EXPECT_EQ(BroadleafTree(1).mesh->indices.size(), WithCoarse([] { return BroadleafTree(1); }).mesh->indices.size());
 }
 
 }  // namespace
