@@ -299,6 +299,11 @@ void BuildHud(game::GameManager* gm) {
   gm->RemainingtimeObj = timer;
   // Beside the pause button, clear of the right mirror's picture.
   auto* gauges = AnchorTo(Obj("Gauges", canvas, Vec3(670, 470, 0)), kTopRight);
+  // A plate behind the captions and bars, as under the other read-outs: white captions vanished over
+  // snow and a bright sky.
+  auto* gaugesPlate = ImageEl("GaugesPlate", gauges, Vec2(-47, 0), Vec2(414, 112), style::kHudPlate);
+  gaugesPlate->cornerRadius = style::kRadiusHud;
+  gaugesPlate->raycastTarget = false;
   TextEl("FuelLabel", gauges, Vec2(-190, 25), Vec2(80, 40), "FUEL", style::kFontSmall);
   auto* fuelBar = SliderEl("FuelGauge", gauges, Vec2(0, 25), Vec2(280, 32), 0, 62, 62, style::kWarn);
   TextEl("HealthLabel", gauges, Vec2(-190, -25), Vec2(80, 40), "HP", style::kFontSmall);
