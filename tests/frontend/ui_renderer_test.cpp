@@ -27,12 +27,12 @@ class UiRendererTest : public ::testing::Test {
  protected:
   void SetUp() override { TRUCK_REQUIRE(frontend::DisplayAvailable(), testsupport::kDisplay); }
   static Picture Shoot(const std::string& name, std::function<void(engine::Engine&)> build,
-                       std::function<void(engine::Engine&)> perFrame = nullptr) {
+                       std::function<void(engine::Engine&)> perFrame = nullptr, double at = 0.25) {
     engine::Engine e;
     e.RegisterScene("Interface", 0, std::move(build));
     e.LoadScene(0);
     e.ApplyPendingLoad();
-    frontend::DesktopOptions o = frontend_test::ShotOptions(name, 0.25);
+    frontend::DesktopOptions o = frontend_test::ShotOptions(name, at);
     if (perFrame) o.perFrame = [&] { perFrame(e); };
     std::filesystem::remove(o.screenshotPath);
     EXPECT_EQ(frontend::RunDesktop(e, o), 0) << name;
@@ -133,6 +133,42 @@ TEST_F(UiRendererTest, LaterQuadsCoverEarlierOnes) {
   EXPECT_GT(Count(pic, {450 - 100, 250}, {40, 60}, white), 3) << "the label's uncovered half";
   EXPECT_EQ(Count(pic, {450 + 100, 250}, {40, 60}, white), 0) << "the panel covers the label's right half";
   EXPECT_GT(Count(pic, {0, -250}, {200, 60}, white), 10) << "the label over the panel";
+}
+
+// Labels that change every frame (a clock, the speed) fill every text page, and the page asked for
+// longest ago starts again: a label that was on it, hidden meanwhile and shown again, must be drawn
+// again rather than from pixels another label now has.
+TEST_F(UiRendererTest, ChangingLabelsDoNotSpoilTheOnesShownWithThem) {
+  auto build = [](engine::Engine& e) {
+    auto* canvas = Canvas(e);
+    Label(e, canvas, {0, 300}, "STEADY 0123", 120, {1, 1, 1, 1});
+    for (float y : {-120.f, -380.f}) Label(e, canvas, {0, y}, "0000000", 300, {1, 1, 0, 1})->size = {1900, 300};
+  };
+  auto hide = [](engine::Engine& e) {
+    e.FindObject("STEADY 0123")->SetActive(e.time().frameCount < 3 || e.time().frameCount > 80);
+  };
+  auto churn = [hide](engine::Engine& e) {
+    hide(e);
+    int n = 0;
+    e.ForEachObject([&](engine::GameObject* o) {
+      if (auto* t = o->GetComponent<engine::Text>(); t && t->fontSize == 300)
+        t->text = std::to_string(1000000 + e.time().frameCount * 2 + n++);
+    });
+  };
+  Picture still = Shoot("labels-still", build, hide, 2), churned = Shoot("labels-churned", build, churn, 2);
+  ASSERT_TRUE(still.ok() && churned.ok());
+  int differing = 0, lit = 0;
+  for (float x = -400; x <= 400; x += 2)
+    for (float y = 250; y <= 350; y += 2) {
+      Vec3 a = still.At({x, y}), b = churned.At({x, y});
+      differing += glm::length(a - b) > 8;
+      lit += a.r > 150;
+    }
+  EXPECT_GT(lit, 50);
+  EXPECT_EQ(differing, 0);
+  // And the changing labels show their last text, not some earlier one's pixels: both drawn.
+  for (float y : {-120.f, -380.f})
+    EXPECT_GT(Count(churned, {0, y}, {700, 100}, [](Vec3 p) { return p.r > 150 && p.b < 80; }), 20);
 }
 
 // A camera image follows its camera: the ground under the map camera turns from red to blue a few
