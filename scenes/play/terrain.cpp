@@ -372,7 +372,9 @@ engine::Color Terrain::ColourAt(engine::Vec3 p, engine::Vec3 n) const {
   if (slope > 0.3f) c = Mix(c, kind == Scenery::Desert ? Scale(sand, 0.8f) : rock, (slope - 0.3f) * 4);
   // A lake's or the sea's bed; the grid sunk under the road strips is not one, though its points lie
   // as low (their colour shows where its triangles rise to the land beyond the strips).
-  if (p.y < water + 0.3f && Height(p.x, p.z) < water + 0.3f) c = Scale(kind == Scenery::Snow ? rock : sand, 0.7f);
+  // A frozen lake's shore is grey ice-bound gravel: dark rock drew a black stroke round it in the snow.
+  if (p.y < water + 0.3f && Height(p.x, p.z) < water + 0.3f)
+    c = kind == Scenery::Snow ? Color{0.66f, 0.7f, 0.76f, 1} : Scale(sand, 0.7f);
   return Scale(c, v);
 }
 
