@@ -12,6 +12,7 @@
 
 #include "engine/physics.h"
 #include "engine/physics/internal.h"
+#include "engine/physics/mover_world.h"
 #include "engine/physics/pair_table.h"
 #include "engine/physics/ray_grid.h"
 
@@ -29,7 +30,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   Dispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  MoverWorld world{&dispatcher, &broadphase, &solver, &config};
   RayGrid staticRays{true}, moverRays{false};
 
   std::vector<Rigidbody*> bodies;  // registered, sorted parents first after a reconcile

@@ -27,11 +27,13 @@ constexpr float kFoot = Terrain::kVerge + 0.8f;
 constexpr float kFaceAt[] = {0.45f, 0.85f, 1};  // of the way from the ditch to the face's end
 constexpr float kLandAt[] = {0.3f, 0.65f};      // of the way from the face's end to the reach
 constexpr int kPoints = 10;
-constexpr int kChunk = 8;  // sections per drawn and solid stretch
-// The band next to the road (out to kNearReach) is solid in short stretches of its own, so that their
-// boxes keep off the road: the wheels' rays on the road need not walk their triangles.
+constexpr int kChunk = 8;  // sections per drawn stretch
+// The strips are solid in stretches of one section, the band next to the road (out to kNearReach)
+// apart from the land beyond, so that their boxes keep off the road: the wheels' rays and the bodies
+// on the road need not walk their triangles. (A drawn stretch's box spans a bend's whole road.)
+// Static objects cost the physics nothing per step, so many short ones are cheap.
 constexpr float kNearReach = 8.5f;
-constexpr int kNearChunk = 2;
+constexpr int kNearChunk = 1, kSolidChunk = 1;
 
 struct Section {
   Vec3 origin, dir;  // dir: across the road, scaled so offsets keep their distance from both legs of a bend
@@ -114,6 +116,7 @@ class Strips {
       prev = std::move(next);
       ++sections_;
       if (sections_ % kNearChunk == 0) FlushNear();
+      if (sections_ % kSolidChunk == 0) FlushSolid();
       if (sections_ % kChunk == 0) Flush();
     }
     FlushNear();
@@ -195,16 +198,23 @@ class Strips {
     near_ = std::make_shared<engine::Mesh>();
   }
 
+  void FlushSolid() {
+    if (solid_->indices.empty()) return;
+    auto* o = Obj("StripLand" + std::to_string(++solidCount_), root_, origin_);
+    o->layer = kLayerTerrain;
+    o->AddComponent<engine::MeshCollider>()->mesh = solid_;
+    solid_ = std::make_shared<engine::Mesh>();
+  }
+
   void Flush() {
     if (mesh_.indices.empty()) return;
+    FlushSolid();  // its points are kept from this stretch's origin
     auto* o = Obj("Strip" + std::to_string(++count_), root_, origin_);
     o->layer = kLayerTerrain;
     auto* r = o->AddComponent<engine::MeshRenderer>();
     r->mesh = art::Finish(std::move(mesh_), "road_strip");
     r->material = look_;
-    if (!solid_->indices.empty()) o->AddComponent<engine::MeshCollider>()->mesh = solid_;
     mesh_ = engine::Mesh();
-    solid_ = std::make_shared<engine::Mesh>();
     origin_set_ = false;
   }
 
@@ -215,7 +225,7 @@ class Strips {
   std::shared_ptr<engine::Mesh> solid_ = std::make_shared<engine::Mesh>(), near_ = std::make_shared<engine::Mesh>();
   Vec3 origin_{0};
   bool origin_set_ = false;
-  int sections_ = 0, count_ = 0, nearCount_ = 0;
+  int sections_ = 0, count_ = 0, nearCount_ = 0, solidCount_ = 0;
 };
 
 }  // namespace
