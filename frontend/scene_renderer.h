@@ -70,6 +70,7 @@ class SceneRenderer {
     engine::Vec3 centre{0};  // bounding sphere in mesh space
     float radius = 0;
     int refs = 0;
+    bool closed = false;  // wound to its normals and drawn without its back faces
   };
   struct GpuMesh {
     std::weak_ptr<engine::Mesh> mesh;
@@ -83,6 +84,7 @@ class SceneRenderer {
     int mode;
     GLuint texture;
     int mapping;  // TextureMapping of the material's texture
+    bool mirrored;  // placed by a matrix that turns the mesh inside out (a negative scale)
     const DrawItem* item;
   };
   struct Target {
