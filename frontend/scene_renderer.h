@@ -115,6 +115,7 @@ class SceneRenderer {
     int cellX = 0, cellZ = 0;
     Look look;
     int layer = -1;  // set for layers some camera leaves out, so they merge apart from the rest
+    bool wide = false;  // in the wide areas of meshes larger than an area
     bool operator<(const BatchKey& o) const;
   };
   struct Batch {
