@@ -330,15 +330,15 @@ float Terrain::FaceEnd(engine::Vec3 origin, engine::Vec3 dir, float reach) const
     const float n = Natural(p.x, p.z);
     return std::abs(Section(e, n) - n) > 0.01f;
   };
-  // The last metre still worked, then halved down to a couple of centimetres.
-  const float foot = kVerge + 0.8f;
+  // The last two metres still worked, then halved down to a couple of centimetres.
+  const float foot = kVerge + 0.8f, step = 2;
   float last = -1;
-  for (float e = foot; e <= reach; e += 1)
+  for (float e = foot; e <= reach; e += step)
     if (worked(e)) last = e;
   if (last < 0) return foot;
-  float lo = last, hi = std::min(last + 1, reach);
+  float lo = last, hi = std::min(last + step, reach);
   if (worked(hi)) return hi;
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < 7; ++i) {
     const float mid = (lo + hi) / 2;
     (worked(mid) ? lo : hi) = mid;
   }
@@ -373,8 +373,9 @@ engine::Color Terrain::ColourAt(engine::Vec3 p, engine::Vec3 n) const {
   // A lake's or the sea's bed; the grid sunk under the road strips is not one, though its points lie
   // as low (their colour shows where its triangles rise to the land beyond the strips).
   // A frozen lake's shore is grey ice-bound gravel: dark rock drew a black stroke round it in the snow.
-  if (p.y < water + 0.3f && Height(p.x, p.z) < water + 0.3f)
-    c = kind == Scenery::Snow ? Color{0.66f, 0.7f, 0.76f, 1} : Scale(sand, 0.7f);
+  bool bed = p.y < water + 0.3f;
+  if (bed && DistanceToRoad(p.x, p.z) < kRoadHalfWidth + kSinkNone + cell_) bed = Height(p.x, p.z) < water + 0.3f;
+  if (bed) c = kind == Scenery::Snow ? Color{0.66f, 0.7f, 0.76f, 1} : Scale(sand, 0.7f);
   return Scale(c, v);
 }
 
