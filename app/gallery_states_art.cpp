@@ -20,6 +20,7 @@
 #include "scenes/play/build_helpers.h"
 #include "scenes/play/play_parts.h"
 #include "scenes/play/terrain.h"
+#include "scenes/play/traffic_map.h"
 #include "scenes/traffic_vehicles.h"
 
 namespace app::gallery {
@@ -132,6 +133,19 @@ Stage& Earthworks(Stage& s, int level, bool embankment) {
   });
 }
 
+// Level `level`'s first junction, where the traffic's ring crosses the route, from above one of its
+// corners: the levelled ground round it meeting the land and the two roads' verges.
+Stage& Junction(Stage& s, int level) {
+  return s.Play(level).Do([level](engine::Engine& e) {
+    const auto route = scenes::BuildRoute(scenes::Level(level).map1, scenes::MapOrigin(1));
+    const auto plan = scenes::play::PlanTraffic(level, route);
+    if (!plan.active) return;
+    const float at = plan.crossAt[0];
+    engine::Vec3 p = route.PointAt(at), h = route.HeadingAt(at), r(h.z, 0, -h.x);
+    LookFrom(e, p - h * 45.f + r * 30.f + engine::Vec3(0, 16, 0), p + r * 12.f + h * 10.f, 55);
+  });
+}
+
 // A stop of level 11 or 15 (the levels with every kind of stop) from across the road, a little ahead.
 Stage& Landmark(Stage& s, int level, const char* tag) {
   return s.Play(level).Do([tag](engine::Engine& e) {
@@ -198,6 +212,7 @@ std::vector<State> ArtStates() {
     out.push_back({std::string("landmark-") + name, [tag](Stage& s) { Landmark(s, 13, tag); }});
   out.push_back({"road-embankment", [](Stage& s) { Earthworks(s, 1, true); }});
   out.push_back({"road-cutting", [](Stage& s) { Earthworks(s, 14, false); }});
+  out.push_back({"road-junction-snow", [](Stage& s) { Junction(s, 3); }});
   out.push_back({"dented-truck", [](Stage& s) { Dented(s); }});
   out.push_back({"traffic-models", [](Stage& s) { TrafficRow(s, false); }});
   out.push_back({"traffic-models-braking", [](Stage& s) { TrafficRow(s, true); }});

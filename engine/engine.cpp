@@ -321,6 +321,7 @@ void Engine::MoveToPersistent(GameObject* root) {
 }
 
 void Engine::OnComponentAttached(Component* c) {
+  ++componentEpoch;
   live_.push_back(c);
   if (!c->noFixedUpdateInternal) fixedUpdaters_.push_back(c);
   if (!c->noUpdateInternal) updaters_.push_back(c);

@@ -223,6 +223,7 @@ class Engine {
   // Times every phase of the following frames into sink (nullptr: stop). The engine does not own it.
   void SetPhaseTimes(FramePhaseTimes* sink) { phaseTimes_ = sink; }
   uint64_t hierarchyEpoch = 0;  // bumped by every change of an active flag, a parent or a destruction
+  uint64_t componentEpoch = 0;  // bumped by every component attached (lists of components kept by type)
 
  private:
   template <bool Timed>

@@ -84,20 +84,32 @@ const std::vector<float>* AudioMixer::Clip(ClipKind k) {
   return c.get();
 }
 
-void AudioMixer::Update(engine::Engine& engine) {
-  // One walk over the active objects only: a level keeps most of its content switched off. Every
-  // list here is kept from frame to frame, so a steady frame allocates nothing.
-  active_.clear();
-  engine::Camera* cam = nullptr;
+void AudioMixer::FindSources(engine::Engine& engine) {
+  const Found now{&engine, engine.hierarchyEpoch, engine.componentEpoch, engine.scenesLoaded()};
+  if (now.engine == found_.engine && now.hierarchy == found_.hierarchy && now.components == found_.components &&
+      now.scenes == found_.scenes)
+    return;
+  found_ = now;
+  sources_.clear();
+  cameras_.clear();
+  // Only the active objects: a level keeps most of its content switched off.
   auto visit = [&](auto&& self, engine::GameObject* o) -> void {
     if (!o->activeSelf() || o->destroyed()) return;
-    active_.push_back(o);
-    for (auto& c : o->components())
-      if (auto* k = dynamic_cast<engine::Camera*>(c.get())) cam = engine::Camera::PreferMain(cam, k);
+    for (auto& c : o->components()) {
+      if (auto* k = dynamic_cast<engine::Camera*>(c.get())) cameras_.push_back(k);
+      else if (auto* s = dynamic_cast<const engine::AudioSource*>(c.get())) sources_.emplace_back(o, s);
+    }
     for (auto* k : o->children()) self(self, k);
   };
   for (auto* scene : engine.openScenes())
     for (auto* root : scene->roots) visit(visit, root);
+}
+
+void AudioMixer::Update(engine::Engine& engine) {
+  // Every list here is kept from frame to frame, so a steady frame allocates nothing.
+  FindSources(engine);
+  engine::Camera* cam = nullptr;
+  for (auto* k : cameras_) cam = engine::Camera::PreferMain(cam, k);
   engine::Vec3 ear(0), right(1, 0, 0);
   if (cam) {
     ear = cam->gameObject()->position();
@@ -112,44 +124,41 @@ void AudioMixer::Update(engine::Engine& engine) {
   ear_.Track(ear, now);
   wants_.clear();
   motionNext_.clear();
-  for (engine::GameObject* o : active_) {
+  for (auto [o, s] : sources_) {
+    if (!s->enabled() || !s->isPlaying()) continue;
     const bool heldHere = covered && !engine.InCover(o);
-    for (auto& c : o->components()) {
-      auto* s = dynamic_cast<const engine::AudioSource*>(c.get());
-      if (!s || !s->enabled() || !s->isPlaying()) continue;
-      if (heldHere) {
-        held_.push_back(s);
-        continue;
-      }
-      // The player's levels: music or effects, and the music switch.
-      float gain = engine::Clamp01(s->volume) * engine::Clamp01(levels.For(s->music));
-      float pan = 0;
-      float blend = engine::Clamp01(s->spatialBlend);
-      if (blend > 0) {
-        engine::Vec3 d = o->position() - ear;
-        float dist = glm::length(d);
-        gain *= engine::Lerp(1, DistanceGain(s->minDistance, s->maxDistance, dist), blend);
-        if (dist > 0.01f) pan = blend * 0.8f * glm::dot(d / dist, right);
-      }
-      float pitch = std::isfinite(s->pitch) ? std::clamp(s->pitch, 0.1f, 4.f) : 1.f;
-      if (blend > 0) {
-        // Traffic engines and sirens rise as they come and fall as they go.
-        engine::Vec3 p = o->position();
-        auto last = std::lower_bound(motion_.begin(), motion_.end(), s,
-                                     [](const auto& e, const engine::AudioSource* k) { return e.first < k; });
-        motionNext_.emplace_back(s, last != motion_.end() && last->first == s ? last->second : Motion{});
-        Motion& m = motionNext_.back().second;
-        m.Track(p, now);
-        engine::Vec3 toEar = ear - p;
-        float dist = glm::length(toEar);
-        if (dist > 0.01f) {
-          engine::Vec3 u = toEar / dist;
-          pitch *= DopplerFactor(glm::dot(m.velocity, u), -glm::dot(ear_.velocity, u), s->dopplerLevel * blend);
-        }
-      }
-      wants_.push_back({s, s->playCount(), ClipSynth::KindFor(s->clip), s->loop, pitch,
-                        gain * (1 - std::max(pan, 0.f)), gain * (1 + std::min(pan, 0.f))});
+    if (heldHere) {
+      held_.push_back(s);
+      continue;
     }
+    // The player's levels: music or effects, and the music switch.
+    float gain = engine::Clamp01(s->volume) * engine::Clamp01(levels.For(s->music));
+    float pan = 0;
+    float blend = engine::Clamp01(s->spatialBlend);
+    if (blend > 0) {
+      engine::Vec3 d = o->position() - ear;
+      float dist = glm::length(d);
+      gain *= engine::Lerp(1, DistanceGain(s->minDistance, s->maxDistance, dist), blend);
+      if (dist > 0.01f) pan = blend * 0.8f * glm::dot(d / dist, right);
+    }
+    float pitch = std::isfinite(s->pitch) ? std::clamp(s->pitch, 0.1f, 4.f) : 1.f;
+    if (blend > 0) {
+      // Traffic engines and sirens rise as they come and fall as they go.
+      engine::Vec3 p = o->position();
+      auto last = std::lower_bound(motion_.begin(), motion_.end(), s,
+                                   [](const auto& e, const engine::AudioSource* k) { return e.first < k; });
+      motionNext_.emplace_back(s, last != motion_.end() && last->first == s ? last->second : Motion{});
+      Motion& m = motionNext_.back().second;
+      m.Track(p, now);
+      engine::Vec3 toEar = ear - p;
+      float dist = glm::length(toEar);
+      if (dist > 0.01f) {
+        engine::Vec3 u = toEar / dist;
+        pitch *= DopplerFactor(glm::dot(m.velocity, u), -glm::dot(ear_.velocity, u), s->dopplerLevel * blend);
+      }
+    }
+    wants_.push_back({s, s->playCount(), ClipSynth::KindFor(s->clip), s->loop, pitch,
+                      gain * (1 - std::max(pan, 0.f)), gain * (1 + std::min(pan, 0.f))});
   }
   // Sorted by source, so the next frame finds each one's motion by binary search.
   std::sort(motionNext_.begin(), motionNext_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

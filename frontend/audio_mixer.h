@@ -16,6 +16,7 @@ namespace engine {
 class GameObject;
 class Engine;
 class AudioSource;
+class Camera;
 }  // namespace engine
 
 namespace frontend {
@@ -87,8 +88,19 @@ class AudioMixer {
     bool seen = false;
   };
 
+  // The sources and cameras of the active objects, found by a walk of the open scenes that runs
+  // again only when objects or components came, went, moved between parents or were switched on or
+  // off: a level holds thousands of objects and a handful of sources.
+  void FindSources(engine::Engine& engine);
+  struct Found {
+    const engine::Engine* engine = nullptr;
+    uint64_t hierarchy = 0, components = 0;
+    int scenes = -1;
+  } found_;
+  std::vector<std::pair<engine::GameObject*, const engine::AudioSource*>> sources_;
+  std::vector<engine::Camera*> cameras_;
+
   mutable std::mutex mu_;
-  std::vector<engine::GameObject*> active_;  // scratch for Update's walk
   std::map<const engine::AudioSource*, Playing> voices_;  // by source
   std::array<std::unique_ptr<std::vector<float>>, size_t(ClipKind::Count)> clips_;
   uint32_t device_ = 0;

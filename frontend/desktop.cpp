@@ -56,7 +56,7 @@ struct FrameTimes {
   std::vector<double> total, logic, physics, render;
   // Inside rendering: the mirror and map images, the main view, the interface; then the swap.
   double offscreen = 0, mainView = 0, ui = 0, swap = 0, cpu = 0;
-  long long quads = 0, drawCalls = 0, offscreenDrawCalls = 0, triangles = 0, culled = 0;
+  long long quads = 0, uiDraws = 0, drawCalls = 0, offscreenDrawCalls = 0, triangles = 0, culled = 0;
   double textureKiB = 0;  // GPU memory of the scene's textures and targets at the last frame
   void Print(double wallSeconds) const {
     if (total.empty()) return;
@@ -77,8 +77,8 @@ struct FrameTimes {
     double n = double(total.size());
     std::snprintf(line, sizeof line,
                   "fps-report: per frame %.2f ms mirrors and map, %.2f ms main view, %.2f ms interface, %.2f ms "
-                  "swap; %.1f ms CPU of all threads; %.0f interface quads, %.0f draw calls (%.0f into mirrors and map), %.0f triangles, %.0f culled, %.0f KiB textures",
-                  1000 * offscreen / n, 1000 * mainView / n, 1000 * ui / n, 1000 * swap / n, 1000 * cpu / n, quads / n, drawCalls / n,
+                  "swap; %.1f ms CPU of all threads; %.0f interface quads in %.0f draws, %.0f draw calls (%.0f into mirrors and map), %.0f triangles, %.0f culled, %.0f KiB textures",
+                  1000 * offscreen / n, 1000 * mainView / n, 1000 * ui / n, 1000 * swap / n, 1000 * cpu / n, quads / n, uiDraws / n, drawCalls / n,
                   offscreenDrawCalls / n, triangles / n, culled / n, textureKiB);
     engine::Log(line);
   }
@@ -206,6 +206,9 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
       if (shooting) frame.Begin(dw, dh);
       else glBindFramebuffer(GL_FRAMEBUFFER, 0);
       scene.Render(engine, dw, dh, shooting);
+      // Hand the scene to the driver's raster threads now, so they fill it while this thread draws the
+      // interface, rather than all at the swap (Mesa's software renderer holds a frame until flushed).
+      glFlush();
       auto uiStart = Clock::now();
       ui.Render(engine, box, dw, dh, pointer.pressedButton(), &scene);
       if (auto* f = input.focusedButton()) ui.RenderFocus(f->CanvasPosition(), f->size * f->CanvasScale(), box, dw, dh);
@@ -213,6 +216,7 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
       const RenderStats& st = scene.stats();
       times.ui += Since(uiStart);
       times.quads += ui.quads();
+      times.uiDraws += ui.draws();
       times.offscreen += st.offscreenSeconds;
       times.mainView += std::chrono::duration<double>(uiStart - t).count() - st.offscreenSeconds;
       times.drawCalls += st.drawCalls;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 #include "engine/engine.h"
 #include "frontend/render/mesh_shader.h"
@@ -31,8 +32,8 @@ SceneRenderer::~SceneRenderer() {
   if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
   for (auto& [_, t] : textures_) glDeleteTextures(1, &t);
   for (auto& [_, t] : targets_) {
-    glDeleteFramebuffers(1, &t.fbo);
-    glDeleteTextures(1, &t.color);
+    glDeleteFramebuffers(2, t.fbo);
+    glDeleteTextures(2, t.color);
     glDeleteRenderbuffers(1, &t.depth);
   }
   for (auto& b : batches_) FreeBatch(b);
@@ -142,6 +143,8 @@ void SceneRenderer::Render(engine::Engine& engine, int width, int height, bool e
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &screenFbo);
   StableSortInPlace(cameras_.begin(), cameras_.end(), [](auto& a, auto& b) { return a.second->depth < b.second->depth; });
   auto offscreenStart = std::chrono::steady_clock::now();
+  for (auto& [_, t] : targets_)
+    if (std::exchange(t.drawn, false)) t.front ^= 1;
   for (auto& [m, cam] : cameras_) {
     if (cam->targetTexture.empty()) continue;
     // Mirrors and the minimap are small on screen: mirrors every other frame, the map (which only
@@ -150,8 +153,12 @@ void SceneRenderer::Render(engine::Engine& engine, int width, int height, bool e
     bool due = cam->orthographic ? frame_ % 4 == 1 : frame_ % 2 == 0;
     if (!fresh && !due && !everyFrame) continue;
     Target& t = TargetFor(cam->targetTexture);
-    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    // Into the image not shown; at once into the shown one when there is nothing else to show.
+    const bool now = t.blank;
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo[now ? t.front : 1 - t.front]);
     DrawView(engine, cam, t.width, t.height, false);
+    t.drawn = !now;
+    t.blank = false;
   }
   stats_.offscreenDrawCalls = stats_.drawCalls;
   stats_.offscreenSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - offscreenStart).count();

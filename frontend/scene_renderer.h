@@ -46,9 +46,10 @@ class SceneRenderer {
 
   bool Init();
   // Renders the offscreen cameras (every other frame unless everyFrame), then the main camera into
-  // the current framebuffer's viewport.
+  // the current framebuffer's viewport. The interface shows an offscreen image from the frame after
+  // it was drawn (the first one at once).
   void Render(engine::Engine& engine, int width, int height, bool everyFrame = false);
-  // The colour texture of a camera's target ("mirror", "minimap"); 0 until that camera has drawn.
+  // The colour texture of a camera's target ("mirror", "minimap") to show; 0 until that camera has drawn.
   GLuint TargetTexture(const std::string& name) const;
   // The interface tells which shape the image showing a target has, so the target is drawn to fit.
   void SetTargetAspect(const std::string& name, float aspect) { targetAspect_[name] = aspect; }
@@ -85,9 +86,15 @@ class SceneRenderer {
     int mapping;  // TextureMapping of the material's texture
     const DrawItem* item;
   };
+  // Two images a target: the camera draws into one while the interface shows the other, drawn a
+  // frame or more before. Mesa's software renderer makes a frame that samples an image drawn in the
+  // same frame wait until that drawing is done, which cost 4-5 ms a frame on 2 cores.
   struct Target {
-    GLuint fbo = 0, color = 0, depth = 0;
+    GLuint fbo[2] = {0, 0}, color[2] = {0, 0}, depth = 0;
     int width = 0, height = 0;
+    int front = 0;         // the image shown
+    bool blank = true;     // new or resized: nothing drawn in either image yet
+    bool drawn = false;    // the other image was drawn this frame: shown from the next
   };
   // What a material looks like; still meshes that look the same in one area share a draw call.
   struct Look {

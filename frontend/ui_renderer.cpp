@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 #include <vector>
 
 #include "engine/engine.h"
@@ -19,19 +21,41 @@ using engine::Vec4;
 
 const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
+// Every quad of a pass goes into one vertex buffer: its corner and its own centre, size, angle,
+// colour, corner radius, fill, flips and texture region ride on each vertex (the same for all four),
+// so a run of quads with one shader build and one texture is one draw call.
 const char* kUiVs = R"(#version 330 core
-uniform vec2 uCentre;
-uniform vec2 uHalf;
-uniform float uAngle;
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec2 aCentre;
+layout(location = 2) in vec2 aHalf;
+layout(location = 3) in float aAngle;
+layout(location = 4) in vec4 aColor;
+layout(location = 5) in vec3 aShape;  // corner radius, fill method, fill amount
+layout(location = 6) in vec2 aFlip;
+layout(location = 7) in vec4 aRegion;  // the texture's part the quad shows: offset, size
 uniform vec2 uCanvas;
 out vec2 vUv;
+flat out vec4 vColor;
+flat out vec2 vHalf;
+flat out float vRadius;
+flat out int vFill;
+flat out float vAmount;
+flat out vec2 vFlip;
+flat out vec4 vRegion;
 void main() {
-  vec2 corner = vec2((gl_VertexID & 1) == 1 ? 1.0 : -1.0, (gl_VertexID & 2) == 2 ? 1.0 : -1.0);
+  vec2 corner = aCorner;
   vUv = corner * 0.5 + 0.5;
-  vec2 p = corner * uHalf;
-  float c = cos(uAngle), s = sin(uAngle);
-  p = vec2(c * p.x - s * p.y, s * p.x + c * p.y) + uCentre;
+  vec2 p = corner * aHalf;
+  float c = cos(aAngle), s = sin(aAngle);
+  p = vec2(c * p.x - s * p.y, s * p.x + c * p.y) + aCentre;
   gl_Position = vec4(p / (uCanvas * 0.5), 0.0, 1.0);
+  vColor = aColor;
+  vHalf = aHalf;
+  vRadius = aShape.x;
+  vFill = int(aShape.y + 0.5);
+  vAmount = aShape.z;
+  vFlip = aFlip;
+  vRegion = aRegion;
 }
 )";
 
@@ -40,37 +64,38 @@ void main() {
 // (FILL, ROUND corners, TEX) and a plain square panel pays for none of them.
 const char* kUiFs = R"(
 in vec2 vUv;
-uniform vec4 uColor;
+flat in vec4 vColor;
+flat in vec2 vHalf;
+flat in float vRadius;
+flat in int vFill;
+flat in float vAmount;
+flat in vec2 vFlip;
+flat in vec4 vRegion;
 uniform sampler2D uTex;
-uniform vec2 uHalf;
-uniform float uRadius;
 uniform float uPx;
-uniform int uFill;
-uniform float uAmount;
-uniform vec2 uFlip;
 out vec4 frag;
 void main() {
 #ifdef FILL
-  if (uFill == 1 && vUv.x > uAmount) discard;
-  if (uFill == 2 && vUv.y > uAmount) discard;
-  if (uFill == 3) {
+  if (vFill == 1 && vUv.x > vAmount) discard;
+  if (vFill == 2 && vUv.y > vAmount) discard;
+  if (vFill == 3) {
     vec2 d = vUv - 0.5;
     float a = atan(d.x, d.y) / 6.2831853;
     if (a < 0.0) a += 1.0;
-    if (a > uAmount) discard;
+    if (a > vAmount) discard;
   }
 #endif
-  vec4 c = uColor;
+  vec4 c = vColor;
 #ifdef TEX
   vec2 uv = vec2(vUv.x, 1.0 - vUv.y);
-  uv = mix(uv, 1.0 - uv, uFlip);
-  c *= texture(uTex, uv);
+  uv = mix(uv, 1.0 - uv, vFlip);
+  c *= texture(uTex, vRegion.xy + uv * vRegion.zw);
 #endif
 #ifdef ROUND
-  if (uRadius > 0.0) {  // a fill may have square corners
-    vec2 p = (vUv - 0.5) * 2.0 * uHalf;
-    vec2 q = abs(p) - uHalf + vec2(uRadius);
-    float sd = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
+  if (vRadius > 0.0) {  // a fill may have square corners
+    vec2 p = (vUv - 0.5) * 2.0 * vHalf;
+    vec2 q = abs(p) - vHalf + vec2(vRadius);
+    float sd = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vRadius;
     c.a *= clamp(0.5 - sd / uPx, 0.0, 1.0);
   }
 #endif
@@ -96,6 +121,8 @@ UiRenderer::~UiRenderer() {
   for (auto& [_, t] : sprites_) glDeleteTextures(1, &t);
   for (auto& [_, t] : runtime_) glDeleteTextures(1, &t.second);
   if (vao_) glDeleteVertexArrays(1, &vao_);
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (ibo_) glDeleteBuffers(1, &ibo_);
 }
 
 bool UiRenderer::Init() {
@@ -110,7 +137,56 @@ bool UiRenderer::Init() {
     }
   }
   glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glGenBuffers(1, &ibo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);  // kept by the vertex array
+  struct Field {
+    int size;
+    size_t offset;
+  } fields[] = {{2, offsetof(Vertex, corner)}, {2, offsetof(Vertex, centre)}, {2, offsetof(Vertex, half)},
+                {1, offsetof(Vertex, angle)},  {4, offsetof(Vertex, color)},  {3, offsetof(Vertex, shape)},
+                {2, offsetof(Vertex, flip)},   {4, offsetof(Vertex, region)}};
+  for (GLuint i = 0; i < std::size(fields); ++i) {
+    glEnableVertexAttribArray(i);
+    glVertexAttribPointer(i, fields[i].size, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(fields[i].offset));
+  }
+  glBindVertexArray(0);
   return true;
+}
+
+void UiRenderer::Flush() {
+  if (vertices_.empty()) return;
+  const size_t quads = vertices_.size() / 4;
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
+  if (quads > indexQuads_) {
+    // Two triangles a quad, split along the same diagonal as a strip of its four corners.
+    indexQuads_ = std::max(quads, indexQuads_ * 2);
+    std::vector<uint32_t> idx;
+    idx.reserve(indexQuads_ * 6);
+    for (uint32_t q = 0; q < indexQuads_; ++q)
+      for (uint32_t k : {0u, 1u, 2u, 2u, 1u, 3u}) idx.push_back(4 * q + k);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+  }
+  GLuint bound = ~0u;
+  for (const Run& r : runs_) {
+    GlProgram* p = &programs_[r.program];
+    if (p != current_) {
+      p->Use();
+      current_ = p;
+    }
+    if ((r.program & kTex) && r.texture != bound) {
+      glBindTexture(GL_TEXTURE_2D, r.texture);
+      bound = r.texture;
+    }
+    glDrawElements(GL_TRIANGLES, GLsizei(r.quads * 6), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(size_t(r.first) * 6 * sizeof(uint32_t)));
+    ++draws_;
+  }
+  vertices_.clear();
+  runs_.clear();
 }
 
 void UiRenderer::Render(engine::Engine& engine, const Letterbox& box, int ww, int wh, engine::GameObject* pressed,
@@ -119,6 +195,7 @@ void UiRenderer::Render(engine::Engine& engine, const Letterbox& box, int ww, in
   pressed_ = pressed;
   scene_ = scene;
   quads_ = 0;
+  draws_ = 0;
   // The scene renderer has walked the active objects this frame already; without it, look at all.
   canvases_.clear();
   if (scene) {
@@ -152,6 +229,7 @@ void UiRenderer::Render(engine::Engine& engine, const Letterbox& box, int ww, in
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   for (auto* c : canvases) DrawTree(c->gameObject(), Tint{}, 0);
+  Flush();
   glBindVertexArray(0);
   glDisable(GL_BLEND);
   glViewport(0, 0, ww, wh);
@@ -173,6 +251,7 @@ void UiRenderer::OverlayPass(const Letterbox& box, int ww, int wh, DrawQuads&& d
   current_ = nullptr;
   glBindVertexArray(vao_);
   drawQuads();
+  Flush();
   glBindVertexArray(0);
   glDisable(GL_BLEND);
   glViewport(0, 0, ww, wh);
@@ -256,23 +335,30 @@ void UiRenderer::Draw(Quad q, const Tint& tint) {
     return;
   float radius = std::min({q.radius, q.half.x, q.half.y});
   int features = q.fillMethod != 0 ? kRound | kFill : radius > 0 ? kRound : 0;
-  GlProgram* p = &programs_[features | (q.texture ? kTex : 0)];
-  if (p != current_) {
-    p->Use();
-    current_ = p;
+  const int program = features | (q.texture ? kTex : 0);
+  if (!programs_[program].ok()) return;
+  // A new run where the shader build or the texture changes; later quads stay over earlier ones.
+  if (runs_.empty() || runs_.back().program != program || runs_.back().texture != q.texture)
+    runs_.push_back({program, q.texture, int(vertices_.size() / 4), 0});
+  ++runs_.back().quads;
+  Vertex v{};
+  v.centre[0] = q.centre.x;
+  v.centre[1] = q.centre.y;
+  v.half[0] = q.half.x;
+  v.half[1] = q.half.y;
+  v.angle = q.angle;
+  for (int i = 0; i < 4; ++i) v.color[i] = q.color[i];
+  v.shape[0] = radius;
+  v.shape[1] = float(q.fillMethod);
+  v.shape[2] = q.fillAmount;
+  v.flip[0] = q.flipX ? 1.f : 0.f;
+  v.flip[1] = q.flipY ? 1.f : 0.f;
+  for (int i = 0; i < 4; ++i) v.region[i] = q.region[i];
+  for (Vec2 corner : {Vec2(-1, -1), Vec2(1, -1), Vec2(-1, 1), Vec2(1, 1)}) {
+    v.corner[0] = corner.x;
+    v.corner[1] = corner.y;
+    vertices_.push_back(v);
   }
-  p->Set("uCentre", q.centre);
-  p->Set("uHalf", q.half);
-  p->Set("uAngle", q.angle);
-  p->Set("uColor", q.color);
-  if (q.texture) p->Set("uFlip", Vec2(q.flipX ? 1.f : 0.f, q.flipY ? 1.f : 0.f));
-  if (features & kRound) p->Set("uRadius", radius);
-  if (features & kFill) {
-    p->Set("uFill", q.fillMethod);
-    p->Set("uAmount", q.fillAmount);
-  }
-  if (q.texture) glBindTexture(GL_TEXTURE_2D, q.texture);
-  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   ++quads_;
 }
 
@@ -373,6 +459,7 @@ void UiRenderer::DrawText(const engine::Text& t, const Tint& tint, float angle) 
   q.angle = angle;
   q.color = V(t.color);
   q.texture = tex.texture;
+  q.region = Vec4(tex.region[0], tex.region[1], tex.region[2], tex.region[3]);
   Tint unscaled = tint;
   unscaled.scale = 1;  // the text was rendered at the pressed size already
   if (tint.scale != 1) q.centre = tint.pivot + (q.centre - tint.pivot) * tint.scale;

@@ -45,6 +45,8 @@ class UiRenderer {
   // The keyboard or gamepad focus: a bright frame around a button's rectangle (canvas units).
   void RenderFocus(engine::Vec2 centre, engine::Vec2 size, const Letterbox& box, int windowWidth, int windowHeight);
   int quads() const { return quads_; }
+  // Draw calls since the last Render began (with the focus frame and the cursor after it).
+  int draws() const { return draws_; }
 
  private:
   struct Quad {
@@ -56,7 +58,20 @@ class UiRenderer {
     int fillMethod = 0;
     float fillAmount = 1;
     bool flipX = false, flipY = false;
+    engine::Vec4 region{0, 0, 1, 1};  // the part of the texture shown: offset and size in texture units
   };
+  // One corner of a queued quad, with the quad's own values.
+  struct Vertex {
+    float corner[2], centre[2], half[2], angle, color[4], shape[3], flip[2], region[4];
+  };
+  // Queued quads drawn in one call: one shader build, one texture.
+  struct Run {
+    int program;
+    GLuint texture;
+    int first, quads;
+  };
+  // Draws the queued quads in order, one call per run.
+  void Flush();
   struct Tint {
     engine::Vec4 mul{1};
     engine::Vec2 pivot{0};
@@ -79,7 +94,10 @@ class UiRenderer {
   static constexpr int kTex = 1, kRound = 2, kFill = 4;
   GlProgram programs_[8];
   GlProgram* current_ = nullptr;
-  GLuint vao_ = 0;
+  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+  size_t indexQuads_ = 0;  // quads the index buffer holds
+  std::vector<Vertex> vertices_;
+  std::vector<Run> runs_;
   TextCache text_;
   std::map<std::string, GLuint> sprites_;
   std::map<std::string, std::pair<uint64_t, GLuint>> runtime_;  // serial drawn, texture
@@ -87,7 +105,7 @@ class UiRenderer {
   engine::Vec2 half_{480, 270};  // half the window in canvas units
   engine::GameObject* pressed_ = nullptr;
   SceneRenderer* scene_ = nullptr;
-  int quads_ = 0;
+  int quads_ = 0, draws_ = 0;
   std::vector<engine::Canvas*> canvases_;
 };
 

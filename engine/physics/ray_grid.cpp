@@ -60,4 +60,49 @@ void RayGrid::Collect(const btVector3& from, const btVector3& to, const Seg& seg
   }
 }
 
+void RayGrid::CollectNear(const Seg& seg, Near& near, std::vector<btCollisionObject*>& out) {
+  const Box& r = near.region;
+  bool inside = near.version == version;
+  for (int i = 0; inside && i < 3; ++i) inside = seg.lo[i] >= r.lo[i] && seg.hi[i] <= r.hi[i];
+  if (!inside) {
+    // Every box that meets the segment overlaps its own box, so the region's boxes hold them all.
+    near.version = version;
+    for (int i = 0; i < 3; ++i) {
+      near.region.lo[i] = seg.lo[i] - kNearReach;
+      near.region.hi[i] = seg.hi[i] + kNearReach;
+    }
+    near.region.lo[3] = 0;
+    near.region.hi[3] = 1;
+    near.boxes.clear();
+    near.objs.clear();
+    auto overlaps = [&](const Box& b) {
+      for (int i = 0; i < 3; ++i)
+        if (b.hi[i] < r.lo[i] || b.lo[i] > r.hi[i]) return false;
+      return true;
+    };
+    auto take = [&](uint32_t i) {
+      near.boxes.push_back(entries[i].box);
+      near.objs.push_back(entries[i].obj);
+    };
+    if (++rayNo == 0) {
+      std::fill(seen.begin(), seen.end(), 0);
+      rayNo = 1;
+    }
+    for (uint32_t i : large)
+      if (overlaps(entries[i].box)) take(i);
+    for (int iz = CellZ(r.lo[2]), ez = CellZ(r.hi[2]); iz <= ez; ++iz)
+      for (int ix = CellX(r.lo[0]), ex = CellX(r.hi[0]); ix <= ex; ++ix) {
+        size_t c = Bucket(ix, iz);
+        for (uint32_t k = cellStart[c], end = cellStart[c + 1]; k < end; ++k) {
+          uint32_t i = items[k];
+          if (seen[i] == rayNo || !overlaps(cellBoxes[k])) continue;
+          seen[i] = rayNo;
+          take(i);
+        }
+      }
+  }
+  for (size_t k = 0; k < near.boxes.size(); ++k)
+    if (seg.Meets(near.boxes[k])) out.push_back(near.objs[k]);
+}
+
 }  // namespace engine

@@ -35,7 +35,18 @@ struct RayGrid {
   static constexpr int kFar = 1 << 20;   // cell coordinates of the hashed grid are clamped to +-this
   static constexpr size_t kScan = 8;     // up to this many bodies are scanned, not filed
 
+  // The static candidates around one wheel's ray, kept while its rays stay inside the region and the
+  // grid is unchanged: a wheel's ray moves a little each step, and the cell walk was most of its cost.
+  struct Near {
+    uint64_t version = 0;
+    Box region{};
+    std::vector<Box> boxes;
+    std::vector<btCollisionObject*> objs;
+  };
+  static constexpr float kNearReach = 2;  // metres the region reaches round the ray that filled it
+
   const bool statics;
+  uint64_t version = 0;  // counts rebuilds
   uint32_t mask = 0;  // hashed grid: bucket count - 1
   bool dirty = true;
   std::vector<Entry> entries;
@@ -71,6 +82,7 @@ struct RayGrid {
   template <class Objects>
   void Rebuild(Objects&& objects) {
     dirty = false;
+    ++version;
     entries.clear();
     large.clear();
     float x0 = 1e30f, x1 = -1e30f, z0 = 1e30f, z1 = -1e30f;
@@ -198,6 +210,8 @@ struct RayGrid {
 
   // Adds every object of this grid whose box the segment meets, each once (the grid must be current).
   void Collect(const btVector3& from, const btVector3& to, const Seg& seg, std::vector<btCollisionObject*>& out);
+  // The same set through a kept Near (statics only), refilled when the segment leaves its region.
+  void CollectNear(const Seg& seg, Near& near, std::vector<btCollisionObject*>& out);
 };
 
 }  // namespace engine

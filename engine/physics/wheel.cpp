@@ -33,7 +33,8 @@ void PhysicsWorld::Impl::SimulateWheels(float dt) {
   for (auto* rb : bodies) rb->internal_->groundedWheels = rb->internal_->wheelCount = 0;
   Vec3 g = owner->gravity();
   // Pass 1: suspension rays. Registered wheels are the enabled ones on active objects.
-  for (auto* w : wheels) {
+  for (size_t wi = 0; wi < wheels.size(); ++wi) {
+    WheelCollider* w = wheels[wi];
     w->grounded_ = false;
     w->simulated_ = false;
     Rigidbody* rb = WheelBody(w);
@@ -72,7 +73,8 @@ void PhysicsWorld::Impl::SimulateWheels(float dt) {
             bestN = n;
             bestC = c;
           }
-        });
+        },
+        &wheelNear[wi]);
     w->prevLength_ = w->suspensionLength_;
     if (bestF > 1) {
       w->suspensionLength_ = w->prevLength_ = w->suspensionDistance;

@@ -274,6 +274,7 @@ void PhysicsWorld::AddWheel(WheelCollider* w) {
   if (w->registered_) return;
   w->registered_ = true;
   impl_->wheels.push_back(w);
+  impl_->wheelNear.emplace_back();
 }
 
 void PhysicsWorld::RemoveWheel(WheelCollider* w) {
@@ -281,7 +282,10 @@ void PhysicsWorld::RemoveWheel(WheelCollider* w) {
   w->registered_ = false;
   w->cachedBody_ = nullptr;
   w->cacheGen_ = 0;
-  std::erase(impl_->wheels, w);
+  auto it = std::find(impl_->wheels.begin(), impl_->wheels.end(), w);
+  if (it == impl_->wheels.end()) return;
+  impl_->wheelNear.erase(impl_->wheelNear.begin() + (it - impl_->wheels.begin()));
+  impl_->wheels.erase(it);
 }
 
 void PhysicsWorld::JointChanged(ConfigurableJoint* j) {

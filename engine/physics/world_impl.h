@@ -12,6 +12,7 @@
 
 #include "engine/physics.h"
 #include "engine/physics/internal.h"
+#include "engine/physics/mover_world.h"
 #include "engine/physics/pair_table.h"
 #include "engine/physics/ray_grid.h"
 
@@ -29,12 +30,13 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   Dispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  MoverWorld world{&dispatcher, &broadphase, &solver, &config};
   RayGrid staticRays{true}, moverRays{false};
 
   std::vector<Rigidbody*> bodies;  // registered, sorted parents first after a reconcile
   std::vector<Collider*> colliders;
   std::vector<WheelCollider*> wheels;
+  std::vector<RayGrid::Near> wheelNear;  // beside wheels: the static candidates round each one's ray
   std::vector<ConfigurableJoint*> joints;
   bool structureDirty = false;
   bool jointsDirty = false;
@@ -130,8 +132,9 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   static bool RayShape(const btVector3& from, const btVector3& to, btCollisionObject* obj, const btCollisionShape* shape,
                        const btTransform& tf, float& frac, btVector3& normal);
   // Every hit along from -> to on the objects accept() takes; a body's hits name the child collider.
+  // A wheel passes its kept Near for the static candidates.
   template <class Accept, class Visit>
-  void CastRay(const btVector3& from, const btVector3& to, Accept&& accept, Visit&& visit);
+  void CastRay(const btVector3& from, const btVector3& to, Accept&& accept, Visit&& visit, RayGrid::Near* near = nullptr);
 
   struct RawHit {
     Collider* c;
@@ -144,7 +147,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
 };
 
 template <class Accept, class Visit>
-void PhysicsWorld::Impl::CastRay(const btVector3& from, const btVector3& to, Accept&& accept, Visit&& visit) {
+void PhysicsWorld::Impl::CastRay(const btVector3& from, const btVector3& to, Accept&& accept, Visit&& visit, RayGrid::Near* near) {
   btVector3 d = to - from;
   btScalar len = d.length();
   if (!(len > 0)) return;
@@ -164,7 +167,10 @@ void PhysicsWorld::Impl::CastRay(const btVector3& from, const btVector3& to, Acc
       }
     });
   RayGrid::Seg seg(from, to - from);
-  staticRays.Collect(from, to, seg, rayCandidates);
+  if (near)
+    staticRays.CollectNear(seg, *near, rayCandidates);
+  else
+    staticRays.Collect(from, to, seg, rayCandidates);
   moverRays.Collect(from, to, seg, rayCandidates);
   for (auto* o : rayCandidates) {
     const ObjRec* r = RecOf(o);

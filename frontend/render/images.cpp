@@ -46,34 +46,41 @@ SceneRenderer::Target& SceneRenderer::TargetFor(const std::string& name) {
     h = fit(it->second.second);
   }
   Target& t = targets_[name];
-  if (t.fbo && t.width == w && t.height == h) return t;
-  if (!t.fbo) {
-    glGenFramebuffers(1, &t.fbo);
-    glGenTextures(1, &t.color);
+  if (t.fbo[0] && t.width == w && t.height == h) return t;
+  if (!t.fbo[0]) {
+    glGenFramebuffers(2, t.fbo);
+    glGenTextures(2, t.color);
     glGenRenderbuffers(1, &t.depth);
   }
-  textureBytes_ += int64_t(w) * h * 8 - int64_t(t.width) * t.height * 8;  // colour and depth, 4 bytes each
+  textureBytes_ += int64_t(w) * h * 12 - int64_t(t.width) * t.height * 12;  // two colour images and a depth, 4 bytes each
   t.width = w;
   t.height = h;
-  glBindTexture(GL_TEXTURE_2D, t.color);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  t.blank = true;
+  t.drawn = false;
   glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-    engine::LogWarning("Render target \"" + name + "\" is incomplete; its image stays blank");
+  for (int i = 0; i < 2; ++i) {
+    glBindTexture(GL_TEXTURE_2D, t.color[i]);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo[i]);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color[i], 0);
+    // One depth buffer serves both: it is cleared each time either is drawn.
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      engine::LogWarning("Render target \"" + name + "\" is incomplete; its image stays blank");
+      break;
+    }
+  }
   return t;
 }
 
 GLuint SceneRenderer::TargetTexture(const std::string& name) const {
   auto it = targets_.find(name);
-  return it == targets_.end() ? 0 : it->second.color;
+  return it == targets_.end() ? 0 : it->second.color[it->second.front];
 }
 
 }  // namespace frontend

@@ -1,6 +1,7 @@
 #include "scenes/play/earthworks.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -18,14 +19,21 @@ namespace {
 using engine::Vec3;
 
 // Metres beyond the road's edge of each point of a section: under the road's edge (the chords of a
-// bend's inside leave no sliver), the verge's edge, the ditch's bottom,
-// a face's steps, the land; the last lies under the tiles' grid.
-constexpr float kOffsets[] = {-0.5f, Terrain::kVerge, Terrain::kVerge + 0.8f, 5.5f, 8, 12, 17, 24, Terrain::kStripReach, Terrain::kStripReach + Terrain::kDive};
-constexpr int kPoints = int(sizeof(kOffsets) / sizeof(kOffsets[0]));
-constexpr int kChunk = 8;  // sections per drawn and solid stretch
-// The band next to the road (out to kOffsets[kNearBand]) is solid in short stretches of its own, so
-// that their boxes keep off the road: the wheels' rays on the road need not walk their triangles.
-constexpr int kNearBand = 4, kNearChunk = 2;
+// bend's inside leave no sliver), the verge's edge, the ditch's bottom, then points that follow the
+// face of a cutting or an embankment, one exactly where it meets the land again (a fixed row of
+// points would cut that line in teeth between the sections), the land beyond, the strip's reach and
+// its dive under the tiles' grid.
+constexpr float kFoot = Terrain::kVerge + 0.8f;
+constexpr float kFaceAt[] = {0.45f, 0.85f, 1};  // of the way from the ditch to the face's end
+constexpr float kLandAt[] = {0.3f, 0.65f};      // of the way from the face's end to the reach
+constexpr int kPoints = 10;
+constexpr int kChunk = 8;  // sections per drawn stretch
+// The strips are solid in stretches of one section, the band next to the road (out to kNearReach)
+// apart from the land beyond, so that their boxes keep off the road: the wheels' rays and the bodies
+// on the road need not walk their triangles. (A drawn stretch's box spans a bend's whole road.)
+// Static objects cost the physics nothing per step, so many short ones are cheap.
+constexpr float kNearReach = 8.5f;
+constexpr int kNearChunk = 1, kSolidChunk = 1;
 
 struct Section {
   Vec3 origin, dir;  // dir: across the road, scaled so offsets keep their distance from both legs of a bend
@@ -36,6 +44,7 @@ struct Point {
   Vec3 p;
   bool hidden;         // under the grid or another road's strip
   float ground = 0;    // the land's height there, which its colour follows
+  float off = 0;       // metres beyond the road's edge along its section
 };
 
 // The sections along one side of a line, and round its ends, in order round the road.
@@ -98,15 +107,16 @@ class Strips {
     std::vector<Point> prev = Points(chain[0]);
     for (size_t i = 1; i < chain.size(); ++i) {
       std::vector<Point> next = Points(chain[i]);
-      for (int k = 0; k + 1 < kPoints; ++k) {
-        Tri(prev[size_t(k)], prev[size_t(k) + 1], next[size_t(k) + 1], k < kNearBand);
-        Tri(prev[size_t(k)], next[size_t(k) + 1], next[size_t(k)], k < kNearBand);
+      for (size_t k = 0; k + 1 < size_t(kPoints); ++k) {
+        Tri(prev[k], prev[k + 1], next[k + 1]);
+        Tri(prev[k], next[k + 1], next[k]);
       }
       if (chain[i - 1].cap && chain[i].cap && chain[i - 1].origin == chain[i].origin)
-        Tri({chain[i].origin, false, 0}, prev[0], next[0], true);
+        Tri({chain[i].origin, false, 0, 0}, prev[0], next[0]);
       prev = std::move(next);
       ++sections_;
       if (sections_ % kNearChunk == 0) FlushNear();
+      if (sections_ % kSolidChunk == 0) FlushSolid();
       if (sections_ % kChunk == 0) Flush();
     }
     FlushNear();
@@ -114,10 +124,24 @@ class Strips {
   }
 
  private:
+  // Where along a section each of its points lies.
+  std::array<float, kPoints> Offsets(const Section& s) const {
+    const float reach = Terrain::kStripReach;
+    const float end = std::clamp(t_.FaceEnd(s.origin, s.dir, reach), kFoot + 0.3f, reach - 3);
+    std::array<float, kPoints> at{-0.5f, Terrain::kVerge, kFoot};
+    size_t k = 3;
+    for (float f : kFaceAt) at[k++] = kFoot + (end - kFoot) * f;
+    for (float f : kLandAt) at[k++] = end + (reach - end) * f;
+    at[k++] = reach;
+    at[k] = reach + Terrain::kDive;
+    return at;
+  }
+
   std::vector<Point> Points(const Section& s) const {
     std::vector<Point> out;
+    const auto offsets = Offsets(s);
     for (int k = 0; k < kPoints; ++k) {
-      const float off = kOffsets[k];
+      const float off = offsets[size_t(k)];
       Vec3 p = s.origin + s.dir * (kRoadHalfWidth + off);
       const float e = t_.EdgeDistance(p.x, p.z);
       // Nearer another road (or another stretch of this one, inside a tight bend): that strip draws it.
@@ -130,13 +154,14 @@ class Strips {
         p.y -= Terrain::kDiveDepth;  // under the grid, which has risen to the land by here
         hidden = true;
       }
-      out.push_back({p, hidden, hidden ? t_.Height(p.x, p.z) : p.y});
+      out.push_back({p, hidden, hidden ? t_.Height(p.x, p.z) : p.y, off});
     }
     return out;
   }
 
-  void Tri(const Point& a, const Point& b, const Point& c, bool nearRoad) {
+  void Tri(const Point& a, const Point& b, const Point& c) {
     if (a.hidden && b.hidden && c.hidden) return;
+    const bool nearRoad = std::max({a.off, b.off, c.off}) <= kNearReach;
     const Point* corner[3] = {&a, &b, &c};
     Vec3 n = glm::cross(b.p - a.p, c.p - a.p);
     if (glm::length(n) < 1e-6f) return;
@@ -173,16 +198,23 @@ class Strips {
     near_ = std::make_shared<engine::Mesh>();
   }
 
+  void FlushSolid() {
+    if (solid_->indices.empty()) return;
+    auto* o = Obj("StripLand" + std::to_string(++solidCount_), root_, origin_);
+    o->layer = kLayerTerrain;
+    o->AddComponent<engine::MeshCollider>()->mesh = solid_;
+    solid_ = std::make_shared<engine::Mesh>();
+  }
+
   void Flush() {
     if (mesh_.indices.empty()) return;
+    FlushSolid();  // its points are kept from this stretch's origin
     auto* o = Obj("Strip" + std::to_string(++count_), root_, origin_);
     o->layer = kLayerTerrain;
     auto* r = o->AddComponent<engine::MeshRenderer>();
     r->mesh = art::Finish(std::move(mesh_), "road_strip");
     r->material = look_;
-    if (!solid_->indices.empty()) o->AddComponent<engine::MeshCollider>()->mesh = solid_;
     mesh_ = engine::Mesh();
-    solid_ = std::make_shared<engine::Mesh>();
     origin_set_ = false;
   }
 
@@ -193,7 +225,7 @@ class Strips {
   std::shared_ptr<engine::Mesh> solid_ = std::make_shared<engine::Mesh>(), near_ = std::make_shared<engine::Mesh>();
   Vec3 origin_{0};
   bool origin_set_ = false;
-  int sections_ = 0, count_ = 0, nearCount_ = 0;
+  int sections_ = 0, count_ = 0, nearCount_ = 0, solidCount_ = 0;
 };
 
 }  // namespace

@@ -369,8 +369,19 @@ std::vector<Pad> Pads(const MapSpec& spec, const Route& r, bool last, const Traf
     Vec3 p = r.PointAt(at), h = r.HeadingAt(at);
     pads.push_back({p + RightOf(h) * 44.f - h * 6.f, 26});
   }
-  if (traffic.active)
-    for (float s : traffic.crossAt) pads.push_back({r.PointAt(s), 24});
+  if (traffic.active) {
+    // Level ground round the junctions and inside the ring: where two roads run this close, their
+    // cuttings or embankments would meet in pits and ridges between them.
+    for (float s : traffic.crossAt) pads.push_back({r.PointAt(s), 48, 30});
+    const Vec3 across = RightOf(r.HeadingAt(0)) * (traffic.halfWidth / 2);
+    for (float s = traffic.crossAt[0]; s <= traffic.crossAt[1] + 1; s += 25)
+      for (float side : {-1.f, 1.f}) pads.push_back({r.PointAt(s) + across * side, traffic.halfWidth / 2 - 4, 20});
+  }
+  // The start: open ground round the parked rig and the lead-in behind it, and the first stretch
+  // ahead, the land rising slowly beyond; a map's first picture is never of cutting walls.
+  const Vec3 h = r.HeadingAt(0), start = r.PointAt(0);
+  pads.push_back({start - h * 15.f, 42, 60});
+  pads.push_back({r.PointAt(std::min(60.f, r.length())), 30, 60});
   return pads;
 }
 

@@ -291,7 +291,10 @@ float Terrain::Natural(float x, float z) const {
   if (x < lo_.x || z < lo_.z || x > hi_.x || z > hi_.z) return 0;
   const float t = Smooth(kNear, kFar, DistanceToRoad(x, z));
   float n = t >= 1 ? Relief(x, z) : t <= 0 ? NearRelief(x, z) : NearRelief(x, z) * (1 - t) + Relief(x, z) * t;
-  for (const Pad& p : pads_) n *= Smooth(p.radius, p.radius + 22, std::hypot(x - p.centre.x, z - p.centre.z));
+  for (const Pad& p : pads_) {
+    const float dx = x - p.centre.x, dz = z - p.centre.z, out = p.radius + p.blend;
+    if (dx * dx + dz * dz < out * out) n *= Smooth(p.radius, out, std::sqrt(dx * dx + dz * dz));
+  }
   return n;
 }
 
@@ -325,6 +328,28 @@ float Terrain::GridHeight(float x, float z) const {
   return h - kSink * std::clamp((kSinkNone - e) / (kSinkNone - kSinkFull), 0.f, 1.f);
 }
 
+float Terrain::FaceEnd(engine::Vec3 origin, engine::Vec3 dir, float reach) const {
+  auto worked = [&](float e) {
+    const engine::Vec3 p = origin + dir * (kRoadHalfWidth + e);
+    if (p.x < lo_.x || p.z < lo_.z || p.x > hi_.x || p.z > hi_.z) return false;
+    const float n = Natural(p.x, p.z);
+    return std::abs(Section(e, n) - n) > 0.01f;
+  };
+  // The last two metres still worked, then halved down to a couple of centimetres.
+  const float foot = kVerge + 0.8f, step = 2;
+  float last = -1;
+  for (float e = foot; e <= reach; e += step)
+    if (worked(e)) last = e;
+  if (last < 0) return foot;
+  float lo = last, hi = std::min(last + step, reach);
+  if (worked(hi)) return hi;
+  for (int i = 0; i < 7; ++i) {
+    const float mid = (lo + hi) / 2;
+    (worked(mid) ? lo : hi) = mid;
+  }
+  return hi;
+}
+
 bool Terrain::OnNaturalGround(float x, float z) const {
   const float e = EdgeDistance(x, z);
   if (e < kVerge + 1) return false;
@@ -350,7 +375,12 @@ engine::Color Terrain::ColourAt(engine::Vec3 p, engine::Vec3 n) const {
     case Scenery::Industrial: c = Mix(concrete, grass, Noise(p.x, p.z, 180, s + 5) * 0.15f + 0.12f); break;
   }
   if (slope > 0.3f) c = Mix(c, kind == Scenery::Desert ? Scale(sand, 0.8f) : rock, (slope - 0.3f) * 4);
-  if (p.y < water + 0.3f) c = Scale(kind == Scenery::Snow ? rock : sand, 0.7f);
+  // A lake's or the sea's bed; the grid sunk under the road strips is not one, though its points lie
+  // as low (their colour shows where its triangles rise to the land beyond the strips).
+  // A frozen lake's shore is grey ice-bound gravel: dark rock drew a black stroke round it in the snow.
+  bool bed = p.y < water + 0.3f;
+  if (bed && DistanceToRoad(p.x, p.z) < kRoadHalfWidth + kSinkNone + cell_) bed = Height(p.x, p.z) < water + 0.3f;
+  if (bed) c = kind == Scenery::Snow ? Color{0.66f, 0.7f, 0.76f, 1} : Scale(sand, 0.7f);
   return Scale(c, v);
 }
 

@@ -20,10 +20,11 @@ class GameObject;
 
 namespace scenes::play {
 
-// Levelled ground round a landmark, blended into the land round it.
+// Levelled ground round a landmark, blended into the land round it over `blend` metres.
 struct Pad {
   engine::Vec3 centre;
   float radius;
+  float blend = 22;
 };
 
 class Terrain {
@@ -44,6 +45,10 @@ class Terrain {
   float DistanceToRoad(float x, float z) const;
   // Metres beyond the nearest road's edge (negative on the road), exact near the roads.
   float EdgeDistance(float x, float z) const;
+  // Metres beyond the road's edge, along a section of the road from `origin` on its centre line by
+  // `dir` a metre, where the built ground last leaves the land within `reach`: the top of a cutting's
+  // face or the foot of an embankment's (the ditch's foot when nothing is built beyond it).
+  float FaceEnd(engine::Vec3 origin, engine::Vec3 dir, float reach) const;
   // True where the land lies as it was: not a road, a verge, a ditch or a cutting's or embankment's face.
   bool OnNaturalGround(float x, float z) const;
   // The height of the land as drawn (flat facets between the grid's points or the road strips' points,

@@ -110,6 +110,32 @@ TEST_F(MixerScene, PlayingSourcesAreMixedAndStoppedOnesFall) {
   EXPECT_EQ(mixer.voices(), 0);
 }
 
+// The mixer keeps the sources it found from frame to frame: a source added to an object it has
+// seen, one switched off with its object, and one destroyed must all be noticed.
+TEST_F(MixerScene, SourcesThatComeAndGoBetweenFramesAreNoticed) {
+  auto* radio = e.CreateObject("Radio");
+  e.Frame(1.0 / 60);
+  mixer.Update(e);
+  EXPECT_EQ(mixer.voices(), 0);
+  auto* s = radio->AddComponent<engine::AudioSource>();
+  s->clip = "horn";
+  s->loop = true;
+  s->Play();
+  mixer.Update(e);
+  EXPECT_EQ(mixer.voices(), 1) << "a source added to an object already seen";
+  radio->SetActive(false);
+  mixer.Update(e);
+  EXPECT_EQ(mixer.voices(), 0) << "its object switched off";
+  radio->SetActive(true);
+  s->Play();
+  mixer.Update(e);
+  EXPECT_EQ(mixer.voices(), 1) << "switched on again";
+  e.Destroy(radio);
+  e.Frame(1.0 / 60);
+  mixer.Update(e);  // the source is freed: the mixer must not read it
+  EXPECT_EQ(mixer.voices(), 0);
+}
+
 TEST_F(MixerScene, PositionalSourcesFadeWithDistanceAndPanToTheirSide) {
   auto* near = Source("siren", {3, 0, 0}, 1);  // to the camera's right
   near->Play();

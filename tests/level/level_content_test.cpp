@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -215,6 +216,45 @@ TEST(LevelScene, EverythingPlacedStandsOnTheGroundAsDrawn) {
     EXPECT_GT(checked, 20);
     if (level >= 11) {
       EXPECT_GT(props, 100);
+    }
+  }
+}
+
+// The first picture of a map is of open ground: no cutting walls or drops round the parked rig, its
+// lead-in or the first stretch ahead. Where the traffic's ring crosses the route, the ground round the
+// junctions and inside the ring is level too (two roads' faces would meet there in pits and ridges).
+TEST(LevelScene, TheStartsAndTheJunctionsLieOnOpenLevelGround) {
+  for (int level : {1, 8, 13, 14}) {  // each began in a cutting
+    SCOPED_TRACE(level);
+    PlayScene s(level);
+    const auto& spec = scenes::Level(level);
+    for (int map : {1, 2}) {
+      const auto& mapSpec = map == 1 ? spec.map1 : spec.map2;
+      if (mapSpec.corners.empty()) continue;
+      SCOPED_TRACE(map);
+      const auto* ground = scenes::play::Terrain::OfMap(map);
+      ASSERT_NE(ground, nullptr);
+      const auto route = scenes::BuildRoute(mapSpec, scenes::MapOrigin(map));
+      const engine::Vec3 h = route.HeadingAt(0), right(h.z, 0, -h.x);
+      float worst = 0;
+      for (float along = -40; along <= 60; along += 5)
+        for (float x = -40; x <= 40; x += 4) {
+          engine::Vec3 q = route.PointAt(0) + h * along + right * x;
+          worst = std::max(worst, std::abs(ground->Height(q.x, q.z)));
+        }
+      EXPECT_LT(worst, 0.5f) << "metres of cutting or embankment round the start";
+      if (map != 1) continue;
+      const auto plan = scenes::play::PlanTraffic(level, route);
+      if (!plan.active) continue;
+      float inside = 0;
+      auto check = [&](engine::Vec3 q) { inside = std::max(inside, std::abs(ground->Height(q.x, q.z))); };
+      for (float at = plan.crossAt[0]; at <= plan.crossAt[1]; at += 6)
+        for (float x = -plan.halfWidth; x <= plan.halfWidth; x += 5) check(route.PointAt(at) + right * x);
+      for (float at : plan.crossAt)  // the corners outside the ring
+        for (float dx = -40; dx <= 40; dx += 5)
+          for (float dz = -40; dz <= 40; dz += 5)
+            if (std::hypot(dx, dz) <= 40) check(route.PointAt(at) + right * dx + h * dz);
+      EXPECT_LT(inside, 0.5f) << "metres of pit or ridge at the junctions or inside the ring";
     }
   }
 }

@@ -179,6 +179,65 @@ TEST(Terrain, DrawnGroundMeetsTheRoadEdgeWithoutHolesAndIsSolidWhereDrawn) {
   }
 }
 
+// A cutting's face and an embankment's are drawn as built up to the line where they meet the land,
+// along the whole road: the strips' facets do not cut that line into teeth between their sections.
+// (The ditch's foot, a fixed line of every section, is left to the test above.)
+TEST(Terrain, DrawnFacesMeetTheLandAlongAnEvenLine) {
+  Route road = Straight();
+  for (Scenery s : {Scenery::Forest, Scenery::Snow, Scenery::Mountain, Scenery::Coast}) {
+    SCOPED_TRACE(int(s));
+    engine::Engine e;
+    Terrain t({&road}, s, 7);
+    auto* map = e.CreateObject("Map");
+    t.Build(map);
+    Drawn drawn(map);
+    float worst = 0, worstAt = 0, worstEdge = 0;
+    int faces = 0;
+    for (float z = 40; z <= 960; z += 2.9f)
+      for (float side : {-1.f, 1.f})
+        for (float edge = Terrain::kVerge + 1.3f; edge < Terrain::kStripReach - 4; edge += 0.53f) {
+          const float x = side * (kHalf + edge), h = t.Height(x, z);
+          // The worked ground and the land just beyond its top or foot.
+          const bool near = std::abs(h - t.Natural(x, z)) > 0.05f ||
+                            std::abs(t.Height(x - side * 2, z) - t.Natural(x - side * 2, z)) > 0.05f;
+          if (!near) continue;
+          ++faces;
+          const float off = std::abs(drawn.Top(x, z) - h);
+          if (off > worst) worst = off, worstAt = z, worstEdge = edge;
+        }
+    EXPECT_GT(faces, 300);
+    EXPECT_LT(worst, 0.25f) << "metres off the built ground, at z = " << worstAt << " edge " << worstEdge;
+  }
+}
+
+// The tiles' grid, sunk under the road strips, keeps the colour of the land above it: its triangles
+// rise from under the strips to the land beyond them, and a lake bed's colour there showed as dark
+// smears beside the snow's roads.
+TEST(Terrain, GroundBesideTheStripsIsNotColouredAsALakeBed) {
+  Route road = Straight();
+  engine::Engine e;
+  Terrain t({&road}, Scenery::Snow, 7);
+  auto* map = e.CreateObject("Map");
+  t.Build(map);
+  int seen = 0, dark = 0;
+  std::function<void(engine::GameObject*)> walk = [&](engine::GameObject* o) {
+    if (auto* r = o->GetComponent<engine::MeshRenderer>(); r && r->mesh && o->name.rfind("Tile", 0) == 0) {
+      const engine::Mesh& m = *r->mesh;
+      for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {  // each facet in its own colour
+        const Vec3 p = o->TransformPoint((m.vertices[m.indices[i]] + m.vertices[m.indices[i + 1]] + m.vertices[m.indices[i + 2]]) / 3.f);
+        if (t.EdgeDistance(p.x, p.z) > 60 || t.Height(p.x, p.z) < t.waterLevel() + 0.5f) continue;
+        ++seen;
+        const engine::Color c = m.colors[m.indices[i]];
+        dark += c.r + c.g + c.b < 1.2f;  // the bed; steep rock is lighter
+      }
+    }
+    for (auto* c : o->children()) walk(c);
+  };
+  walk(map);
+  EXPECT_GT(seen, 1000);
+  EXPECT_EQ(dark, 0);
+}
+
 TEST(Terrain, RisingGroundIsSolid) {
   engine::Engine e;
   Route road = Straight();
