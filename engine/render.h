@@ -34,6 +34,10 @@ struct Mesh {
   std::vector<uint32_t> indices;  // triangles
   std::vector<Color> colors;      // per vertex, multiplying the material's colour; empty: all white
   uint64_t version = 0;           // bump after editing vertices (deformation)
+  // Seen only from outside (a solid): the renderer skips the faces turned away from the eye, which
+  // halves the work of what fills the view. Leave it off where a face must show from both sides (a
+  // free-standing panel, sign or canopy, a flat decal seen from behind).
+  bool closed = false;
 
   void RecalculateNormals();
   static std::shared_ptr<Mesh> Box(Vec3 size, Vec3 centre = Vec3(0));

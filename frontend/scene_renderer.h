@@ -71,6 +71,7 @@ class SceneRenderer {
     engine::Vec3 centre{0};  // bounding sphere in mesh space
     float radius = 0;
     int refs = 0;
+    bool closed = false;  // wound to its normals and drawn without its back faces
   };
   struct GpuMesh {
     std::weak_ptr<engine::Mesh> mesh;
@@ -84,6 +85,7 @@ class SceneRenderer {
     int mode;
     GLuint texture;
     int mapping;  // TextureMapping of the material's texture
+    bool mirrored;  // placed by a matrix that turns the mesh inside out (a negative scale)
     const DrawItem* item;
   };
   // Two images a target: the camera draws into one while the interface shows the other, drawn a
@@ -120,6 +122,7 @@ class SceneRenderer {
     int cellX = 0, cellZ = 0;
     Look look;
     int layer = -1;  // set for layers some camera leaves out, so they merge apart from the rest
+    bool wide = false;  // in the wide areas of meshes larger than an area
     bool operator<(const BatchKey& o) const;
   };
   struct Batch {

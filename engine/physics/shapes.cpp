@@ -58,6 +58,8 @@ void PhysicsWorld::Impl::BuildMesh(MeshCollider* mc, Collider::Internal& in, boo
     in.shape = std::move(hull);
     return;
   }
+  // The box of the corners the triangles use, as Bullet would find it in six walks over them all.
+  btVector3 used0(1e30f, 1e30f, 1e30f), used1(-1e30f, -1e30f, -1e30f);
   for (uint32_t i : m.indices) {
     if (i >= m.vertices.size()) {
       LogWarning("Physics: mesh '" + m.name + "' has a bad triangle index; its collider is skipped");
@@ -66,11 +68,15 @@ void PhysicsWorld::Impl::BuildMesh(MeshCollider* mc, Collider::Internal& in, boo
       return;
     }
     in.indices.push_back(int(i));
+    btVector3 v(in.verts[3 * i], in.verts[3 * i + 1], in.verts[3 * i + 2]);
+    used0.setMin(v);
+    used1.setMax(v);
   }
   if (in.indices.size() < 3) return;
   in.meshArray = std::make_unique<btTriangleIndexVertexArray>(
       int(in.indices.size() / 3), in.indices.data(), int(3 * sizeof(int)), int(m.vertices.size()),
       in.verts.data(), int(3 * sizeof(btScalar)));
+  in.meshArray->setPremadeAabb(used0, used1);
   in.shape = std::make_unique<btBvhTriangleMeshShape>(in.meshArray.get(), true);
 }
 

@@ -44,15 +44,18 @@ void SceneRenderer::DrawMeshes(bool transparent, uint32_t layers) {
       }
     }
     GLuint tex = mat.mainTexture.empty() ? 0 : TextureFor(mat.mainTexture);
-    draws_.push_back({g, ShadingMode(mat.shader), tex, tex ? TextureMapping(mat.mainTexture) : 0, &it});
+    const bool mirrored = g->closed && glm::determinant(glm::mat3(it.model)) < 0;
+    draws_.push_back({g, ShadingMode(mat.shader), tex, tex ? TextureMapping(mat.mainTexture) : 0, mirrored, &it});
   }
   if (draws_.empty()) return;
   // Opaque meshes go in any order, so equal ones are gathered; transparent ones keep theirs. Items
   // were taken in the order they lie in items_, so their addresses keep that order among equals
   // (as a stable sort would, without its heap buffer).
+  // Sorted by texture, then by culling, so the state changes between runs are few.
   if (!transparent)
     std::sort(draws_.begin(), draws_.end(), [](const InstanceDraw& a, const InstanceDraw& b) {
-      return std::tie(a.texture, a.shape, a.mode, a.item) < std::tie(b.texture, b.shape, b.mode, b.item);
+      return std::tie(a.texture, a.shape->closed, a.mirrored, a.shape, a.mode, a.item) <
+             std::tie(b.texture, b.shape->closed, b.mirrored, b.shape, b.mode, b.item);
     });
   instanceData_.clear();
   for (const InstanceDraw& d : draws_) {
@@ -73,12 +76,25 @@ void SceneRenderer::DrawMeshes(bool transparent, uint32_t layers) {
     glUniform3f(p.emission, 0, 0, 0);
   }
   MeshProgram* program = nullptr;
+  // Closed meshes are wound to their normals (see Upload); the view's flip of z turns the outside's
+  // counter-clockwise turn clockwise on screen, and a mirroring placement turns it back.
+  int culling = -1;  // 0 off, 1 clockwise fronts, 2 counter-clockwise fronts
+  glCullFace(GL_BACK);
   for (size_t i = 0; i < draws_.size();) {
     size_t j = i + 1;
     while (j < draws_.size() && draws_[j].shape == draws_[i].shape && draws_[j].mode == draws_[i].mode &&
-           draws_[j].texture == draws_[i].texture)
+           draws_[j].texture == draws_[i].texture && draws_[j].mirrored == draws_[i].mirrored)
       ++j;
     const InstanceDraw& d = draws_[i];
+    if (int want = d.shape->closed ? (d.mirrored ? 2 : 1) : 0; want != culling) {
+      if (want) {
+        if (culling <= 0) glEnable(GL_CULL_FACE);
+        glFrontFace(want == 1 ? GL_CW : GL_CCW);
+      } else {
+        glDisable(GL_CULL_FACE);
+      }
+      culling = want;
+    }
     if (program != &meshPrograms_[d.mapping]) program = &UseMeshProgram(d.mapping);
     glUniform1i(program->mode, d.mode);
     if (d.texture) glBindTexture(GL_TEXTURE_2D, d.texture);
@@ -96,6 +112,8 @@ void SceneRenderer::DrawMeshes(bool transparent, uint32_t layers) {
     stats_.triangles += d.shape->count / 3 * int(j - i);
     i = j;
   }
+  if (culling > 0) glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
   for (MeshProgram& p : meshPrograms_) {
     p.program.Use();
     glUniform1i(p.instanced, 0);
@@ -119,7 +137,7 @@ SceneRenderer::Shape* SceneRenderer::Upload(const std::shared_ptr<engine::Mesh>&
     for (size_t i = 0; i < bytes; ++i) h = (h ^ c[i]) * 1099511628211ull;
   };
   const auto& col = mesh->colors;
-  size_t sizes[4] = {v.size(), n.size(), ix.size(), col.size()};
+  size_t sizes[5] = {v.size(), n.size(), ix.size(), col.size(), mesh->closed ? 1u : 0u};
   mix(sizes, sizeof sizes);
   mix(v.data(), v.size() * sizeof(Vec3));
   mix(n.data(), n.size() * sizeof(Vec3));
@@ -156,7 +174,15 @@ SceneRenderer::Shape* SceneRenderer::Upload(const std::shared_ptr<engine::Mesh>&
   idx.reserve(ix.size());
   for (size_t i = 0; i + 2 < ix.size(); i += 3) {
     uint32_t a = ix[i], b = ix[i + 1], c = ix[i + 2];
-    if (a < v.size() && b < v.size() && c < v.size()) idx.insert(idx.end(), {a, b, c});
+    if (!(a < v.size() && b < v.size() && c < v.size())) continue;
+    // A closed mesh's triangles are wound to their normals (the shapes are built in either winding),
+    // so the faces turned away from the eye can be skipped.
+    if (mesh->closed) {
+      Vec3 na = a < n.size() ? n[a] : Vec3(0, 1, 0), nb = b < n.size() ? n[b] : Vec3(0, 1, 0),
+           nc = c < n.size() ? n[c] : Vec3(0, 1, 0);
+      if (glm::dot(glm::cross(v[b] - v[a], v[c] - v[a]), na + nb + nc) < 0) std::swap(b, c);
+    }
+    idx.insert(idx.end(), {a, b, c});
   }
   glBindVertexArray(s.vao);
   glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
@@ -179,6 +205,7 @@ SceneRenderer::Shape* SceneRenderer::Upload(const std::shared_ptr<engine::Mesh>&
   }
   glBindVertexArray(0);
   s.count = GLsizei(idx.size());
+  s.closed = mesh->closed;
   return &s;
 }
 

@@ -19,7 +19,10 @@ using engine::Vec3;
 using engine::Vec4;
 
 // Still meshes are merged per area of this size, so the view can still skip areas it does not see.
+// Meshes reaching further than half an area (the land's tiles, the water over them) would each be an
+// area and a draw call of their own: they are merged in areas of kWideCells by kWideCells.
 constexpr float kBatchCell = 96;
+constexpr int kWideCells = 4;
 // Frames a renderer must keep its place and look before it is merged, and how often it may leave a
 // merged mesh again before it is drawn on its own for good (blinking lamps, doors).
 constexpr int kStillFrames = 30;
@@ -41,8 +44,8 @@ bool SceneRenderer::Look::operator<(const Look& o) const {
 }
 
 bool SceneRenderer::BatchKey::operator<(const BatchKey& o) const {
-  if (std::tie(cellX, cellZ, layer) != std::tie(o.cellX, o.cellZ, o.layer))
-    return std::tie(cellX, cellZ, layer) < std::tie(o.cellX, o.cellZ, o.layer);
+  if (std::tie(cellX, cellZ, layer, wide) != std::tie(o.cellX, o.cellZ, o.layer, o.wide))
+    return std::tie(cellX, cellZ, layer, wide) < std::tie(o.cellX, o.cellZ, o.layer, o.wide);
   return look < o.look;
 }
 
@@ -85,7 +88,9 @@ void SceneRenderer::TrackStill(DrawItem& it) {
     reach2 = std::max(reach2, glm::dot(d, d));
   }
   t.small = reach2 <= kSmallRadius * kSmallRadius;
-  BatchKey key{int(std::floor(at.x / kBatchCell)), int(std::floor(at.z / kBatchCell)), std::move(shading), layer};
+  const bool wide = reach2 > kBatchCell * kBatchCell / 4;
+  const float cell = wide ? kBatchCell * kWideCells : kBatchCell;
+  BatchKey key{int(std::floor(at.x / cell)), int(std::floor(at.z / cell)), std::move(shading), layer, wide};
   auto [pos, inserted] = batchIndex_.try_emplace(key, -1);
   if (inserted) {
     if (!freeBatches_.empty()) {

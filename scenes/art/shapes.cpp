@@ -46,6 +46,17 @@ struct Emit {
   }
 };
 
+// +1 when a section's points run counter-clockwise, -1 when clockwise (a section mirrored for the
+// other side of the road): the side faces' normals point out either way.
+float Turn(std::span<const Vec2> section) {
+  float area = 0;
+  for (size_t i = 0; i < section.size(); ++i) {
+    Vec2 a = section[i], b = section[(i + 1) % section.size()];
+    area += a.x * b.y - b.x * a.y;
+  }
+  return area < 0 ? -1.f : 1.f;
+}
+
 // The coordinates of a rounded box's grid along one axis: the flat middle, then the rounding, cut so
 // the facets turn by equal angles.
 std::vector<float> RoundedCoords(float half, float r, int segments) {
@@ -159,11 +170,12 @@ void AddPrism(Mesh& m, const Mat4& at, std::span<const Vec2> section, float dept
   for (auto it = section.rbegin(); it != section.rend(); ++it) back.push_back(Vec3(*it, -z));
   e.Fan(front, Vec3(0, 0, 1));
   e.Fan(back, Vec3(0, 0, -1));
+  const float turn = Turn(section);
   for (size_t i = 0; i < section.size(); ++i) {
     Vec2 a = section[i], b = section[(i + 1) % section.size()];
     Vec2 d = b - a;
     if (glm::length(d) < 1e-6f) continue;
-    Vec3 n = glm::normalize(Vec3(d.y, -d.x, 0));
+    Vec3 n = glm::normalize(Vec3(d.y, -d.x, 0)) * turn;
     Vec3 pts[4] = {Vec3(a, -z), Vec3(b, -z), Vec3(b, z), Vec3(a, z)};
     e.Fan(pts, n);
   }
@@ -222,11 +234,12 @@ void AddSweep(Mesh& m, const Mat4& at, std::span<const Vec2> section, std::span<
   auto at3 = [&](size_t i, Vec2 s) { return path[i] + right[i] * s.x + up[i] * s.y; };
   const bool closed = section.size() > 2;
   const size_t edges = closed ? section.size() : section.size() - 1;
+  const float turn = closed ? Turn(section) : 1.f;
   for (size_t k = 0; k < edges; ++k) {
     Vec2 a = section[k], b = section[(k + 1) % section.size()];
     Vec2 d = b - a;
     if (glm::length(d) < 1e-6f) continue;
-    Vec2 n2 = glm::normalize(Vec2(d.y, -d.x));
+    Vec2 n2 = glm::normalize(Vec2(d.y, -d.x)) * turn;
     uint32_t base = uint32_t(m.vertices.size());
     for (size_t i = 0; i < n; ++i) {
       Vec3 nn = right[i] * n2.x + up[i] * n2.y;
@@ -432,13 +445,25 @@ engine::MeshPtr WithoutSmallParts(const Mesh& m, float minSize, const char* name
     }
   }
   if (!dropped) return nullptr;
-  return Finish(std::move(out), name);
+  return Finish(std::move(out), name, m.closed);
 }
 
-engine::MeshPtr Finish(Mesh&& m, const char* name) {
+engine::MeshPtr Finish(Mesh&& m, const char* name, bool closed) {
   auto out = std::make_shared<Mesh>(std::move(m));
   out->name = name;
+  out->closed = closed;
   if (out->normals.size() != out->vertices.size()) out->RecalculateNormals();
+  // Every triangle turns counter-clockwise seen from the side its normals face (lathes are built the
+  // other way round), so normals worked out again from the faces (a crash's dents) still face out
+  // and the renderer's back faces are the inside.
+  const auto& v = out->vertices;
+  const auto& n = out->normals;
+  auto& ix = out->indices;
+  for (size_t i = 0; i + 2 < ix.size(); i += 3) {
+    uint32_t a = ix[i], b = ix[i + 1], c = ix[i + 2];
+    if (a >= v.size() || b >= v.size() || c >= v.size()) continue;
+    if (glm::dot(glm::cross(v[b] - v[a], v[c] - v[a]), n[a] + n[b] + n[c]) < 0) std::swap(ix[i + 1], ix[i + 2]);
+  }
   if (!out->colors.empty()) out->colors.resize(out->vertices.size(), Color{});
   ++out->version;
   return out;

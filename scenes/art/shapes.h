@@ -83,8 +83,10 @@ void AddCoarseWheel(Mesh& m, const Mat4& at, const WheelLook& look, float outwar
 // wraps it round the mesh's x axis, so the wheel mesh must be built about its own origin).
 inline constexpr const char* kTreadTexture = "tread";
 
-// A fresh mesh with its normals checked and its version set, ready for a renderer.
-engine::MeshPtr Finish(Mesh&& m, const char* name);
+// A fresh mesh with its normals checked and its version set, ready for a renderer. The kit's shapes
+// are solids and its panels lie on them, so a model is closed (drawn from outside only) unless
+// `closed` says it has faces that must show from behind.
+engine::MeshPtr Finish(Mesh&& m, const char* name, bool closed = true);
 // The model for the distance: `m` without its small parts (each part the kit adds is its own group of
 // joined triangles; one whose middle side is under `minSize` metres goes: lamps, handles, plates, thin
 // pillars), or null when no part goes.
