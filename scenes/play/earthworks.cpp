@@ -28,12 +28,13 @@ constexpr float kFaceAt[] = {0.45f, 0.85f, 1};  // of the way from the ditch to 
 constexpr float kLandAt[] = {0.3f, 0.65f};      // of the way from the face's end to the reach
 constexpr int kPoints = 10;
 constexpr int kChunk = 8;  // sections per drawn stretch
-// The strips are solid in stretches of one section, the band next to the road (out to kNearReach)
+// The strips are solid in stretches of two sections, the band next to the road (out to kNearReach)
 // apart from the land beyond, so that their boxes keep off the road: the wheels' rays and the bodies
 // on the road need not walk their triangles. (A drawn stretch's box spans a bend's whole road.)
-// Static objects cost the physics nothing per step, so many short ones are cheap.
+// Static objects cost the physics nothing per step; one-section stretches cost more in contacts
+// and rays than they saved, longer ones too.
 constexpr float kNearReach = 8.5f;
-constexpr int kNearChunk = 1, kSolidChunk = 1;
+constexpr int kNearChunk = 2, kSolidChunk = 2;
 
 struct Section {
   Vec3 origin, dir;  // dir: across the road, scaled so offsets keep their distance from both legs of a bend

@@ -392,8 +392,8 @@ engine::Color Terrain::StripColour(engine::Vec3 p, engine::Vec3 n) const {
   Faces f{gravel, Scale(earth, 0.8f), earth, Mix(earth, {0.42f, 0.55f, 0.3f, 1}, 0.35f)};
   switch (scenery_) {
     case Scenery::Mountain: f = {gravel, Scale(rock, 0.8f), rock, Mix(gravel, rock, 0.5f)}; break;
-    case Scenery::Snow:
-      f = {{0.74f, 0.75f, 0.79f, 1}, {0.6f, 0.62f, 0.68f, 1}, {0.42f, 0.42f, 0.46f, 1}, {0.82f, 0.84f, 0.88f, 1}};
+    case Scenery::Snow:  // a cutting's rock dusted with snow: bare dark rock read as holes in the white
+      f = {{0.74f, 0.75f, 0.79f, 1}, {0.6f, 0.62f, 0.68f, 1}, {0.56f, 0.57f, 0.62f, 1}, {0.82f, 0.84f, 0.88f, 1}};
       break;
     case Scenery::Desert:
       f = {{0.78f, 0.68f, 0.52f, 1}, {0.7f, 0.56f, 0.4f, 1}, {0.76f, 0.55f, 0.37f, 1}, {0.82f, 0.69f, 0.48f, 1}};
