@@ -131,12 +131,14 @@ class SceneRenderer {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
     GLsizei largeCount = 0;  // indices before the small members'
-    // Then, when some small member has a coarse mesh, the small members again for the distance
-    // (coarse where they have one) from farStart on, drawn past coarseDistance instead of the first.
-    GLsizei farStart = 0;
-    float coarseDistance = 0;
-    GLsizei drawCount = 0;   // this frame's: the large and near small members, or without the small in the far haze
-    bool drawFar = false;    // this frame: the large members and the far set
+    // Then, when some member has a coarse mesh, every member again for the distance (coarse where
+    // it has one): the large from farStart, the small from farSmallStart. Large members switch past
+    // largeCoarseDistance from the batch, small ones past coarseDistance from their own extent.
+    GLsizei farStart = 0, farSmallStart = 0;
+    float coarseDistance = 0, largeCoarseDistance = 0;
+    bool largeCoarse = false, smallCoarse = false;
+    // This frame's index ranges (first, count): the large members', then the small members'.
+    GLsizei drawRanges[2][2] = {};
     engine::Vec3 centre{0}, smallCentre{0};
     float radius = 0, smallRadius = 0;
     bool dirty = false, used = false;
@@ -171,6 +173,8 @@ class SceneRenderer {
   void BuildBatch(int index);
   void FreeBatch(Batch& b);
   void DrawBatches(uint32_t layers);
+  // Which of a batch's index ranges this view draws, by distance (fine, coarse or none).
+  void ChooseRanges(Batch& b) const;
   // Textures and offscreen targets (render/images.cpp).
   GLuint TextureFor(const std::string& name);
   Target& TargetFor(const std::string& name);

@@ -1,6 +1,7 @@
 // The GPU images of the scene: textures made from the game's procedural pictures, and the offscreen
 // targets that mirror and map cameras draw into.
 #include <algorithm>
+#include <vector>
 
 #include "engine/log.h"
 #include "frontend/procedural_pictures.h"
@@ -12,10 +13,17 @@ GLuint SceneRenderer::TextureFor(const std::string& name) {
   auto it = textures_.find(name);
   if (it != textures_.end()) return it->second;
   PixelImage img = ProceduralPictures::Texture(name);
+  // The material textures are grey grain that scales the surface's own colour, so one channel
+  // carries them: a quarter of the memory, and software rendering fetches and filters one value a
+  // texel instead of four.
+  std::vector<uint8_t> grey(size_t(img.width) * size_t(img.height));
+  for (size_t i = 0; i < grey.size(); ++i) grey[i] = img.rgba[i * 4];
   GLuint t = 0;
   glGenTextures(1, &t);
   glBindTexture(GL_TEXTURE_2D, t);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, img.width, img.height, 0, GL_RED, GL_UNSIGNED_BYTE, grey.data());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glGenerateMipmap(GL_TEXTURE_2D);
   // Nearest mip level, filtered within it: a third of trilinear's cost in software.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
@@ -23,7 +31,7 @@ GLuint SceneRenderer::TextureFor(const std::string& name) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
   textures_[name] = t;
-  textureBytes_ += int64_t(img.width) * img.height * 4 * 4 / 3;  // a full mip chain adds a third
+  textureBytes_ += int64_t(img.width) * img.height * 4 / 3;  // one byte a texel; a full mip chain adds a third
   return t;
 }
 

@@ -106,7 +106,7 @@ out vec4 frag;
 void main() {
 #ifdef TEXTURED
   vec2 uv = vAxis == 0 ? vObject.xz : (vAxis == 1 ? vObject.zy : vObject.xy);
-  frag = vec4(vScale.rgb * texture(uTex, uv / 8.0 + 0.5).rgb * 2.0 + vAdd, vScale.a);
+  frag = vec4(vScale.rgb * texture(uTex, uv / 8.0 + 0.5).r * 2.0 + vAdd, vScale.a);
 #elif defined(TREAD)
   vec3 px = dFdx(vObject), py = dFdy(vObject);
   vec3 facet = cross(px, py);
@@ -116,7 +116,7 @@ void main() {
   vec2 uv = vec2(atan(vObject.z, vObject.y) * turn, vObject.x * 2.0 + 0.5);
   vec2 gx = vec2((vObject.y * px.z - vObject.z * px.y) / r2 * turn, px.x * 2.0);
   vec2 gy = vec2((vObject.y * py.z - vObject.z * py.y) / r2 * turn, py.x * 2.0);
-  vec3 t = mix(vec3(1.0), textureGrad(uTex, uv, gx, gy).rgb * 2.0, crown);
+  vec3 t = mix(vec3(1.0), vec3(textureGrad(uTex, uv, gx, gy).r * 2.0), crown);
   frag = vec4(vScale.rgb * t + vAdd, vScale.a);
 #else
   frag = vColor;

@@ -184,10 +184,10 @@ void SceneRenderer::BuildBatch(int index) {
   };
   // The land and large buildings first, then the small things standing on them: those are left off
   // in the far haze, and what lies flat on another surface wins the tie in depth when drawn after it.
-  // Each small member's indices are kept, for the far set of a member with no coarse mesh.
-  std::vector<std::pair<size_t, size_t>> smallRanges(b.members.size());
-  bool anyCoarse = false;
-  b.coarseDistance = 0;
+  // Each member's indices are kept, for the far set of a member with no coarse mesh.
+  std::vector<std::pair<size_t, size_t>> ranges(b.members.size());
+  b.largeCoarse = b.smallCoarse = false;
+  b.coarseDistance = b.largeCoarseDistance = 0;
   for (int pass = 0; pass < 2; ++pass) {
     if (pass == 1) b.largeCount = GLsizei(batchIdx_.size());
     for (size_t k = 0; k < b.members.size(); ++k) {
@@ -195,26 +195,28 @@ void SceneRenderer::BuildBatch(int index) {
       if (t->small != (pass == 1)) continue;
       size_t first = batchIdx_.size();
       emit(*renderer->mesh, *t);  // seen this frame, so still alive
-      smallRanges[k] = {first, batchIdx_.size()};
-      if (t->small && renderer->coarseMesh && !renderer->coarseMesh->indices.empty()) {
-        anyCoarse = true;
-        b.coarseDistance = std::max(b.coarseDistance, renderer->coarseDistance);
-      }
+      ranges[k] = {first, batchIdx_.size()};
+      if (!renderer->coarseMesh || renderer->coarseMesh->indices.empty()) continue;
+      (t->small ? b.smallCoarse : b.largeCoarse) = true;
+      float& reach = t->small ? b.coarseDistance : b.largeCoarseDistance;
+      reach = std::max(reach, renderer->coarseDistance);
     }
   }
-  b.farStart = GLsizei(batchIdx_.size());
-  if (anyCoarse) {
-    for (size_t k = 0; k < b.members.size(); ++k) {
-      auto& [renderer, t] = b.members[k];
-      if (!t->small) continue;
-      if (renderer->coarseMesh && !renderer->coarseMesh->indices.empty()) {
-        emit(*renderer->coarseMesh, *t);
-      } else {
-        auto [first, last] = smallRanges[k];
-        for (size_t i = first; i < last; ++i) batchIdx_.push_back(batchIdx_[i]);
+  b.farStart = b.farSmallStart = GLsizei(batchIdx_.size());
+  if (b.largeCoarse || b.smallCoarse)
+    for (int pass = 0; pass < 2; ++pass) {
+      if (pass == 1) b.farSmallStart = GLsizei(batchIdx_.size());
+      for (size_t k = 0; k < b.members.size(); ++k) {
+        auto& [renderer, t] = b.members[k];
+        if (t->small != (pass == 1)) continue;
+        if (renderer->coarseMesh && !renderer->coarseMesh->indices.empty()) {
+          emit(*renderer->coarseMesh, *t);
+        } else {
+          auto [first, last] = ranges[k];
+          for (size_t i = first; i < last; ++i) batchIdx_.push_back(batchIdx_[i]);
+        }
       }
     }
-  }
   b.centre = (lo + hi) * 0.5f;
   b.radius = glm::length(hi - lo) * 0.5f;
   b.smallCentre = (smallLo + smallHi) * 0.5f;
@@ -269,14 +271,8 @@ void SceneRenderer::DrawBatches(uint32_t layers) {
       ++stats_.culled;
       continue;
     }
-    b.drawCount = b.farStart;
-    const float smallGap = glm::length(b.smallCentre - eye_) - b.smallRadius;
-    b.drawFar = !orthographic_ && b.farStart < b.count && smallGap > b.coarseDistance;
-    if (b.largeCount < b.farStart && !orthographic_ && smallGap > smallDistance_) {
-      b.drawCount = b.largeCount;
-      b.drawFar = false;
-    }
-    if (!b.drawCount) {
+    ChooseRanges(b);
+    if (!b.drawRanges[0][1] && !b.drawRanges[1][1]) {
       ++stats_.culled;
       continue;
     }
@@ -297,21 +293,40 @@ void SceneRenderer::DrawBatches(uint32_t layers) {
     glUniform1i(program->mode, ShadingMode(look.shader));
     if (tex) glBindTexture(GL_TEXTURE_2D, tex);
     glBindVertexArray(b.vao);
-    if (b.drawFar) {
-      // The large members, then the far set: two ranges of one buffer in one call.
-      const GLsizei counts[2] = {b.largeCount, b.count - b.farStart};
-      const void* offsets[2] = {nullptr, reinterpret_cast<const void*>(size_t(b.farStart) * sizeof(uint32_t))};
-      glMultiDrawElements(GL_TRIANGLES, counts, GL_UNSIGNED_INT, offsets, 2);
-      stats_.triangles += (counts[0] + counts[1]) / 3;
-      ++stats_.coarse;
-    } else {
-      glDrawElements(GL_TRIANGLES, b.drawCount, GL_UNSIGNED_INT, nullptr);
-      stats_.triangles += b.drawCount / 3;
+    // The large members' range and the small members': one call, two ranges where they do not join.
+    GLsizei counts[2], n = 0;
+    const void* offsets[2];
+    for (auto [first, count] : b.drawRanges) {
+      if (!count) continue;
+      if (n && size_t(first) == reinterpret_cast<size_t>(offsets[n - 1]) / sizeof(uint32_t) + size_t(counts[n - 1])) {
+        counts[n - 1] += count;
+        continue;
+      }
+      offsets[n] = reinterpret_cast<const void*>(size_t(first) * sizeof(uint32_t));
+      counts[n++] = count;
     }
+    if (n == 1) glDrawElements(GL_TRIANGLES, counts[0], GL_UNSIGNED_INT, offsets[0]);
+    else glMultiDrawElements(GL_TRIANGLES, counts, GL_UNSIGNED_INT, offsets, n);
+    for (GLsizei i = 0; i < n; ++i) stats_.triangles += counts[i] / 3;
+    if (b.drawRanges[0][0] >= b.farStart || b.drawRanges[1][0] >= b.farStart) ++stats_.coarse;
     ++stats_.drawCalls;
     ++stats_.batches;
   }
   glDisable(GL_CULL_FACE);
+}
+
+void SceneRenderer::ChooseRanges(Batch& b) const {
+  // Large members go coarse once the whole batch lies past their distance; small members once all
+  // of them do, and go away in the far haze.
+  const bool perspective = !orthographic_;
+  const bool largeFar = perspective && b.largeCoarse && glm::length(b.centre - eye_) - b.radius > b.largeCoarseDistance;
+  b.drawRanges[0][0] = largeFar ? b.farStart : 0;
+  b.drawRanges[0][1] = largeFar ? b.farSmallStart - b.farStart : b.largeCount;
+  const float smallGap = glm::length(b.smallCentre - eye_) - b.smallRadius;
+  const bool hidden = perspective && smallGap > smallDistance_;
+  const bool smallFar = perspective && b.smallCoarse && smallGap > b.coarseDistance;
+  b.drawRanges[1][0] = smallFar ? b.farSmallStart : b.largeCount;
+  b.drawRanges[1][1] = hidden ? 0 : smallFar ? b.count - b.farSmallStart : b.farStart - b.largeCount;
 }
 
 void SceneRenderer::ResetBatches() {

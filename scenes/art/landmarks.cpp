@@ -18,6 +18,10 @@ Mat4 At(float x, float y, float z) { return Place(Vec3(x, y, z)); }
 
 PropMeshes Done(Mesh&& a, Mesh&& b, const char* name) {
   PropMeshes p;
+  // For the distance, without the parts under kLandmarkDetail (nozzles, handles, cones, railings):
+  // the canopies, walls and signs that make a stop known from afar stay.
+  if (!a.vertices.empty()) p.coarseMesh = WithoutSmallParts(a, kLandmarkDetail, name);
+  if (!b.vertices.empty()) p.coarseSecond = WithoutSmallParts(b, kLandmarkDetail, name);
   if (!a.vertices.empty()) p.mesh = Finish(std::move(a), name);
   if (!b.vertices.empty()) p.second = Finish(std::move(b), name);
   return p;

@@ -6,6 +6,11 @@
 
 namespace scenes::art {
 
+// Past this distance (metres) a landmark is drawn with its coarse meshes, without its parts smaller
+// than kLandmarkDetail across.
+inline constexpr float kLandmarkCoarseDistance = 350;
+inline constexpr float kLandmarkDetail = 0.35f;
+
 PropMeshes PetrolStation();  // canopy over two pump islands, a shop, the price pylon
 PropMeshes Restaurant();     // a diner with big windows and a striped awning, a tall sign
 PropMeshes Hotel();          // a five-storey block with balconies, an entrance canopy, a roof sign

@@ -17,6 +17,9 @@ struct PropMeshes {
 // Past this distance (metres, where the haze has taken a third of its colour) a prop is drawn with its
 // coarse meshes.
 inline constexpr float kPropCoarseDistance = 300;
+// Only props reaching no further than this many metres from their foot get the coarse meshes: on a big boulder or a
+// building the halved facets show at any distance the haze leaves it to be seen.
+inline constexpr float kCoarsePropReach = 10;
 // The prop `make` builds, with its coarse meshes made by building it again under CoarseFacets.
 PropMeshes WithCoarse(const std::function<PropMeshes()>& make);
 

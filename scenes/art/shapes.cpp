@@ -295,6 +295,54 @@ void AddHeightfield(Mesh& m, const Mat4& at, int cellsX, int cellsZ, float cell,
     }
 }
 
+void AddCoarseHeightfield(Mesh& m, const Mat4& at, int cells, float cell, int step,
+                          const std::function<float(float, float)>& height,
+                          const std::function<Color(Vec3, Vec3)>& color) {
+  if (cells < 1 || step < 1 || cells % step || cell <= 0) return;
+  Emit e(m, at, Color{});
+  const float x0 = -0.5f * cell * float(cells);
+  auto P = [&](int i, int j) {
+    const float x = x0 + cell * float(i), z = x0 + cell * float(j);
+    return Vec3(x, height(x, z), z);
+  };
+  auto tri = [&](Vec3 a, Vec3 b, Vec3 d) {
+    Vec3 n = glm::cross(d - a, b - a);
+    n = glm::length(n) > 1e-9f ? glm::normalize(n) : Vec3(0, 1, 0);
+    if (n.y < 0) n = -n;
+    e.c = color((a + b + d) / 3.f, n);
+    uint32_t ia = e.V(a, n), ib = e.V(b, n), id = e.V(d, n);
+    e.Tri(ia, ib, id);
+  };
+  const int n = cells / step;
+  std::vector<Vec3> rim;
+  for (int cj = 0; cj < n; ++cj)
+    for (int ci = 0; ci < n; ++ci) {
+      const int i0 = ci * step, i1 = i0 + step, j0 = cj * step, j1 = j0 + step;
+      if (ci > 0 && cj > 0 && ci < n - 1 && cj < n - 1) {
+        if ((ci + cj) % 2 == 0) {
+          tri(P(i0, j0), P(i1, j0), P(i1, j1));
+          tri(P(i0, j0), P(i1, j1), P(i0, j1));
+        } else {
+          tri(P(i0, j0), P(i1, j0), P(i0, j1));
+          tri(P(i1, j0), P(i1, j1), P(i0, j1));
+        }
+        continue;
+      }
+      // A cell on the rim: a fan from its centre round its edge, every fine point along the sides
+      // that lie on the grid's rim, only the corners along the others (which inner cells share).
+      rim.clear();
+      const int by = cj == 0 ? 1 : step, right = ci == n - 1 ? 1 : step, top = cj == n - 1 ? 1 : step,
+                left = ci == 0 ? 1 : step;
+      for (int i = i0; i < i1; i += by) rim.push_back(P(i, j0));
+      for (int j = j0; j < j1; j += right) rim.push_back(P(i1, j));
+      for (int i = i1; i > i0; i -= top) rim.push_back(P(i, j1));
+      for (int j = j1; j > j0; j -= left) rim.push_back(P(i0, j));
+      const float cx = x0 + cell * float(i0 + i1) * 0.5f, cz = x0 + cell * float(j0 + j1) * 0.5f;
+      const Vec3 hub(cx, height(cx, cz), cz);
+      for (size_t k = 0; k < rim.size(); ++k) tri(hub, rim[k], rim[(k + 1) % rim.size()]);
+    }
+}
+
 void AddWheel(Mesh& m, const Mat4& at, const WheelLook& w, float outward) {
   const float hw = w.width * 0.5f, R = w.radius, shoulder = std::min(0.08f, w.width * 0.2f);
   const float tread = w.lugs > 0 ? 0.014f : 0;  // the lugs stand this far off the carcass

@@ -60,6 +60,12 @@ void AddSweep(Mesh& m, const Mat4& at, std::span<const Vec2> section, std::span<
 void AddHeightfield(Mesh& m, const Mat4& at, int cellsX, int cellsZ, float cell,
                     const std::function<float(float, float)>& height,
                     const std::function<Color(Vec3 position, Vec3 normal)>& color);
+// The same square grid of `cells` cells drawn coarse, `step` cells to a facet (cells a multiple of
+// step), for the distance: its rim keeps every point of the fine grid, so it meets a fine grid
+// beside it (or another coarse one) without a crack.
+void AddCoarseHeightfield(Mesh& m, const Mat4& at, int cells, float cell, int step,
+                          const std::function<float(float, float)>& height,
+                          const std::function<Color(Vec3 position, Vec3 normal)>& color);
 
 // A road wheel about the placement's x axis: tyre with tread lugs and rounded shoulders, a dished
 // rim, a hub with wheel nuts. `outward` is +1 when the outer face looks along +x.

@@ -88,11 +88,15 @@ void Model(GameObject* parent, const std::string& name, const art::PropMeshes& p
   if (pm.mesh) {
     auto* r = o->AddComponent<engine::MeshRenderer>();
     r->mesh = pm.mesh;
+    r->coarseMesh = pm.coarseMesh;
+    r->coarseDistance = art::kLandmarkCoarseDistance;
     r->material = Looks().plain;
   }
   if (pm.second) {
     auto* r = Obj("Lit", o)->AddComponent<engine::MeshRenderer>();
     r->mesh = pm.second;
+    r->coarseMesh = pm.coarseSecond;
+    r->coarseDistance = art::kLandmarkCoarseDistance;
     r->material = Looks().lit;
   }
 }

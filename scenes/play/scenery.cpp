@@ -183,10 +183,11 @@ struct Placer {
     shades.Under(p, yaw, scale, SpanOf(pm));
     auto* o = Obj("Prop" + std::to_string(++placed), group, p, Vec3(0, yaw, 0));
     o->SetLocalScale(Vec3(scale));
+    const bool coarse = scale * glm::length(glm::max(glm::abs(span.lo), glm::abs(span.hi))) <= art::kCoarsePropReach;
     if (pm.mesh) {
       auto* r = o->AddComponent<engine::MeshRenderer>();
       r->mesh = pm.mesh;
-      r->coarseMesh = pm.coarseMesh;
+      if (coarse) r->coarseMesh = pm.coarseMesh;
       r->coarseDistance = art::kPropCoarseDistance;
       r->material = PropLooks().plain;
     }
@@ -194,7 +195,7 @@ struct Placer {
       auto* part = pm.mesh ? Obj("Crown", o) : o;
       auto* r = part->AddComponent<engine::MeshRenderer>();
       r->mesh = pm.second;
-      r->coarseMesh = pm.coarseSecond;
+      if (coarse) r->coarseMesh = pm.coarseSecond;
       r->coarseDistance = art::kPropCoarseDistance;
       r->material = secondLook ? secondLook : Materials().foliage;
     }

@@ -26,6 +26,11 @@ constexpr float kTile = 120;  // metres a side
 constexpr int kTileCells = 10;
 constexpr int kFarGroup = 1;  // tiles a side of one collider far from the roads (a collider over more than 400 of
                               // the ray grid's 12 m cells is tested by every ray)
+// Past this many metres from the eye (where the haze leaves less than a tenth of the land's colour)
+// a tile far from the roads is drawn with facets of kCoarseStep cells, its rim kept fine so it meets
+// its neighbours; its hills stray from the fine ones by well under a metre on average.
+constexpr float kTileCoarseDistance = 800;
+constexpr int kCoarseStep = 2;
 constexpr float kBucket = 24;  // metres a side of the buckets of road segments
 // The tiles' grid lies this far under the road strips (its 12 m facets would cut across the road's
 // cross-section), rising to the land from kSinkFull to kSinkNone metres beyond the road's edge, where
@@ -474,14 +479,17 @@ void Terrain::Build(engine::GameObject* parent) const {
       engine::Mesh mesh;
       float low = 0;
       // Each tile is an object at its centre, so the renderer merges and culls the land by area.
+      const auto colour = [&](engine::Vec3 p, engine::Vec3 n) { return ColourAt(p + centre, n); };
+      std::map<std::pair<float, float>, float> heights;  // the grid's points, for the coarse mesh too
       art::AddHeightfield(
           mesh, engine::Mat4(1), cells, cells, kTile / float(cells),
           [&](float x, float z) {
             low = std::min(low, Height(centre.x + x, centre.z + z));
-            return GridHeight(centre.x + x, centre.z + z);
+            return heights[{x, z}] = GridHeight(centre.x + x, centre.z + z);
           },
-          [&](engine::Vec3 p, engine::Vec3 n) { return ColourAt(p + centre, n); });
+          colour);
       std::vector<bool> solid;
+      const bool untouched = !flat && !NearStrips(centre);
       mesh = LeaveToStrips(std::move(mesh), centre, &solid);
       auto* tile = Obj("Tile" + std::to_string(ti) + "_" + std::to_string(tj), root, centre);
       tile->layer = kLayerTerrain;
@@ -489,6 +497,18 @@ void Terrain::Build(engine::GameObject* parent) const {
       auto* r = tile->AddComponent<engine::MeshRenderer>();
       r->mesh = m;
       r->material = mat;
+      if (untouched) {
+        engine::Mesh coarse;
+        art::AddCoarseHeightfield(
+            coarse, engine::Mat4(1), kTileCells, kTile / kTileCells, kCoarseStep,
+            [&](float x, float z) {
+              auto it = heights.find({x, z});
+              return it != heights.end() ? it->second : GridHeight(centre.x + x, centre.z + z);
+            },
+            colour);
+        r->coarseMesh = art::Finish(std::move(coarse), "terrain_tile_coarse");
+        r->coarseDistance = kTileCoarseDistance;
+      }
       // The land is solid where the strips do not cover it: near a road in pieces half a tile
       // across, so their boxes hug the land and rays and bodies on the road seldom walk their
       // triangles; far from them in one piece for several tiles (fewer objects for the physics).
@@ -523,9 +543,13 @@ void Terrain::Build(engine::GameObject* parent) const {
   BuildRoadStrips(*this, root, mat);
 }
 
+bool Terrain::NearStrips(engine::Vec3 centre) const {
+  return DistanceToRoad(centre.x, centre.z) <= kTile * 0.71f + kRoadHalfWidth + kUnsolid + 10;
+}
+
 engine::Mesh Terrain::LeaveToStrips(engine::Mesh&& m, engine::Vec3 centre, std::vector<bool>* solid) const {
   // Tiles far from every road keep all their triangles, all solid.
-  if (DistanceToRoad(centre.x, centre.z) > kTile * 0.71f + kRoadHalfWidth + kUnsolid + 10) {
+  if (!NearStrips(centre)) {
     solid->assign(m.indices.size() / 3, true);
     return std::move(m);
   }

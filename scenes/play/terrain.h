@@ -88,6 +88,8 @@ class Terrain {
   float Sample(const std::vector<float>& grid, float x, float z) const;
   float Section(float edge, float natural) const;
   // A tile's mesh without the triangles the road strips cover; `solid` marks those that need colliders.
+  // Whether the road strips may cover some of the tile centred here.
+  bool NearStrips(engine::Vec3 centre) const;
   engine::Mesh LeaveToStrips(engine::Mesh&& m, engine::Vec3 centre, std::vector<bool>* solid) const;
 
   Scenery scenery_;

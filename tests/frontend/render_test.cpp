@@ -243,7 +243,7 @@ TEST_F(RenderTest, SmallMeshesEndInTheFarHazeAndLargeOnesDoNot) {
 }
 
 // A mesh with a coarse one: coarse past its distance in perspective, one by one and once merged with
-// the still world (after half a second), or a few pixels across in a map view, where under a pixel
+// the still world (after half a second), small or large, or a few pixels across in a map view, where under a pixel
 // it is not drawn at all.
 TEST_F(RenderTest, CoarseMeshIsDrawnFarAwayOrSmallInAMapView) {
   enum Drawn { Fine, Coarse, None };
@@ -253,6 +253,7 @@ TEST_F(RenderTest, CoarseMeshIsDrawnFarAwayOrSmallInAMapView) {
     bool moving;
     float mapSize;  // the map view's half-height in metres; 0 for a perspective view
     Drawn drawn;
+    float radius = 1;  // past 10 m a mesh is one of the merged world's large members (the land's tiles)
   };
   // Coarse past 40 m; the map view's window is 360 pixels high, so a 1 m sphere is 36 px across at a
   // half-height of 10 m, 3.6 px at 100 m and 0.45 px at 800 m.
@@ -261,11 +262,12 @@ TEST_F(RenderTest, CoarseMeshIsDrawnFarAwayOrSmallInAMapView) {
       {"still-near", 20, false, 0, Fine},       {"still-far", 80, false, 0, Coarse},
       {"map-view-close", 80, true, 10, Fine},   {"map-view-wide", 80, true, 100, Coarse},
       {"map-view-under-a-pixel", 80, true, 800, None},
+      {"still-large-far", 200, false, 0, Coarse, 12},
   };
-  const engine::MeshPtr fine = engine::Mesh::Sphere(1, 8, 12), coarse = engine::Mesh::Box({2, 2, 2});
-  const int fineTris = int(fine->indices.size() / 3), coarseTris = int(coarse->indices.size() / 3);
-  ASSERT_NE(fineTris, coarseTris);
   for (const Case& c : cases) {
+    const engine::MeshPtr fine = engine::Mesh::Sphere(c.radius, 8, 12), coarse = engine::Mesh::Box(engine::Vec3(2 * c.radius));
+    const int fineTris = int(fine->indices.size() / 3), coarseTris = int(coarse->indices.size() / 3);
+    ASSERT_NE(fineTris, coarseTris);
     std::vector<engine::GameObject*> things;
     auto scene = [&](bool withThings) {
       return [&, withThings](engine::Engine& e) {

@@ -90,6 +90,16 @@ TEST(Terrain, PadsLevelTheGroundForALandmark) {
   EXPECT_FALSE(t.OnNaturalGround(kHalf + 1, 500)) << "the verge";
 }
 
+// The height of triangle abc over (x, z), or NaN when (x, z) lies outside it.
+float TriangleTop(Vec3 a, Vec3 b, Vec3 c, float x, float z) {
+  float d = (b.z - c.z) * (a.x - c.x) + (c.x - b.x) * (a.z - c.z);
+  if (std::abs(d) < 1e-9f) return NAN;
+  float u = ((b.z - c.z) * (x - c.x) + (c.x - b.x) * (z - c.z)) / d;
+  float v = ((c.z - a.z) * (x - c.x) + (a.x - c.x) * (z - c.z)) / d;
+  if (u < -1e-4f || v < -1e-4f || u + v > 1 + 1e-4f) return NAN;
+  return u * a.y + v * b.y + (1 - u - v) * c.y;
+}
+
 // Every triangle the terrain draws, in world space, bucketed on x/z for lookups.
 struct Drawn {
   struct Tri {
@@ -118,15 +128,8 @@ struct Drawn {
     float best = NAN;
     auto it = cells.find(Key(x, z));
     if (it == cells.end()) return best;
-    for (const Tri& t : it->second) {
-      float d = (t.b.z - t.c.z) * (t.a.x - t.c.x) + (t.c.x - t.b.x) * (t.a.z - t.c.z);
-      if (std::abs(d) < 1e-9f) continue;
-      float u = ((t.b.z - t.c.z) * (x - t.c.x) + (t.c.x - t.b.x) * (z - t.c.z)) / d;
-      float v = ((t.c.z - t.a.z) * (x - t.c.x) + (t.a.x - t.c.x) * (z - t.c.z)) / d;
-      if (u < -1e-4f || v < -1e-4f || u + v > 1 + 1e-4f) continue;
-      float y = u * t.a.y + v * t.b.y + (1 - u - v) * t.c.y;
-      if (!(y <= best)) best = y;
-    }
+    for (const Tri& t : it->second)
+      if (float y = TriangleTop(t.a, t.b, t.c, x, z); !std::isnan(y) && !(y <= best)) best = y;
     return best;
   }
 };
@@ -251,6 +254,81 @@ TEST(Terrain, RisingGroundIsSolid) {
   ASSERT_TRUE(e.physics().Raycast(top + Vec3(0, 50, 0), {0, -1, 0}, &hit, 200, engine::kAllLayers));
   EXPECT_NEAR(hit.point.y, top.y, 5.0f);  // the tiles' 12 m facets cut the peak a little
   EXPECT_EQ(hit.gameObject->layer, scenes::play::kLayerTerrain);
+}
+
+// The height of a mesh placed at `at` over (x, z), or NaN where it draws nothing.
+float TopOf(const engine::Mesh& m, Vec3 at, float x, float z) {
+  float best = NAN;
+  for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+    float y = TriangleTop(m.vertices[m.indices[i]] + at, m.vertices[m.indices[i + 1]] + at, m.vertices[m.indices[i + 2]] + at, x, z);
+    if (!std::isnan(y) && !(y <= best)) best = y;
+  }
+  return best;
+}
+
+// Far from the roads a tile has a coarse mesh for the distance, under three fifths of its triangles; near
+// them (where the road strips cut into it) it has none. Whichever of two neighbours is drawn coarse,
+// their shared edge meets at one height all along it (a crack would show the sky's ground colour
+// through the hills), and the coarse land keeps close to the fine.
+TEST(Terrain, FarTilesGoCoarseWithoutCracksAtTheirEdges) {
+  Route road = Straight();
+  engine::Engine e;
+  Terrain t({&road}, Scenery::Mountain, 5);
+  auto* map = e.CreateObject("Map");
+  t.Build(map);
+  std::map<std::pair<int, int>, engine::MeshRenderer*> tiles;  // by their centres, 120 m apart
+  double off = 0;  // metres between the coarse land and the fine, summed over the samples
+  int samples = 0;
+  std::function<void(engine::GameObject*)> walk = [&](engine::GameObject* o) {
+    if (o->name.rfind("Tile", 0) == 0)
+      if (auto* r = o->GetComponent<engine::MeshRenderer>()) {
+        Vec3 c = o->position();
+        tiles[{int(std::lround(c.x)), int(std::lround(c.z))}] = r;
+      }
+    for (auto* k : o->children()) walk(k);
+  };
+  walk(map);
+  int coarse = 0, near = 0;
+  for (auto& [at, r] : tiles) {
+    Vec3 c = r->gameObject()->position();
+    if (t.DistanceToRoad(c.x, c.z) < 130) {
+      near += r->coarseMesh != nullptr;
+      continue;
+    }
+    if (!r->coarseMesh) continue;
+    ++coarse;
+    EXPECT_LT(r->coarseMesh->indices.size() * 5, r->mesh->indices.size() * 3) << c.x << "," << c.z;
+    EXPECT_GT(r->coarseDistance, 300);
+    for (float x = -55; x <= 55; x += 5.3f)
+      for (float z = -55; z <= 55; z += 5.3f)
+        if (float d = std::abs(TopOf(*r->coarseMesh, c, c.x + x, c.z + z) - TopOf(*r->mesh, c, c.x + x, c.z + z)); d >= 0) {
+          off += d;
+          ++samples;
+        }
+  }
+  EXPECT_GT(coarse, 20);
+  EXPECT_EQ(near, 0);
+  EXPECT_LT(off / std::max(samples, 1), 1.0) << "the coarse land strays from the fine";
+  int cracks = 0, edges = 0;
+  for (auto& [at, r] : tiles)
+    for (auto [dx, dz] : {std::pair{120, 0}, std::pair{0, 120}}) {
+      auto other = tiles.find({at.first + dx, at.second + dz});
+      if (other == tiles.end() || (!r->coarseMesh && !other->second->coarseMesh)) continue;
+      ++edges;
+      Vec3 a = r->gameObject()->position(), b = other->second->gameObject()->position();
+      for (const auto* ma : {r->mesh.get(), r->coarseMesh.get()})
+        for (const auto* mb : {other->second->mesh.get(), other->second->coarseMesh.get()}) {
+          if (!ma || !mb) continue;
+          // Along the shared edge, between the grid's points as well as on them.
+          for (float s = -59.5f; s <= 59.5f; s += 1.7f) {
+            float x = dx ? a.x + 60 : a.x + s, z = dx ? a.z + s : a.z + 60;
+            float ha = TopOf(*ma, a, x, z), hb = TopOf(*mb, b, x, z);
+            cracks += !(std::abs(ha - hb) < 0.01f);
+          }
+        }
+    }
+  EXPECT_GT(edges, 20);
+  EXPECT_EQ(cracks, 0);
 }
 
 }  // namespace
