@@ -125,22 +125,30 @@ class SceneRenderer {
     bool wide = false;  // in the wide areas of meshes larger than an area
     bool operator<(const BatchKey& o) const;
   };
+  // A piece of a batch the view culls and grades on its own: the members standing in one part of
+  // the area (one member each in a wide area), small or large, with their index ranges.
+  struct Chunk {
+    engine::Vec3 centre{0};
+    float radius = 0;
+    GLsizei first = 0, count = 0;              // the members' own meshes
+    GLsizei coarseFirst = 0, coarseCount = 0;  // coarse where a member has one (count 0: none has)
+    float coarseDistance = 0;                  // the farthest of its members' coarse distances
+    bool small = false;                        // left off in the far haze (kSmallRadius)
+  };
   struct Batch {
     BatchKey key;
     std::vector<std::pair<const engine::MeshRenderer*, Track*>> members;
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
-    GLsizei largeCount = 0;  // indices before the small members'
-    // Then, when some member has a coarse mesh, every member again for the distance (coarse where
-    // it has one): the large from farStart, the small from farSmallStart. Large members switch past
-    // largeCoarseDistance from the batch, small ones past coarseDistance from their own extent.
-    GLsizei farStart = 0, farSmallStart = 0;
-    float coarseDistance = 0, largeCoarseDistance = 0;
-    bool largeCoarse = false, smallCoarse = false;
-    // This frame's index ranges (first, count): the large members', then the small members'.
-    GLsizei drawRanges[2][2] = {};
-    engine::Vec3 centre{0}, smallCentre{0};
-    float radius = 0, smallRadius = 0;
+    // The large members' chunks first, then the small ones' (drawn in this order, so what lies flat
+    // on another surface wins the tie in depth).
+    std::vector<Chunk> chunks;
+    // This frame's index ranges, joined where they meet: one call draws them all.
+    std::vector<GLsizei> drawCounts;
+    std::vector<const void*> drawOffsets;
+    bool drawsCoarse = false;
+    engine::Vec3 centre{0};
+    float radius = 0;
     bool dirty = false, used = false;
   };
   struct DrawItem {
@@ -173,7 +181,8 @@ class SceneRenderer {
   void BuildBatch(int index);
   void FreeBatch(Batch& b);
   void DrawBatches(uint32_t layers);
-  // Which of a batch's index ranges this view draws, by distance (fine, coarse or none).
+  // Which of a batch's index ranges this view draws: its chunks in view, by distance fine, coarse
+  // or none.
   void ChooseRanges(Batch& b) const;
   // Textures and offscreen targets (render/images.cpp).
   GLuint TextureFor(const std::string& name);

@@ -23,6 +23,8 @@ using engine::Vec4;
 // area and a draw call of their own: they are merged in areas of kWideCells by kWideCells.
 constexpr float kBatchCell = 96;
 constexpr int kWideCells = 4;
+// Inside an area, the view culls and grades its members in chunks of this size.
+constexpr float kChunkCell = 32;
 // Frames a renderer must keep its place and look before it is merged, and how often it may leave a
 // merged mesh again before it is drawn on its own for good (blinking lamps, doors).
 constexpr int kStillFrames = 30;
@@ -145,7 +147,7 @@ void SceneRenderer::BuildBatch(int index) {
   }
   batchVerts_.clear();
   batchIdx_.clear();
-  Vec3 lo(1e30f), hi(-1e30f), smallLo(1e30f), smallHi(-1e30f);
+  Vec3 lo(1e30f), hi(-1e30f), chunkLo(1e30f), chunkHi(-1e30f);
   // A member's mesh in world space, its colours in the vertices, each triangle wound to its normals
   // (the meshes are built in either winding) so the merged mesh can skip back faces.
   auto emit = [&](const engine::Mesh& mesh, const Track& t) {
@@ -159,12 +161,8 @@ void SceneRenderer::BuildBatch(int index) {
     for (size_t i = 0; i < v.size(); ++i) {
       Vec3 w(t.model * Vec4(v[i], 1));
       Vec3 nn = normalMat * (i < n.size() ? n[i] : Vec3(0, 1, 0));
-      lo = glm::min(lo, w);
-      hi = glm::max(hi, w);
-      if (t.small) {
-        smallLo = glm::min(smallLo, w);
-        smallHi = glm::max(smallHi, w);
-      }
+      chunkLo = glm::min(chunkLo, w);
+      chunkHi = glm::max(chunkHi, w);
       engine::Color c = col;
       if (i < tint.size()) c = {col.r * tint[i].r, col.g * tint[i].g, col.b * tint[i].b, col.a * tint[i].a};
       batchVerts_.insert(batchVerts_.end(), {w.x, w.y, w.z, nn.x, nn.y, nn.z, v[i].x, v[i].y, v[i].z, c.r, c.g, c.b,
@@ -182,45 +180,78 @@ void SceneRenderer::BuildBatch(int index) {
       batchIdx_.insert(batchIdx_.end(), {base + a, base + c, base + d});
     }
   };
-  // The land and large buildings first, then the small things standing on them: those are left off
-  // in the far haze, and what lies flat on another surface wins the tie in depth when drawn after it.
-  // Each member's indices are kept, for the far set of a member with no coarse mesh.
-  std::vector<std::pair<size_t, size_t>> ranges(b.members.size());
-  b.largeCoarse = b.smallCoarse = false;
-  b.coarseDistance = b.largeCoarseDistance = 0;
-  for (int pass = 0; pass < 2; ++pass) {
-    if (pass == 1) b.largeCount = GLsizei(batchIdx_.size());
-    for (size_t k = 0; k < b.members.size(); ++k) {
-      auto& [renderer, t] = b.members[k];
-      if (t->small != (pass == 1)) continue;
-      size_t first = batchIdx_.size();
-      emit(*renderer->mesh, *t);  // seen this frame, so still alive
-      ranges[k] = {first, batchIdx_.size()};
-      if (!renderer->coarseMesh || renderer->coarseMesh->indices.empty()) continue;
-      (t->small ? b.smallCoarse : b.largeCoarse) = true;
-      float& reach = t->small ? b.coarseDistance : b.largeCoarseDistance;
-      reach = std::max(reach, renderer->coarseDistance);
+  // The members in chunks, the land and large buildings first, then the small things standing on
+  // them: those are left off in the far haze, and what lies flat on another surface wins the tie in
+  // depth when drawn after it. A wide area's members (the land's tiles) are a chunk each.
+  struct Place {
+    bool small;
+    int x, z;
+    size_t member;
+    bool operator<(const Place& o) const { return std::tie(small, x, z, member) < std::tie(o.small, o.x, o.z, o.member); }
+    bool Joins(const Place& o) const { return small == o.small && x == o.x && z == o.z; }
+  };
+  std::vector<Place> order;
+  order.reserve(b.members.size());
+  for (size_t k = 0; k < b.members.size(); ++k) {
+    const Track& t = *b.members[k].second;
+    if (b.key.wide) {
+      order.push_back({t.small, int(k), 0, k});
+    } else {
+      Vec3 at(t.model[3]);
+      order.push_back({t.small, int(std::floor(at.x / kChunkCell)), int(std::floor(at.z / kChunkCell)), k});
     }
   }
-  b.farStart = b.farSmallStart = GLsizei(batchIdx_.size());
-  if (b.largeCoarse || b.smallCoarse)
-    for (int pass = 0; pass < 2; ++pass) {
-      if (pass == 1) b.farSmallStart = GLsizei(batchIdx_.size());
-      for (size_t k = 0; k < b.members.size(); ++k) {
-        auto& [renderer, t] = b.members[k];
-        if (t->small != (pass == 1)) continue;
-        if (renderer->coarseMesh && !renderer->coarseMesh->indices.empty()) {
-          emit(*renderer->coarseMesh, *t);
-        } else {
-          auto [first, last] = ranges[k];
-          for (size_t i = first; i < last; ++i) batchIdx_.push_back(batchIdx_[i]);
-        }
+  std::sort(order.begin(), order.end());
+  // Each member's indices are kept, for the coarse set of a chunk where that member has no coarse mesh.
+  std::vector<std::pair<size_t, size_t>> ranges(b.members.size());
+  b.chunks.clear();
+  for (size_t i = 0; i < order.size();) {
+    size_t j = i;
+    Chunk c;
+    c.small = order[i].small;
+    c.first = GLsizei(batchIdx_.size());
+    chunkLo = Vec3(1e30f);
+    chunkHi = Vec3(-1e30f);
+    bool coarse = false;
+    for (; j < order.size() && order[j].Joins(order[i]); ++j) {
+      auto& [renderer, t] = b.members[order[j].member];
+      size_t first = batchIdx_.size();
+      emit(*renderer->mesh, *t);  // seen this frame, so still alive
+      ranges[order[j].member] = {first, batchIdx_.size()};
+      if (renderer->coarseMesh && !renderer->coarseMesh->indices.empty()) {
+        coarse = true;
+        c.coarseDistance = std::max(c.coarseDistance, renderer->coarseDistance);
       }
     }
+    c.count = GLsizei(batchIdx_.size()) - c.first;
+    c.coarseCount = coarse ? 1 : 0;  // set below, once every chunk's own meshes are in
+    c.centre = (chunkLo + chunkHi) * 0.5f;
+    c.radius = glm::length(chunkHi - chunkLo) * 0.5f;
+    lo = glm::min(lo, chunkLo);
+    hi = glm::max(hi, chunkHi);
+    // The chunk's members in order, for the coarse set below.
+    c.coarseFirst = GLsizei(i);
+    b.chunks.push_back(c);
+    i = j;
+  }
+  // The coarse set after all the fine ones, chunk by chunk in the same order.
+  for (Chunk& c : b.chunks) {
+    if (!c.coarseCount) continue;
+    size_t i = size_t(c.coarseFirst);
+    c.coarseFirst = GLsizei(batchIdx_.size());
+    for (size_t j = i; j < order.size() && order[j].Joins(order[i]); ++j) {
+      auto& [renderer, t] = b.members[order[j].member];
+      if (renderer->coarseMesh && !renderer->coarseMesh->indices.empty()) {
+        emit(*renderer->coarseMesh, *t);  // within the chunk's bounds, already taken
+      } else {
+        auto [first, last] = ranges[order[j].member];
+        for (size_t k = first; k < last; ++k) batchIdx_.push_back(batchIdx_[k]);
+      }
+    }
+    c.coarseCount = GLsizei(batchIdx_.size()) - c.coarseFirst;
+  }
   b.centre = (lo + hi) * 0.5f;
   b.radius = glm::length(hi - lo) * 0.5f;
-  b.smallCentre = (smallLo + smallHi) * 0.5f;
-  b.smallRadius = glm::length(smallHi - smallLo) * 0.5f;
   if (!b.vao) {
     glGenVertexArrays(1, &b.vao);
     glGenBuffers(1, &b.vbo);
@@ -272,7 +303,7 @@ void SceneRenderer::DrawBatches(uint32_t layers) {
       continue;
     }
     ChooseRanges(b);
-    if (!b.drawRanges[0][1] && !b.drawRanges[1][1]) {
+    if (b.drawCounts.empty()) {
       ++stats_.culled;
       continue;
     }
@@ -293,22 +324,11 @@ void SceneRenderer::DrawBatches(uint32_t layers) {
     glUniform1i(program->mode, ShadingMode(look.shader));
     if (tex) glBindTexture(GL_TEXTURE_2D, tex);
     glBindVertexArray(b.vao);
-    // The large members' range and the small members': one call, two ranges where they do not join.
-    GLsizei counts[2], n = 0;
-    const void* offsets[2];
-    for (auto [first, count] : b.drawRanges) {
-      if (!count) continue;
-      if (n && size_t(first) == reinterpret_cast<size_t>(offsets[n - 1]) / sizeof(uint32_t) + size_t(counts[n - 1])) {
-        counts[n - 1] += count;
-        continue;
-      }
-      offsets[n] = reinterpret_cast<const void*>(size_t(first) * sizeof(uint32_t));
-      counts[n++] = count;
-    }
-    if (n == 1) glDrawElements(GL_TRIANGLES, counts[0], GL_UNSIGNED_INT, offsets[0]);
-    else glMultiDrawElements(GL_TRIANGLES, counts, GL_UNSIGNED_INT, offsets, n);
-    for (GLsizei i = 0; i < n; ++i) stats_.triangles += counts[i] / 3;
-    if (b.drawRanges[0][0] >= b.farStart || b.drawRanges[1][0] >= b.farStart) ++stats_.coarse;
+    const GLsizei n = GLsizei(b.drawCounts.size());
+    if (n == 1) glDrawElements(GL_TRIANGLES, b.drawCounts[0], GL_UNSIGNED_INT, b.drawOffsets[0]);
+    else glMultiDrawElements(GL_TRIANGLES, b.drawCounts.data(), GL_UNSIGNED_INT, b.drawOffsets.data(), n);
+    for (GLsizei count : b.drawCounts) stats_.triangles += count / 3;
+    if (b.drawsCoarse) ++stats_.coarse;
     ++stats_.drawCalls;
     ++stats_.batches;
   }
@@ -316,17 +336,30 @@ void SceneRenderer::DrawBatches(uint32_t layers) {
 }
 
 void SceneRenderer::ChooseRanges(Batch& b) const {
-  // Large members go coarse once the whole batch lies past their distance; small members once all
-  // of them do, and go away in the far haze.
+  // Each chunk in view: coarse once all of it lies past its members' distance; small ones go away
+  // in the far haze. Map views draw every chunk in view as it is.
   const bool perspective = !orthographic_;
-  const bool largeFar = perspective && b.largeCoarse && glm::length(b.centre - eye_) - b.radius > b.largeCoarseDistance;
-  b.drawRanges[0][0] = largeFar ? b.farStart : 0;
-  b.drawRanges[0][1] = largeFar ? b.farSmallStart - b.farStart : b.largeCount;
-  const float smallGap = glm::length(b.smallCentre - eye_) - b.smallRadius;
-  const bool hidden = perspective && smallGap > smallDistance_;
-  const bool smallFar = perspective && b.smallCoarse && smallGap > b.coarseDistance;
-  b.drawRanges[1][0] = smallFar ? b.farSmallStart : b.largeCount;
-  b.drawRanges[1][1] = hidden ? 0 : smallFar ? b.count - b.farSmallStart : b.farStart - b.largeCount;
+  b.drawCounts.clear();
+  b.drawOffsets.clear();
+  b.drawsCoarse = false;
+  size_t end = ~size_t(0);  // where the last range ends, to join the next one to it
+  for (const Chunk& c : b.chunks) {
+    if (!c.count) continue;
+    const float gap = glm::length(c.centre - eye_) - c.radius;
+    if (perspective && c.small && gap > smallDistance_) continue;
+    if (!VisibleSphere(c.centre, c.radius)) continue;
+    const bool coarse = perspective && c.coarseCount && gap > c.coarseDistance;
+    const size_t first = size_t(coarse ? c.coarseFirst : c.first);
+    const GLsizei count = coarse ? c.coarseCount : c.count;
+    b.drawsCoarse |= coarse;
+    if (first == end) {
+      b.drawCounts.back() += count;
+    } else {
+      b.drawCounts.push_back(count);
+      b.drawOffsets.push_back(reinterpret_cast<const void*>(first * sizeof(uint32_t)));
+    }
+    end = first + size_t(count);
+  }
 }
 
 void SceneRenderer::ResetBatches() {

@@ -385,17 +385,31 @@ void AddWheel(Mesh& m, const Mat4& at, const WheelLook& w, float outward) {
 }
 
 void AddCoarseWheel(Mesh& m, const Mat4& at, const WheelLook& w, float outward) {
+  // Six facets: a hexagonal tread, the outer face a tyre ring round a rim, the inner face flat black.
+  // Its faces are built flat, so it has no centre points and no slivers: 32 triangles.
+  constexpr int kFacets = 6;
   const float hw = w.width * 0.5f, o = outward >= 0 ? 1.f : -1.f;
-  const Mat4 axle = at * glm::rotate(Mat4(1), glm::radians(-90.f), Vec3(0, 0, 1));
-  const Vec2 tyre[4] = {{w.rimRadius, -hw}, {w.radius, -hw}, {w.radius, hw}, {w.rimRadius, hw}};
-  AddLathe(m, axle, tyre, w.tyre, 8);
-  std::vector<Vec2> rim = {{w.rimRadius, o * hw}, {0, o * hw}}, back = {{0, -o * hw}, {w.rimRadius, -o * hw}};
-  if (o < 0) {
-    std::reverse(rim.begin(), rim.end());
-    std::reverse(back.begin(), back.end());
+  auto ring = [&](float x, float r, int i) {
+    const float a = kTau * (float(i) + 0.5f) / float(kFacets);
+    return Vec3(x, r * std::cos(a), r * std::sin(a));
+  };
+  Emit tyre(m, at, w.tyre);
+  for (int i = 0; i < kFacets; ++i) {
+    const Vec3 a = ring(-hw, w.radius, i), b = ring(-hw, w.radius, i + 1);
+    const Vec3 n = glm::normalize(Vec3(0, a.y + b.y, a.z + b.z));
+    const Vec3 quad[4] = {a, b, ring(hw, w.radius, i + 1), ring(hw, w.radius, i)};
+    tyre.Fan(quad, n);
+    const Vec3 face[4] = {ring(o * hw, w.rimRadius, i), ring(o * hw, w.rimRadius, i + 1), ring(o * hw, w.radius, i + 1),
+                          ring(o * hw, w.radius, i)};
+    tyre.Fan(face, Vec3(o, 0, 0));
   }
-  AddLathe(m, axle, rim, w.rim, 8);
-  AddLathe(m, axle, back, w.rim, 8);
+  std::vector<Vec3> inner, rim;
+  for (int i = 0; i < kFacets; ++i) {
+    inner.push_back(ring(-o * hw, w.radius, i));
+    rim.push_back(ring(o * hw, w.rimRadius, i));
+  }
+  tyre.Fan(inner, Vec3(-o, 0, 0));
+  Emit(m, at, w.rim).Fan(rim, Vec3(o, 0, 0));
 }
 
 engine::MeshPtr WithoutSmallParts(const Mesh& m, float minSize, const char* name) {

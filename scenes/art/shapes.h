@@ -77,7 +77,7 @@ struct WheelLook {
   int nuts = 8;
 };
 void AddWheel(Mesh& m, const Mat4& at, const WheelLook& look, float outward);
-// The same wheel for the distance, where it is a few pixels across: tyre and rim faces in 8 facets.
+// The same wheel for the distance, where it is a few pixels across: tyre and rim faces in 6 facets.
 void AddCoarseWheel(Mesh& m, const Mat4& at, const WheelLook& look, float outward);
 // The material texture a wheel's material names for the tread pattern round its tyre (the renderer
 // wraps it round the mesh's x axis, so the wheel mesh must be built about its own origin).
