@@ -128,7 +128,7 @@ class SceneRenderer {
   // A piece of a batch the view culls and grades on its own: the members standing in one part of
   // the area (one member each in a wide area), small or large, with their index ranges.
   struct Chunk {
-    engine::Vec3 centre{0};
+    engine::Vec3 lo{0}, hi{0}, centre{0};
     float radius = 0;
     GLsizei first = 0, count = 0;              // the members' own meshes
     GLsizei coarseFirst = 0, coarseCount = 0;  // coarse where a member has one (count 0: none has)
@@ -163,13 +163,16 @@ class SceneRenderer {
   void Collect(engine::Engine& engine);
   void DrawView(engine::Engine& engine, engine::Camera* camera, int width, int height, bool toScreen);
   void DrawOpaque(engine::Engine& engine, const engine::Mat4& viewProj, engine::Vec3 eye, uint32_t layers);
-  // Whether a mesh with a coarse one is drawn with that: past its distance in perspective, under
-  // kCoarsePixels across in a map view.
+  // Whether a mesh with a coarse one is drawn with that: past its distance in perspective, its
+  // radius under kCoarsePixels in a map view (a chase view takes a car's coarse body at about 15).
   bool Coarse(const engine::MeshRenderer& r, const Shape& g, const engine::Mat4& model) const;
-  static constexpr float kCoarsePixels = 4;
+  static constexpr float kCoarsePixels = 12;
   // Whether a mesh's bounding sphere, placed by the model matrix, touches the view.
   bool Visible(const Shape& g, const engine::Mat4& model) const;
   bool VisibleSphere(engine::Vec3 centre, float radius) const;
+  // Whether a box lies at least partly inside the view's planes (tighter than its sphere for the
+  // land's flat tiles, above all in the map's view).
+  bool BoxInView(engine::Vec3 lo, engine::Vec3 hi) const;
   void ForgetUnused();
   // Meshes drawn one by one, as instances (render/mesh_draws.cpp).
   void DrawMeshes(bool transparent, uint32_t layers);

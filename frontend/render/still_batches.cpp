@@ -225,6 +225,8 @@ void SceneRenderer::BuildBatch(int index) {
     }
     c.count = GLsizei(batchIdx_.size()) - c.first;
     c.coarseCount = coarse ? 1 : 0;  // set below, once every chunk's own meshes are in
+    c.lo = chunkLo;
+    c.hi = chunkHi;
     c.centre = (chunkLo + chunkHi) * 0.5f;
     c.radius = glm::length(chunkHi - chunkLo) * 0.5f;
     lo = glm::min(lo, chunkLo);
@@ -347,7 +349,7 @@ void SceneRenderer::ChooseRanges(Batch& b) const {
     if (!c.count) continue;
     const float gap = glm::length(c.centre - eye_) - c.radius;
     if (perspective && c.small && gap > smallDistance_) continue;
-    if (!VisibleSphere(c.centre, c.radius)) continue;
+    if (!VisibleSphere(c.centre, c.radius) || !BoxInView(c.lo, c.hi)) continue;
     const bool coarse = perspective && c.coarseCount && gap > c.coarseDistance;
     const size_t first = size_t(coarse ? c.coarseFirst : c.first);
     const GLsizei count = coarse ? c.coarseCount : c.count;
@@ -360,6 +362,15 @@ void SceneRenderer::ChooseRanges(Batch& b) const {
     }
     end = first + size_t(count);
   }
+}
+
+bool SceneRenderer::BoxInView(Vec3 lo, Vec3 hi) const {
+  for (const Vec4& p : planes_) {
+    // The box's corner furthest along the plane's normal.
+    const Vec3 far(p.x >= 0 ? hi.x : lo.x, p.y >= 0 ? hi.y : lo.y, p.z >= 0 ? hi.z : lo.z);
+    if (glm::dot(Vec3(p), far) + p.w < 0) return false;
+  }
+  return true;
 }
 
 void SceneRenderer::ResetBatches() {

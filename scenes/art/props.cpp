@@ -53,6 +53,7 @@ PropMeshes WithCoarse(const std::function<PropMeshes()>& make) {
   PropMeshes far = make();
   p.coarseMesh = far.mesh;
   p.coarseSecond = far.second;
+  if (p.mesh) p.thinMesh = WithoutSmallParts(*p.mesh, kThinPart, p.mesh->name.c_str());
   return p;
 }
 

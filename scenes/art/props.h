@@ -12,6 +12,9 @@ namespace scenes::art {
 struct PropMeshes {
   engine::MeshPtr mesh, second;
   engine::MeshPtr coarseMesh, coarseSecond;  // the same built under CoarseFacets (see WithCoarse)
+  // `mesh` without its parts thinner than kThinPart (a crane's bracing, a tank's ladder), null when
+  // it has none: the far mesh of a prop too large for the coarse ones.
+  engine::MeshPtr thinMesh;
 };
 
 // Past this distance (metres, where the haze has taken a third of its colour) a prop is drawn with its
@@ -20,6 +23,8 @@ inline constexpr float kPropCoarseDistance = 300;
 // Only props reaching no further than this many metres from their foot get the coarse meshes: on a big boulder or a
 // building the halved facets show at any distance the haze leaves it to be seen.
 inline constexpr float kCoarsePropReach = 10;
+// Metres: past kPropCoarseDistance a part this thin is a third of a pixel across.
+inline constexpr float kThinPart = 0.15f;
 // The prop `make` builds, with its coarse meshes made by building it again under CoarseFacets.
 PropMeshes WithCoarse(const std::function<PropMeshes()>& make);
 

@@ -386,11 +386,12 @@ void AddWheel(Mesh& m, const Mat4& at, const WheelLook& w, float outward) {
 
 void AddCoarseWheel(Mesh& m, const Mat4& at, const WheelLook& w, float outward) {
   // Six facets: a hexagonal tread, the outer face a tyre ring round a rim, the inner face flat black.
-  // Its faces are built flat, so it has no centre points and no slivers: 32 triangles.
+  // Its faces are built flat, so it has no centre points and no slivers: 32 triangles. A corner at
+  // the bottom, so it stands on the road as the round one does.
   constexpr int kFacets = 6;
   const float hw = w.width * 0.5f, o = outward >= 0 ? 1.f : -1.f;
   auto ring = [&](float x, float r, int i) {
-    const float a = kTau * (float(i) + 0.5f) / float(kFacets);
+    const float a = kTau * float(i) / float(kFacets);
     return Vec3(x, r * std::cos(a), r * std::sin(a));
   };
   Emit tyre(m, at, w.tyre);

@@ -79,6 +79,9 @@ struct WheelLook {
 void AddWheel(Mesh& m, const Mat4& at, const WheelLook& look, float outward);
 // The same wheel for the distance, where it is a few pixels across: tyre and rim faces in 6 facets.
 void AddCoarseWheel(Mesh& m, const Mat4& at, const WheelLook& look, float outward);
+// Past this distance a truck's or a trailer's wheel is drawn coarse: the chase and mirror views are
+// nearer, so only the map view (where it is a pixel or two across) and a far look take it.
+inline constexpr float kRigWheelCoarseDistance = 60;
 // The material texture a wheel's material names for the tread pattern round its tyre (the renderer
 // wraps it round the mesh's x axis, so the wheel mesh must be built about its own origin).
 inline constexpr const char* kTreadTexture = "tread";

@@ -337,6 +337,11 @@ TrailerMeshes BuildTrailerModel(const TrailerLook& look, std::span<const LoadBox
   AddWheel(wr, Mat4(1), wheel, 1);
   out.wheelLeft = Finish(std::move(wl), "trailer_wheel_left");
   out.wheelRight = Finish(std::move(wr), "trailer_wheel_right");
+  Mesh cl, cr;
+  AddCoarseWheel(cl, Mat4(1), wheel, -1);
+  AddCoarseWheel(cr, Mat4(1), wheel, 1);
+  out.coarseWheelLeft = Finish(std::move(cl), "trailer_wheel_left_coarse");
+  out.coarseWheelRight = Finish(std::move(cr), "trailer_wheel_right_coarse");
   return out;
 }
 

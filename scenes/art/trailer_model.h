@@ -40,6 +40,7 @@ struct TrailerMeshes {
   engine::MeshPtr body;
   engine::MeshPtr tailLamps, leftIndicators, rightIndicators;
   engine::MeshPtr wheelLeft, wheelRight;
+  engine::MeshPtr coarseWheelLeft, coarseWheelRight;  // past kRigWheelCoarseDistance
 };
 
 // The deck, walls and rails are drawn here; their colliders stay the trailer builder's. `goods`

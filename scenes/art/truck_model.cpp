@@ -293,6 +293,11 @@ TruckMeshes BuildTruckModel(const TruckLook& look) {
   AddWheel(wr, Mat4(1), wheel, 1);
   out.wheelLeft = Finish(std::move(wl), "truck_wheel_left");
   out.wheelRight = Finish(std::move(wr), "truck_wheel_right");
+  Mesh cl, cr;
+  AddCoarseWheel(cl, Mat4(1), wheel, -1);
+  AddCoarseWheel(cr, Mat4(1), wheel, 1);
+  out.coarseWheelLeft = Finish(std::move(cl), "truck_wheel_left_coarse");
+  out.coarseWheelRight = Finish(std::move(cr), "truck_wheel_right_coarse");
   return out;
 }
 

@@ -39,6 +39,7 @@ struct TruckMeshes {
   engine::MeshPtr tailLamps;   // rear lamps: dim with the lights, bright when braking
   engine::MeshPtr leftIndicators, rightIndicators;
   engine::MeshPtr wheelLeft, wheelRight;  // about their own axle (x), for the wheel models
+  engine::MeshPtr coarseWheelLeft, coarseWheelRight;  // past kRigWheelCoarseDistance
   // The bonnet's box (truck-local centre and size) where the style has one, for a collider.
   Vec3 noseCentre{0}, noseSize{0};
 };

@@ -225,6 +225,10 @@ void BuildGuardRails(GameObject* map, const Route& r, const Terrain& ground) {
   }();
   const engine::Color steel{0.72f, 0.74f, 0.77f, 1};
   const Vec2 beam[] = {{0, -0.16f}, {0.08f, -0.12f}, {0.04f, 0}, {0.08f, 0.12f}, {0, 0.16f}, {-0.02f, 0}};
+  // The beam for the distance, three-sided: past kRailCoarseDistance it is under two pixels high.
+  const Vec2 farBeam[] = {{0, -0.16f}, {0.07f, 0}, {0, 0.16f}};
+  constexpr float kRailCoarseDistance = 120;
+  constexpr size_t kPiece = 8;  // steps of a drawn piece: 16 m, within the renderer's small meshes
   constexpr float kStep = 2, kOut = kRoadHalfWidth + 1.6f;
   auto turn = [&](float s) {
     Vec3 a = r.HeadingAt(std::max(0.f, s - 10)), b = r.HeadingAt(std::min(r.length(), s + 10));
@@ -268,14 +272,31 @@ void BuildGuardRails(GameObject* map, const Route& r, const Terrain& ground) {
         float t = float(j) * kStep;
         path.push_back(r.PointAt(t) + RightOf(r.HeadingAt(t)) * (side * kOut) + Vec3(0, 0.7f, 0) - origin);
       }
-      engine::Mesh m;
-      std::vector<Vec2> section(std::begin(beam), std::end(beam));
+      std::vector<Vec2> section(std::begin(beam), std::end(beam)), thin(std::begin(farBeam), std::end(farBeam));
       if (side > 0)  // the beam bulges towards the road
-        for (auto& p : section) p.x = -p.x;
-      art::AddSweep(m, art::Place(Vec3(0)), section, path, steel);
-      auto* mr = rail->AddComponent<engine::MeshRenderer>();
-      mr->mesh = art::Finish(std::move(m), "guard_rail");
-      mr->material = Looks().plain;
+        for (auto* s : {&section, &thin})
+          for (auto& p : *s) p.x = -p.x;
+      // The beam in short pieces, so the view leaves off those out of sight or in the far haze; each
+      // with a coarse one for the distance, a three-sided beam at half the points. Only the rail's
+      // two ends are capped.
+      for (size_t a = 0; a + 1 < path.size(); a += kPiece) {
+        const size_t b = std::min(a + kPiece, path.size() - 1);
+        const Vec3 mid = path[(a + b) / 2];
+        std::vector<Vec3> fine, coarse;
+        for (size_t j = a; j <= b; ++j) {
+          fine.push_back(path[j] - mid);
+          if ((j - a) % 2 == 0 || j == b) coarse.push_back(path[j] - mid);
+        }
+        const bool capped = a == 0 || b == path.size() - 1;
+        engine::Mesh m, far;
+        art::AddSweep(m, art::Place(Vec3(0)), section, fine, steel, capped);
+        art::AddSweep(far, art::Place(Vec3(0)), thin, coarse, steel, capped);
+        auto* mr = Obj("Beam", rail, mid)->AddComponent<engine::MeshRenderer>();
+        mr->mesh = art::Finish(std::move(m), "guard_rail");
+        mr->coarseMesh = art::Finish(std::move(far), "guard_rail_coarse");
+        mr->coarseDistance = kRailCoarseDistance;
+        mr->material = Looks().plain;
+      }
       for (size_t j = 0; j < path.size(); j += 2) {
         auto* p = Obj("Post", rail, path[j] - Vec3(0, 0.7f, 0));
         auto* pr = p->AddComponent<engine::MeshRenderer>();

@@ -187,7 +187,7 @@ struct Placer {
     if (pm.mesh) {
       auto* r = o->AddComponent<engine::MeshRenderer>();
       r->mesh = pm.mesh;
-      if (coarse) r->coarseMesh = pm.coarseMesh;
+      r->coarseMesh = coarse ? pm.coarseMesh : pm.thinMesh;
       r->coarseDistance = art::kPropCoarseDistance;
       r->material = PropLooks().plain;
     }

@@ -26,10 +26,11 @@ constexpr float kTile = 120;  // metres a side
 constexpr int kTileCells = 10;
 constexpr int kFarGroup = 1;  // tiles a side of one collider far from the roads (a collider over more than 400 of
                               // the ray grid's 12 m cells is tested by every ray)
-// Past this many metres from the eye (where the haze leaves less than a tenth of the land's colour)
-// a tile far from the roads is drawn with facets of kCoarseStep cells, its rim kept fine so it meets
-// its neighbours; its hills stray from the fine ones by well under a metre on average.
-constexpr float kTileCoarseDistance = 800;
+// Past this many metres from the eye (where a 12 m facet is under 15 pixels across and the haze has
+// taken two thirds of the land's colour) a tile far from the roads is drawn with facets of
+// kCoarseStep cells, its rim kept fine so it meets its neighbours; its hills stray from the fine ones
+// by well under a metre on average.
+constexpr float kTileCoarseDistance = 500;
 constexpr int kCoarseStep = 2;
 constexpr float kBucket = 24;  // metres a side of the buckets of road segments
 // The tiles' grid lies this far under the road strips (its 12 m facets would cut across the road's

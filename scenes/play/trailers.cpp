@@ -238,7 +238,11 @@ GameObject* BuildTrailer(engine::Engine& e, int level) {
     auto* r = o->AddComponent<engine::MeshRenderer>();
     r->mesh = mesh;
     r->material = engine::MakeMaterial(std::string("Trailer") + name, {1, 1, 1, 1});
-    if (mesh == model.wheelLeft || mesh == model.wheelRight) r->material->mainTexture = art::kTreadTexture;
+    if (mesh == model.wheelLeft || mesh == model.wheelRight) {
+      r->material->mainTexture = art::kTreadTexture;
+      r->coarseMesh = mesh == model.wheelLeft ? model.coarseWheelLeft : model.coarseWheelRight;
+      r->coarseDistance = art::kRigWheelCoarseDistance;
+    }
     return o;
   };
   part("Model", body, Vec3(0), model.body);

@@ -271,6 +271,9 @@ GameObject* BuildTruckExterior(GameObject* parent, int index, std::vector<GameOb
                           "WheelRR2Model"};
   for (int i = 0; i < 6; ++i) {
     auto* w = MeshPart(names[i], wheelGroup, at[i], at[i].x < 0 ? model.wheelLeft : model.wheelRight, tyre);
+    auto* r = w->GetComponent<engine::MeshRenderer>();
+    r->coarseMesh = at[i].x < 0 ? model.coarseWheelLeft : model.coarseWheelRight;
+    r->coarseDistance = art::kRigWheelCoarseDistance;
     if (wheels) wheels->push_back(w);
   }
   return exterior;

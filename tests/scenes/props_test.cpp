@@ -77,4 +77,35 @@ TEST(Props, CoarseMeshesKeepTheShapeInFewerTriangles) {
   EXPECT_EQ(BroadleafTree(1).mesh->indices.size(), WithCoarse([] { return BroadleafTree(1); }).mesh->indices.size());
 }
 
+// A large prop (no coarse meshes: its halved facets would show) leaves out only its thin parts in
+// the distance: the crane its mast's bracing and hook cable, standing as tall with its jib as long;
+// the tank its ladder; a prop with no thin part has no far mesh.
+TEST(Props, LargePropsLeaveOutOnlyTheirThinPartsFarAway) {
+  using namespace scenes::art;
+  struct Case {
+    const char* name;
+    std::function<PropMeshes()> make;
+    bool hasThinParts;
+  };
+  const Case cases[] = {{"crane", [] { return TowerCrane(32); }, true},
+                        {"tank", [] { return StorageTank(4); }, true},
+                        {"warehouse", [] { return Warehouse(26, 10, 34, {0.6f, 0.6f, 0.6f, 1}); }, false}};
+  auto bounds = [](const engine::MeshPtr& m) {
+    engine::Vec3 lo(1e30f), hi(-1e30f);
+    for (const auto& v : m->vertices) lo = glm::min(lo, v), hi = glm::max(hi, v);
+    return std::pair{lo, hi};
+  };
+  for (const Case& c : cases) {
+    PropMeshes p = WithCoarse(c.make);
+    ASSERT_TRUE(p.mesh) << c.name;
+    ASSERT_EQ(p.thinMesh != nullptr, c.hasThinParts) << c.name;
+    if (!p.thinMesh) continue;
+    EXPECT_LT(p.thinMesh->indices.size() * 2, p.mesh->indices.size()) << c.name << ": most triangles are thin parts";
+    auto [flo, fhi] = bounds(p.mesh);
+    auto [tlo, thi] = bounds(p.thinMesh);
+    EXPECT_NEAR(thi.y, fhi.y, 0.05f) << c.name;
+    EXPECT_NEAR(thi.z - tlo.z, fhi.z - flo.z, 0.05f) << c.name;
+  }
+}
+
 }  // namespace

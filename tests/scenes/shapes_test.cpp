@@ -63,7 +63,9 @@ std::vector<Case> Cases() {
       {"sweep", [=](Mesh& m) { AddSweep(m, Mat4(1), kSquare, std::vector<Vec3>{{0, 0, 0}, {0, 0, 5}}, c); },
        Vec3(1, 1, 5), true},
       {"wheel", [](Mesh& m) { AddWheel(m, Mat4(1), WheelLook{}, 1); }, Vec3(0.45f, 1.1f, 1.1f), false},
-      {"coarse wheel", [](Mesh& m) { AddCoarseWheel(m, Mat4(1), WheelLook{}, 1); }, Vec3(0.45f, 1.1f, 1.1f), false},
+      // Six-sided, corners at the top and bottom: across the flats fore and aft.
+      {"coarse wheel", [](Mesh& m) { AddCoarseWheel(m, Mat4(1), WheelLook{}, 1); },
+       Vec3(0.45f, 1.1f, 1.1f * std::cos(glm::radians(30.f))), false},
   };
 }
 
