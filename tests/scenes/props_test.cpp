@@ -78,18 +78,19 @@ TEST(Props, CoarseMeshesKeepTheShapeInFewerTriangles) {
 }
 
 // A large prop (no coarse meshes: its halved facets would show) leaves out only its thin parts in
-// the distance: the crane its mast's bracing and hook cable, standing as tall with its jib as long;
-// the tank its ladder; a prop with no thin part has no far mesh.
+// the distance: the crane its mast's bracing and hook cable, the tank its ladder, the warehouse its
+// roller doors' slats, each standing as tall and as long; a prop with no thin part has no far mesh.
 TEST(Props, LargePropsLeaveOutOnlyTheirThinPartsFarAway) {
   using namespace scenes::art;
   struct Case {
     const char* name;
     std::function<PropMeshes()> make;
-    bool hasThinParts;
+    float keptAtMost;  // share of the triangles the far mesh keeps; 0: it has none
   };
-  const Case cases[] = {{"crane", [] { return TowerCrane(32); }, true},
-                        {"tank", [] { return StorageTank(4); }, true},
-                        {"warehouse", [] { return Warehouse(26, 10, 34, {0.6f, 0.6f, 0.6f, 1}); }, false}};
+  const Case cases[] = {{"crane", [] { return TowerCrane(32); }, 0.2f},
+                        {"tank", [] { return StorageTank(4); }, 0.5f},
+                        {"warehouse", [] { return Warehouse(26, 10, 34, {0.6f, 0.6f, 0.6f, 1}); }, 0.7f},
+                        {"rock", [] { return Rock(0, false); }, 0}};
   auto bounds = [](const engine::MeshPtr& m) {
     engine::Vec3 lo(1e30f), hi(-1e30f);
     for (const auto& v : m->vertices) lo = glm::min(lo, v), hi = glm::max(hi, v);
@@ -98,9 +99,9 @@ TEST(Props, LargePropsLeaveOutOnlyTheirThinPartsFarAway) {
   for (const Case& c : cases) {
     PropMeshes p = WithCoarse(c.make);
     ASSERT_TRUE(p.mesh) << c.name;
-    ASSERT_EQ(p.thinMesh != nullptr, c.hasThinParts) << c.name;
+    ASSERT_EQ(p.thinMesh != nullptr, c.keptAtMost > 0) << c.name;
     if (!p.thinMesh) continue;
-    EXPECT_LT(p.thinMesh->indices.size() * 2, p.mesh->indices.size()) << c.name << ": most triangles are thin parts";
+    EXPECT_LE(float(p.thinMesh->indices.size()), c.keptAtMost * float(p.mesh->indices.size())) << c.name;
     auto [flo, fhi] = bounds(p.mesh);
     auto [tlo, thi] = bounds(p.thinMesh);
     EXPECT_NEAR(thi.y, fhi.y, 0.05f) << c.name;
