@@ -49,11 +49,12 @@ bool SceneRenderer::BatchKey::operator<(const BatchKey& o) const {
   return look < o.look;
 }
 
-void SceneRenderer::TrackStill(DrawItem& it) {
+bool SceneRenderer::TrackStill(DrawItem& it, Track*& track) {
   const engine::Material& mat = *it.renderer->material;
   // Transparent meshes are drawn after the rest, one by one; very large ones gain nothing.
-  if (mat.color.a < 0.999f || mat.shader == "sky" || it.mesh->vertices.size() > 8192) return;
-  Track& t = tracks_[it.renderer];
+  if (mat.color.a < 0.999f || mat.shader == "sky" || it.mesh->vertices.size() > 8192) return false;
+  if (!track) track = &tracks_[it.renderer];
+  Track& t = *track;
   it.track = &t;
   bool sameLook = t.look.color == mat.color && t.look.emission == mat.emission && t.look.shader == mat.shader &&
                   t.look.texture == mat.mainTexture;
@@ -75,7 +76,7 @@ void SceneRenderer::TrackStill(DrawItem& it) {
     t.model = it.model;
     if (!sameLook) t.look = Look{mat.color, mat.emission, mat.shader, mat.mainTexture};
   }
-  if (t.batch >= 0 || t.stillFrames < kStillFrames || t.leaves >= kMaxLeaves) return;
+  if (t.batch >= 0 || t.stillFrames < kStillFrames || t.leaves >= kMaxLeaves) return t.batch >= 0;
   Vec3 at(it.model[3]);
   // Colours travel in the vertices, so only the shading and the texture split an area's mesh.
   Look shading{{1, 1, 1, 1}, {0, 0, 0, 1}, t.look.shader, t.look.texture};
@@ -109,6 +110,7 @@ void SceneRenderer::TrackStill(DrawItem& it) {
   b.members.push_back({it.renderer, &t});
   b.dirty = true;
   t.batch = pos->second;
+  return true;
 }
 
 void SceneRenderer::UpdateBatches() {
@@ -335,6 +337,7 @@ void SceneRenderer::ResetBatches() {
   freeBatches_.clear();
   batchIndex_.clear();
   tracks_.clear();
+  DropWalkTracks();
 }
 
 }  // namespace frontend
