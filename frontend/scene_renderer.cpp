@@ -136,6 +136,7 @@ void SceneRenderer::DrawView(engine::Engine& engine, engine::Camera* cam, int wi
   Vec3 eye = o->position();
   Mat4 viewProj = Projection(*cam, float(width) / float(std::max(height, 1))) * ViewMatrix(eye, o->rotation());
   orthographic_ = cam->orthographic;
+  handOver_ = toScreen;
   eye_ = eye;
   const engine::RenderSettings& rs = engine.renderSettings();
   // The fog factor exp(-(d * density)^2) falls under 1/255 at 2.354 / density.

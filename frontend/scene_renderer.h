@@ -252,6 +252,7 @@ class SceneRenderer {
   uint32_t sharedLayers_ = 0xffffffffu;  // the layers every camera draws
   engine::Vec4 planes_[6];
   bool orthographic_ = false;
+  bool handOver_ = false;  // the view being drawn hands its still world to the driver in parts
   engine::Vec3 eye_{0};
   // Meshes no larger than kSmallRadius (bounding radius in metres: trees, rocks, posts, huts, cars)
   // are drawn only up to smallDistance_, where the fog leaves them a trace no player makes out.

@@ -28,6 +28,11 @@ constexpr int kWideCells = 4;
 constexpr int kStillFrames = 30;
 constexpr int kMaxLeaves = 3;
 constexpr int kBatchFloats = 16;  // position, normal, mesh coordinates, colour, emission
+// Mesa's software renderer fills nothing of a view until it is flushed. Handing it the screen's view
+// every few areas (near to far) lets its raster threads fill the near areas, most of the pixels,
+// while this thread still sets up the far ones; each hand-over costs the driver a scene of its own,
+// so not after every area (on 2 cores: every area 20% slower, every 8th 7-13% faster).
+constexpr int kHandOverBatches = 8;
 
 bool ColorLess(const engine::Color& a, const engine::Color& b) {
   return std::tie(a.r, a.g, a.b, a.a) < std::tie(b.r, b.g, b.b, b.a);
@@ -265,6 +270,7 @@ void SceneRenderer::DrawBatches(uint32_t layers) {
     glUniform3f(p.emission, 0, 0, 0);
   }
   MeshProgram* program = nullptr;
+  int sinceHandOver = 0;
   batchOrder_.clear();
   for (auto& b : batches_) {
     if (!b.used || !b.count) continue;
@@ -313,6 +319,10 @@ void SceneRenderer::DrawBatches(uint32_t layers) {
     if (b.drawRanges[0][0] >= b.farStart || b.drawRanges[1][0] >= b.farStart) ++stats_.coarse;
     ++stats_.drawCalls;
     ++stats_.batches;
+    if (handOver_ && ++sinceHandOver == kHandOverBatches) {
+      glFlush();
+      sinceHandOver = 0;
+    }
   }
   glDisable(GL_CULL_FACE);
 }
