@@ -104,6 +104,7 @@ struct HeadlessFrameTimes {
 }  // namespace
 
 int RunHeadless(engine::Engine& engine, const HeadlessRun& run, std::ostream& out) {
+  engine.SetWatched(false);  // no window: what only places the drawn scene can rest
   engine.SetInputHook([&run] {
     if (run.driver) run.driver->Step();
     if (run.afterStep) run.afterStep();

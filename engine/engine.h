@@ -186,6 +186,13 @@ class Engine {
   void SetApplicationPaused(bool paused);
   bool applicationPaused() const { return appPaused_; }
 
+  // --- onlookers ---
+  // Whether anyone sees the frames. The headless runner says no: components whose only work is to
+  // place what is drawn (the chase camera's follow, ground shadows, wheel models) skip it then, as
+  // nothing in the game reads where those stand. On by default, so a test sees them placed.
+  bool watched() const { return watched_; }
+  void SetWatched(bool on) { watched_ = on; }
+
   // --- frame hooks ---
   void SetInputHook(std::function<void()> fn) { inputHook_ = std::move(fn); }
   void SetRenderHook(std::function<void()> fn) { renderHook_ = std::move(fn); }
@@ -285,6 +292,7 @@ class Engine {
   AudioClips audioClips_;
   std::function<void()> inputHook_;
   std::function<void()> renderHook_;
+  bool watched_ = true;
   // Shared, so step 2 can run a copy of the list (a pump may add or remove pumps) without copying
   // the functions themselves: the copy reuses pumpsRunning_'s storage and allocates nothing.
   using PumpFn = std::shared_ptr<const std::function<void()>>;

@@ -258,6 +258,8 @@ Vec3 ChaseCamera::Unobstructed(engine::GameObject* t, Vec3 from, Vec3 to) const 
 }
 
 void ChaseCamera::FollowRig(engine::GameObject* t, float dt, bool orbit, bool snap) {
+  // Unseen, the view need not keep out of walls: its obstacle rays are most of its cost.
+  if (!engine().watched()) return;
   Vec3 focus = Focus(t);
   float yaw = HeadingYaw(t) + (orbit ? orbitX : 0);
   float pitch = std::clamp(ViewPitch(t) + (orbit ? orbitY : 0), kMinPitch, kMaxPitch);

@@ -1,5 +1,6 @@
 #include "kit/vehicle_wheel.h"
 
+#include "engine/engine.h"
 #include "kit/drive_controller.h"
 
 namespace kit {
@@ -13,7 +14,7 @@ void VehicleWheel::Start() {
 }
 
 void VehicleWheel::LateUpdate() {
-  if (!wheelModel) return;
+  if (!wheelModel || !engine().watched()) return;
   engine::Vec3 p;
   engine::Quat q;
   GetWorldPose(p, q);

@@ -109,6 +109,7 @@ class TrafficWheelModels : public engine::Component {
  public:
   std::vector<std::pair<engine::WheelCollider*, GameObject*>> wheels;
   void LateUpdate() override {
+    if (!engine().watched()) return;
     for (auto& [w, model] : wheels) {
       if (!w->enabled() || w->radius <= 0) continue;
       Vec3 p;

@@ -53,7 +53,13 @@ bool PhysicsWorld::Impl::RayShape(const btVector3& from, const btVector3& to, bt
   return true;
 }
 
-void PhysicsWorld::Impl::Query(Vec3 origin, Vec3 dir, float len, uint32_t mask, bool triggers, bool closestOnly, std::vector<RawHit>& out) {
+RayNeighbourhood::RayNeighbourhood() = default;
+RayNeighbourhood::~RayNeighbourhood() = default;
+RayNeighbourhood::RayNeighbourhood(RayNeighbourhood&&) noexcept = default;
+RayNeighbourhood& RayNeighbourhood::operator=(RayNeighbourhood&&) noexcept = default;
+
+void PhysicsWorld::Impl::Query(Vec3 origin, Vec3 dir, float len, uint32_t mask, bool triggers, bool closestOnly, std::vector<RawHit>& out,
+                               RayGrid::Near* near) {
   auto inMask = [&](int l) { return !LayerOk(l) || ((mask >> l) & 1u); };
   CastRay(
       ToBt(origin), ToBt(origin + dir * len),
@@ -69,7 +75,8 @@ void PhysicsWorld::Impl::Query(Vec3 origin, Vec3 dir, float len, uint32_t mask, 
           return;
         }
         out.push_back({c, f, n});
-      });
+      },
+      near);
 }
 
 void PhysicsWorld::Impl::FillHit(RaycastHit& h, const RawHit& r, Vec3 origin, Vec3 dir, float len) {
@@ -84,7 +91,7 @@ void PhysicsWorld::Impl::FillHit(RaycastHit& h, const RawHit& r, Vec3 origin, Ve
 }
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float maxDistance, uint32_t layerMask,
-                           QueryTriggers triggers) {
+                           QueryTriggers triggers, RayNeighbourhood* neighbourhood) {
   float l = glm::length(direction);
   if (!(l > 1e-9f) || !(maxDistance > 0)) return false;
   impl_->Reconcile();
@@ -92,7 +99,14 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float m
   float len = std::isfinite(maxDistance) ? maxDistance : 1e6f;
   auto& hits = impl_->scratchHits;
   hits.clear();
-  impl_->Query(origin, dir, len, layerMask, triggers == QueryTriggers::Collide, true, hits);
+  RayGrid::Near* near = nullptr;
+  if (neighbourhood) {
+    auto& k = neighbourhood->kept;
+    if (!k) k = std::make_unique<RayNeighbourhood::Kept>();
+    if (k->world != impl_.get()) *k = RayNeighbourhood::Kept{impl_.get(), {}};
+    near = &k->near;
+  }
+  impl_->Query(origin, dir, len, layerMask, triggers == QueryTriggers::Collide, true, hits, near);
   if (hits.empty()) return false;
   if (hit) impl_->FillHit(*hit, hits[0], origin, dir, len);
   return true;

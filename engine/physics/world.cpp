@@ -306,6 +306,9 @@ void PhysicsWorld::RemoveJoint(ConfigurableJoint* j) {
 bool Physics::Raycast(Vec3 o, Vec3 d, RaycastHit& hit, float len, uint32_t mask, QueryTriggers t) {
   return Engine::Current().physics().Raycast(o, d, &hit, len, mask, t);
 }
+bool Physics::Raycast(Vec3 o, Vec3 d, RaycastHit& hit, float len, RayNeighbourhood& near, uint32_t mask, QueryTriggers t) {
+  return Engine::Current().physics().Raycast(o, d, &hit, len, mask, t, &near);
+}
 bool Physics::Raycast(Vec3 o, Vec3 d, float len, uint32_t mask, QueryTriggers t) {
   return Engine::Current().physics().Raycast(o, d, nullptr, len, mask, t);
 }

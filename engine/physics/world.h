@@ -36,6 +36,21 @@ struct RaycastHit {
   GameObject* object() const { return rigidbodyObject ? rigidbodyObject : gameObject; }
 };
 
+// The static colliders round a ray that its caller casts every frame from about the same place (a
+// traffic car's look-ahead): kept between casts and gathered again only when the ray leaves the region
+// they were gathered for or the static colliders change, so a cast does not walk the statics' grid
+// each time. Casts through one give the same hits as without it.
+class RayNeighbourhood {
+ public:
+  RayNeighbourhood();
+  ~RayNeighbourhood();
+  RayNeighbourhood(RayNeighbourhood&&) noexcept;
+  RayNeighbourhood& operator=(RayNeighbourhood&&) noexcept;
+
+  struct Kept;
+  std::unique_ptr<Kept> kept;
+};
+
 // The physics of one engine. Engine::Frame calls Step once per fixed step.
 class PhysicsWorld {
  public:
@@ -56,7 +71,7 @@ class PhysicsWorld {
 
   // Closest hit along the ray within maxDistance on the layers of the mask; false when none.
   bool Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float maxDistance, uint32_t layerMask,
-               QueryTriggers triggers = QueryTriggers::Collide);
+               QueryTriggers triggers = QueryTriggers::Collide, RayNeighbourhood* near = nullptr);
   // Every hit along the ray, nearest first.
   std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
                                      QueryTriggers triggers = QueryTriggers::Collide);
@@ -103,6 +118,9 @@ struct Physics {
                       float maxDistance = std::numeric_limits<float>::infinity(),
                       uint32_t layerMask = kDefaultRaycastLayers,
                       QueryTriggers triggers = QueryTriggers::Collide);
+  // The same through the caller's kept neighbourhood of static colliders.
+  static bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, RayNeighbourhood& near,
+                      uint32_t layerMask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::Collide);
   static bool Raycast(Vec3 origin, Vec3 direction, float maxDistance = std::numeric_limits<float>::infinity(),
                       uint32_t layerMask = kDefaultRaycastLayers,
                       QueryTriggers triggers = QueryTriggers::Collide);

@@ -18,6 +18,12 @@
 
 namespace engine {
 
+// A caller's kept static candidates (see RayNeighbourhood), tied to the world that filled them.
+struct RayNeighbourhood::Kept {
+  const PhysicsWorld::Impl* world = nullptr;
+  RayGrid::Near near;
+};
+
 // Carries the world so the near callback can read the layer matrix.
 struct Dispatcher : btCollisionDispatcher {
   explicit Dispatcher(btCollisionConfiguration* c) : btCollisionDispatcher(c) {}
@@ -142,7 +148,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     Vec3 normal;
   };
   std::vector<RawHit> scratchHits;  // reused by every closest-hit ray cast
-  void Query(Vec3 origin, Vec3 dir, float len, uint32_t mask, bool triggers, bool closestOnly, std::vector<RawHit>& out);
+  void Query(Vec3 origin, Vec3 dir, float len, uint32_t mask, bool triggers, bool closestOnly, std::vector<RawHit>& out,
+             RayGrid::Near* near = nullptr);
   void FillHit(RaycastHit& h, const RawHit& r, Vec3 origin, Vec3 dir, float len);
 };
 

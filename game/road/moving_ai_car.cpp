@@ -116,9 +116,9 @@ void MovingAICar::Release() {
   SwitchBrakeLights(false);
 }
 
-bool MovingAICar::Cast(GameObject* origin, Vec3 dir, float length) {
+bool MovingAICar::Cast(GameObject* origin, Vec3 dir, float length, engine::RayNeighbourhood& near) {
   if (!origin) return false;
-  return engine::Physics::Raycast(origin->position(), dir, hit, length);
+  return engine::Physics::Raycast(origin->position(), dir, hit, length, near);
 }
 
 void MovingAICar::CheckRedSignal() {
@@ -128,7 +128,7 @@ void MovingAICar::CheckRedSignal() {
   // (drag, brake lights, the kinematic flag) moves a collider before the next physics step.
   GameObject* ahead = nullptr;
   float aheadDistance = 0;
-  if (Raycastobj && Cast(Raycastobj, Raycastobj->forward(), 50)) {
+  if (Raycastobj && Cast(Raycastobj, Raycastobj->forward(), 50, nearAhead_)) {
     ahead = hit.object();
     aheadDistance = hit.distance;
   }
@@ -142,7 +142,7 @@ void MovingAICar::CheckRedSignal() {
       if (!ahead || aheadDistance > 5) continue;
       obj = ahead;
     } else {
-      if (!Cast(o, o->forward(), 5)) continue;
+      if (!Cast(o, o->forward(), 5, o == RaycastobjLeft ? nearLeft_ : nearRight_)) continue;
       obj = hit.object();
     }
     any = true;
@@ -164,9 +164,14 @@ void MovingAICar::CheckRedSignal() {
   if (!ahead) {
     if (IsRedSignal) Release();
   } else {
-    currentangles = gameObject()->eulerAngles();
-    Hittransformangles = ahead->eulerAngles();
-    if (ahead->tag == "Redsignal" && std::fabs(currentangles.y - Hittransformangles.y) >= 170) {
+    // Only a red marker's heading is compared: the angles cost two quaternion-to-Euler conversions.
+    bool facingRed = false;
+    if (ahead->tag == "Redsignal") {
+      currentangles = gameObject()->eulerAngles();
+      Hittransformangles = ahead->eulerAngles();
+      facingRed = std::fabs(currentangles.y - Hittransformangles.y) >= 170;
+    }
+    if (facingRed) {
       if (!IsRedSignal) Stop();
     } else if (IsRedSignal) {
       Release();
@@ -181,7 +186,7 @@ void MovingAICar::CheckRedSignal() {
         Release();
     }
   // D. Ground.
-  if (Cast(Raycastobj, -Raycastobj->up(), 2)) {
+  if (Cast(Raycastobj, -Raycastobj->up(), 2, nearGround_)) {
     if (hit.gameObject && hit.gameObject->layer == kRoadLayer) Ismoving = true;
   } else {
     Ismoving = false;

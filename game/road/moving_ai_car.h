@@ -73,7 +73,10 @@ class MovingAICar : public engine::Component {
   void SwitchBrakeLights(bool on);
   void Stop();
   void Release();
-  bool Cast(engine::GameObject* origin, engine::Vec3 dir, float length);
+  bool Cast(engine::GameObject* origin, engine::Vec3 dir, float length, engine::RayNeighbourhood& near);
+  // The static colliders round each of the look-ahead rays (ahead, left, right, ground), kept
+  // between frames: the rays move a little each frame.
+  engine::RayNeighbourhood nearAhead_, nearLeft_, nearRight_, nearGround_;
   int stoppedFrames_ = 0;
   bool disabled_ = false;
 };

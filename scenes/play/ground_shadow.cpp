@@ -82,7 +82,7 @@ GroundShadow::~GroundShadow() {
 }
 
 void GroundShadow::LateUpdate() {
-  if (!blob) return;
+  if (!blob || !engine().watched()) return;
   auto* o = gameObject();
   // Flat on the ground under the body, pushed away from the sun by half the body's height.
   static const engine::Vec3 sun = SunDirection();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/engine.h"
@@ -644,4 +645,58 @@ TEST_F(PhysicsFixture, RaycastFindsTheClosestOfAllBoxesWhereverTheyStand) {
   }
   EXPECT_GT(checked, 2000);
   EXPECT_GT(hits, 600);
+}
+
+// A look-ahead ray cast every frame through a kept neighbourhood of static colliders finds what a
+// plain cast finds while it creeps and turns, and while static colliders come, move and go right in
+// front of it, between two frames in which it stays inside the region it kept.
+TEST_F(PhysicsFixture, RaycastThroughAKeptNeighbourhoodFindsWhatAPlainCastFinds) {
+  std::mt19937 rng(11);
+  auto uni = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
+  auto place = [&](const std::string& name, Vec3 at, Vec3 size) {
+    auto* o = e.CreateObject(name);
+    o->SetPosition(at);
+    o->AddComponent<BoxCollider>()->size = size;
+    return o;
+  };
+  std::vector<GameObject*> statics;
+  for (int i = 0; i < 150; ++i)
+    statics.push_back(place("Static" + std::to_string(i), Vec3(uni(-90, 90), uni(0, 3), uni(-90, 90)),
+                            Vec3(uni(0.5f, 6), uni(0.5f, 3), uni(0.5f, 6))));
+  RayNeighbourhood ahead, below;
+  int hits = 0, changes = 0;
+  Vec3 at(-60, 1, -60);
+  float heading = 0.6f;
+  for (int frame = 0; frame < 600; ++frame) {
+    Vec3 dir(std::sin(heading), 0, std::cos(heading));
+    RaycastHit front;
+    bool blocked = Physics::Raycast(at, dir, front, 50);
+    switch (frame % 40) {
+      case 10: statics.push_back(place("Comer" + std::to_string(frame), at + dir * 12.0f, Vec3(2))); break;
+      case 20: statics[size_t(frame) % statics.size()]->SetPosition(at + dir * 8.0f); break;
+      case 30:
+        if (blocked && front.gameObject != ground) {
+          e.Destroy(front.gameObject);
+          std::erase(statics, front.gameObject);
+        }
+        break;
+      default: break;
+    }
+    changes += frame % 40 == 10 || frame % 40 == 20 || (frame % 40 == 30 && blocked);
+    e.Frame(kDt);
+    // Creeps a tenth of a metre a frame: the kept region holds for many frames.
+    heading += 0.002f;
+    at += dir * 0.1f;
+    for (auto [from, d, len, near] : {std::tuple{at, dir, 50.0f, &ahead}, std::tuple{at, Vec3(0, -1, 0), 2.0f, &below}}) {
+      RaycastHit plain, kept;
+      bool p = Physics::Raycast(from, d, plain, len);
+      ASSERT_EQ(Physics::Raycast(from, d, kept, len, *near), p) << "frame " << frame;
+      if (!p) continue;
+      ++hits;
+      EXPECT_EQ(kept.gameObject, plain.gameObject) << "frame " << frame;
+      EXPECT_FLOAT_EQ(kept.distance, plain.distance) << "frame " << frame;
+    }
+  }
+  EXPECT_GT(hits, 900);
+  EXPECT_GT(changes, 40);
 }
