@@ -53,7 +53,12 @@ PropMeshes WithCoarse(const std::function<PropMeshes()>& make) {
   PropMeshes far = make();
   p.coarseMesh = far.mesh;
   p.coarseSecond = far.second;
-  if (p.mesh) p.thinMesh = WithoutSmallParts(*p.mesh, kThinPart, p.mesh->name.c_str());
+  // A far mesh is a second copy of the prop in the merged world's buffers: only where it leaves out
+  // most of the triangles (a building with a few thin trims would cost more memory than it saves).
+  if (p.mesh)
+    if (auto thin = WithoutSmallParts(*p.mesh, kThinPart, p.mesh->name.c_str());
+        thin && thin->indices.size() * 2 <= p.mesh->indices.size())
+      p.thinMesh = std::move(thin);
   return p;
 }
 

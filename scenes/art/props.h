@@ -12,8 +12,8 @@ namespace scenes::art {
 struct PropMeshes {
   engine::MeshPtr mesh, second;
   engine::MeshPtr coarseMesh, coarseSecond;  // the same built under CoarseFacets (see WithCoarse)
-  // `mesh` without its parts thinner than kThinPart (a crane's bracing, a tank's ladder), null when
-  // it has none: the far mesh of a prop too large for the coarse ones.
+  // `mesh` without its parts thinner than kThinPart (a crane's bracing, a tank's ladder), null unless
+  // that leaves out at least half its triangles: the far mesh of a prop too large for the coarse ones.
   engine::MeshPtr thinMesh;
 };
 

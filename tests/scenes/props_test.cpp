@@ -78,8 +78,9 @@ TEST(Props, CoarseMeshesKeepTheShapeInFewerTriangles) {
 }
 
 // A large prop (no coarse meshes: its halved facets would show) leaves out only its thin parts in
-// the distance: the crane its mast's bracing and hook cable, the tank its ladder, the warehouse its
-// roller doors' slats, each standing as tall and as long; a prop with no thin part has no far mesh.
+// the distance: the crane its mast's bracing and hook cable, the tank its ladder, each standing as
+// tall and as long. One with no thin part, or too few to be worth a second copy (the warehouse's
+// roller-door slats), has no far mesh.
 TEST(Props, LargePropsLeaveOutOnlyTheirThinPartsFarAway) {
   using namespace scenes::art;
   struct Case {
@@ -89,7 +90,7 @@ TEST(Props, LargePropsLeaveOutOnlyTheirThinPartsFarAway) {
   };
   const Case cases[] = {{"crane", [] { return TowerCrane(32); }, 0.2f},
                         {"tank", [] { return StorageTank(4); }, 0.5f},
-                        {"warehouse", [] { return Warehouse(26, 10, 34, {0.6f, 0.6f, 0.6f, 1}); }, 0.7f},
+                        {"warehouse", [] { return Warehouse(26, 10, 34, {0.6f, 0.6f, 0.6f, 1}); }, 0},
                         {"rock", [] { return Rock(0, false); }, 0}};
   auto bounds = [](const engine::MeshPtr& m) {
     engine::Vec3 lo(1e30f), hi(-1e30f);
