@@ -318,6 +318,7 @@ void Engine::MoveToPersistent(GameObject* root) {
     x->SetSceneInternal(persistent_.get());
   });
   persistent_->roots.push_back(root);
+  ++hierarchyEpoch;  // the root now comes earlier in the order of the open scenes' trees
 }
 
 void Engine::OnComponentAttached(Component* c) {

@@ -155,6 +155,8 @@ class GameObject {
   void SetPoseFromPhysicsInternal(Vec3 worldPos, Quat worldRot);
   void MarkStaticColliderInternal() { staticCollider_ = true; }
   void RemoveChildInternal(GameObject* child);
+  // Where poseVersion() is kept, for a renderer to fetch ahead the objects it reads next.
+  const void* poseVersionAddressInternal() const { return &poseVersion_; }
 
  private:
   template <class T>

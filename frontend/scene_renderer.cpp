@@ -83,57 +83,6 @@ void SceneRenderer::SetFrameUniforms(engine::Engine& engine, const Mat4& viewPro
   }
 }
 
-void SceneRenderer::Collect(engine::Engine& engine) {
-  // Meshes of a layer some camera leaves out are merged apart from the rest; when the cameras' layers
-  // change (a new scene's), the merged meshes start again.
-  uint32_t shared = 0xffffffffu;
-  for (auto& [m, cam] : cameras_) shared &= cam->cullingMask;
-  if (shared != sharedLayers_) {
-    ResetBatches();
-    sharedLayers_ = shared;
-  }
-  items_.clear();
-  particles_.clear();
-  cameras_.clear();
-  canvases_.clear();
-  bool sunFound = false;
-  // Walk each scene's trees once, carrying the parent's matrix, and skip inactive branches whole.
-  auto visit = [&](auto&& self, engine::GameObject* o, const Mat4& parent) -> void {
-    if (!o->activeSelf() || o->destroyed()) return;
-    Mat4 m = parent * glm::translate(Mat4(1), o->localPosition()) * glm::mat4_cast(o->localRotation()) *
-             glm::scale(Mat4(1), o->localScale());
-    for (auto& c : o->components()) {
-      if (!c->enabled()) continue;
-      engine::Component* comp = c.get();
-      if (auto* r = dynamic_cast<engine::MeshRenderer*>(comp)) {
-        if (r->mesh && r->material && !r->mesh->indices.empty()) {
-          items_.push_back({m, r->mesh.get(), r, nullptr, o->layer});
-          TrackStill(items_.back());
-        }
-      } else if (auto* cam = dynamic_cast<engine::Camera*>(comp)) {
-        cameras_.push_back({m, cam});
-      } else if (auto* ps = dynamic_cast<engine::ParticleSystem*>(comp)) {
-        if (ps->emitting) particles_.push_back({m, ps});
-      } else if (auto* cv = dynamic_cast<engine::Canvas*>(comp)) {
-        canvases_.push_back(cv);
-      } else if (auto* l = dynamic_cast<engine::Light*>(comp)) {
-        if (!sunFound) {
-          sunFound = true;
-          sunDir_ = glm::normalize(Vec3(m * Vec4(0, 0, 1, 0)));
-          sunColor_ = Rgb(l->color) * l->intensity;
-        }
-      }
-    }
-    for (auto* k : o->children()) self(self, k, m);
-  };
-  for (auto* s : engine.openScenes())
-    for (auto* root : s->roots) visit(visit, root, Mat4(1));
-  if (!sunFound) {
-    sunDir_ = glm::normalize(Vec3(0.3f, -1, 0.4f));
-    sunColor_ = Vec3(1, 0.97f, 0.9f);
-  }
-}
-
 void SceneRenderer::Render(engine::Engine& engine, int width, int height, bool everyFrame) {
   ++frame_;
   stats_ = {};
@@ -187,6 +136,7 @@ void SceneRenderer::DrawView(engine::Engine& engine, engine::Camera* cam, int wi
   Vec3 eye = o->position();
   Mat4 viewProj = Projection(*cam, float(width) / float(std::max(height, 1))) * ViewMatrix(eye, o->rotation());
   orthographic_ = cam->orthographic;
+  handOver_ = toScreen;
   eye_ = eye;
   const engine::RenderSettings& rs = engine.renderSettings();
   // The fog factor exp(-(d * density)^2) falls under 1/255 at 2.354 / density.
@@ -262,7 +212,8 @@ bool SceneRenderer::VisibleSphere(Vec3 c, float r) const {
 void SceneRenderer::ForgetUnused() {
   // Meshes of unloaded scenes: free their buffers a few seconds after they were last drawn.
   if (frame_ % 120) return;
-  std::erase_if(tracks_, [&](auto& kv) { return kv.second.batch < 0 && frame_ - kv.second.seen > 240; });
+  if (std::erase_if(tracks_, [&](auto& kv) { return kv.second.batch < 0 && frame_ - kv.second.seen > 240; }))
+    DropWalkTracks();
   for (auto it = meshes_.begin(); it != meshes_.end();) {
     if (frame_ - it->second.lastUsed > 240) {
       if (it->second.hasShape) Release(it->second.shape);

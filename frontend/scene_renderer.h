@@ -151,6 +151,38 @@ class SceneRenderer {
     int layer;
   };
 
+  // The open scenes' active objects in tree order, as flat lists kept from frame to frame: a walk
+  // of the object tree reads every object and component scattered over the heap, which cost a level
+  // 2-3 ms a frame in cache misses. Rebuilt when an object is activated, deactivated, re-parented,
+  // destroyed or gains a component; in between, a frame reads each object's pose version and each
+  // kept component (render/scene_walk.cpp).
+  struct WalkNode {
+    engine::GameObject* object;
+    int parent;           // index in walkNodes_, -1 for a root
+    int firstPart, endPart;  // its components of interest in walkParts_, in component order
+    uint64_t pose;        // the object's poseVersion() when world was computed
+    bool moved;           // world recomputed this frame (its children's too)
+    engine::Mat4 world;
+  };
+  enum class PartKind : uint8_t { kMesh, kCamera, kParticles, kCanvas, kLight };
+  struct WalkPart {
+    engine::Component* component;
+    PartKind kind;
+    Track* track;  // a mesh renderer's, once looked up (nodes of tracks_ stay put)
+  };
+  struct WalkKey {
+    const engine::Engine* engine = nullptr;
+    uint64_t hierarchy = 0, components = 0;
+    int scenes = -1;
+    bool operator==(const WalkKey&) const = default;
+  };
+  void RebuildWalk(engine::Engine& engine);
+  // Tracks were forgotten: the parts look theirs up again.
+  void DropWalkTracks();
+  std::vector<WalkNode> walkNodes_;
+  std::vector<WalkPart> walkParts_;
+  WalkKey walkKey_;
+
   // The frame (scene_renderer.cpp): one walk of the scenes, the views, culling.
   void Collect(engine::Engine& engine);
   void DrawView(engine::Engine& engine, engine::Camera* camera, int width, int height, bool toScreen);
@@ -168,7 +200,9 @@ class SceneRenderer {
   Shape* Upload(const std::shared_ptr<engine::Mesh>& mesh);
   void Release(uint64_t shape);
   // Still meshes merged per area and look (render/still_batches.cpp).
-  void TrackStill(DrawItem& item);
+  // Whether the item's renderer is drawn in a merged mesh (and so not one by one); track is the
+  // renderer's, looked up when null.
+  bool TrackStill(DrawItem& item, Track*& track);
   void UpdateBatches();
   void BuildBatch(int index);
   void FreeBatch(Batch& b);
@@ -218,6 +252,7 @@ class SceneRenderer {
   uint32_t sharedLayers_ = 0xffffffffu;  // the layers every camera draws
   engine::Vec4 planes_[6];
   bool orthographic_ = false;
+  bool handOver_ = false;  // the view being drawn hands its still world to the driver in parts
   engine::Vec3 eye_{0};
   // Meshes no larger than kSmallRadius (bounding radius in metres: trees, rocks, posts, huts, cars)
   // are drawn only up to smallDistance_, where the fog leaves them a trace no player makes out.

@@ -25,7 +25,6 @@ void SceneRenderer::DrawMeshes(bool transparent, uint32_t layers) {
   glActiveTexture(GL_TEXTURE0);
   draws_.clear();
   for (auto& it : items_) {
-    if (it.track && it.track->batch >= 0) continue;  // drawn with its merged mesh
     if (!(layers >> (it.layer & 31) & 1u)) continue;
     const engine::Material& mat = *it.renderer->material;
     if ((mat.color.a < 0.999f) != transparent) continue;

@@ -10,17 +10,18 @@
 namespace frontend {
 namespace {
 
-// The near and far points of each corner's ray, still homogeneous: they interpolate linearly over
-// the screen, so the fragment shader only divides instead of unprojecting.
+// Each corner's ray from the near plane to the far plane. Both planes face the camera, so points on
+// them move linearly across the screen, and so does the ray between them: the fragment shader only
+// normalises it.
 const char* kSkyVs = R"(#version 330 core
 uniform mat4 uInvViewProj;
 uniform float uBottom;
-out vec4 vNear;
-out vec4 vFar;
+out vec3 vRay;
 void main() {
   vec2 p = vec2((gl_VertexID & 1) == 1 ? 1.0 : -1.0, (gl_VertexID & 2) == 2 ? 1.0 : uBottom);
-  vNear = uInvViewProj * vec4(p, -1.0, 1.0);
-  vFar = uInvViewProj * vec4(p, 1.0, 1.0);
+  vec4 n = uInvViewProj * vec4(p, -1.0, 1.0);
+  vec4 f = uInvViewProj * vec4(p, 1.0, 1.0);
+  vRay = f.xyz / f.w - n.xyz / n.w;
   gl_Position = vec4(p, 0.9999, 1.0);
 }
 )";
@@ -29,8 +30,7 @@ void main() {
 // the sun's disc and glow, and clouds drifting on a plane high above, thinning towards the horizon.
 const char* kSkyFs = R"(#version 330 core
 const float kGroundSlope = 6.0;  // the gradient reaches the ground colour at d.y = -1 / 6
-in vec4 vNear;
-in vec4 vFar;
+in vec3 vRay;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
@@ -42,7 +42,7 @@ uniform vec3 uCloudColor;
 uniform vec2 uDrift;
 out vec4 frag;
 void main() {
-  vec3 d = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
+  vec3 d = normalize(vRay);
   float t = d.y;
   // sqrt for the gradient's curve: a pow() costs software rendering a log and an exp per pixel.
   vec3 c = t > 0.0 ? mix(uHorizon, uTop, sqrt(clamp(t, 0.0, 1.0))) : mix(uHorizon, uGround, clamp(-t * kGroundSlope, 0.0, 1.0));

@@ -28,6 +28,11 @@ constexpr int kWideCells = 4;
 constexpr int kStillFrames = 30;
 constexpr int kMaxLeaves = 3;
 constexpr int kBatchFloats = 16;  // position, normal, mesh coordinates, colour, emission
+// Mesa's software renderer fills nothing of a view until it is flushed. Handing it the screen's view
+// every few areas (near to far) lets its raster threads fill the near areas, most of the pixels,
+// while this thread still sets up the far ones; each hand-over costs the driver a scene of its own,
+// so not after every area (on 2 cores: every area 20% slower, every 8th 7-13% faster).
+constexpr int kHandOverBatches = 8;
 
 bool ColorLess(const engine::Color& a, const engine::Color& b) {
   return std::tie(a.r, a.g, a.b, a.a) < std::tie(b.r, b.g, b.b, b.a);
@@ -49,11 +54,12 @@ bool SceneRenderer::BatchKey::operator<(const BatchKey& o) const {
   return look < o.look;
 }
 
-void SceneRenderer::TrackStill(DrawItem& it) {
+bool SceneRenderer::TrackStill(DrawItem& it, Track*& track) {
   const engine::Material& mat = *it.renderer->material;
   // Transparent meshes are drawn after the rest, one by one; very large ones gain nothing.
-  if (mat.color.a < 0.999f || mat.shader == "sky" || it.mesh->vertices.size() > 8192) return;
-  Track& t = tracks_[it.renderer];
+  if (mat.color.a < 0.999f || mat.shader == "sky" || it.mesh->vertices.size() > 8192) return false;
+  if (!track) track = &tracks_[it.renderer];
+  Track& t = *track;
   it.track = &t;
   bool sameLook = t.look.color == mat.color && t.look.emission == mat.emission && t.look.shader == mat.shader &&
                   t.look.texture == mat.mainTexture;
@@ -75,7 +81,7 @@ void SceneRenderer::TrackStill(DrawItem& it) {
     t.model = it.model;
     if (!sameLook) t.look = Look{mat.color, mat.emission, mat.shader, mat.mainTexture};
   }
-  if (t.batch >= 0 || t.stillFrames < kStillFrames || t.leaves >= kMaxLeaves) return;
+  if (t.batch >= 0 || t.stillFrames < kStillFrames || t.leaves >= kMaxLeaves) return t.batch >= 0;
   Vec3 at(it.model[3]);
   // Colours travel in the vertices, so only the shading and the texture split an area's mesh.
   Look shading{{1, 1, 1, 1}, {0, 0, 0, 1}, t.look.shader, t.look.texture};
@@ -109,6 +115,7 @@ void SceneRenderer::TrackStill(DrawItem& it) {
   b.members.push_back({it.renderer, &t});
   b.dirty = true;
   t.batch = pos->second;
+  return true;
 }
 
 void SceneRenderer::UpdateBatches() {
@@ -263,6 +270,7 @@ void SceneRenderer::DrawBatches(uint32_t layers) {
     glUniform3f(p.emission, 0, 0, 0);
   }
   MeshProgram* program = nullptr;
+  int sinceHandOver = 0;
   batchOrder_.clear();
   for (auto& b : batches_) {
     if (!b.used || !b.count) continue;
@@ -311,6 +319,10 @@ void SceneRenderer::DrawBatches(uint32_t layers) {
     if (b.drawRanges[0][0] >= b.farStart || b.drawRanges[1][0] >= b.farStart) ++stats_.coarse;
     ++stats_.drawCalls;
     ++stats_.batches;
+    if (handOver_ && ++sinceHandOver == kHandOverBatches) {
+      glFlush();
+      sinceHandOver = 0;
+    }
   }
   glDisable(GL_CULL_FACE);
 }
@@ -335,6 +347,7 @@ void SceneRenderer::ResetBatches() {
   freeBatches_.clear();
   batchIndex_.clear();
   tracks_.clear();
+  DropWalkTracks();
 }
 
 }  // namespace frontend
