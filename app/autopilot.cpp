@@ -393,9 +393,10 @@ void Autopilot::DriveRoute() {
   // Speed: the lowest of cruise, what the bends ahead allow and the stops ahead.
   float cruise = std::min(kCruiseKmh, dc->maxSpeed - 6) / 3.6f;
   float vmax = cruise;
+  size_t near0 = 0, near1 = 0;  // the two headings walk the line ahead
   for (float d = 0; d <= 90; d += 5) {
     float s = progress_ + d;
-    Vec3 h0 = route_.HeadingAt(s), h1 = route_.HeadingAt(s + 8);
+    Vec3 h0 = route_.HeadingAt(s, near0), h1 = route_.HeadingAt(s + 8, near1);
     float turn = std::acos(std::clamp(glm::dot(h0, h1), -1.f, 1.f));
     float kappa = turn / 8.f;
     float vCurve = kappa > 1e-4f ? std::sqrt(kLateralAccel / kappa) : cruise;

@@ -188,8 +188,8 @@ class Engine {
 
   // --- onlookers ---
   // Whether anyone sees the frames. The headless runner says no: components whose only work is to
-  // place what is drawn (the chase camera's follow, ground shadows, wheel models) skip it then, as
-  // nothing in the game reads where those stand. On by default, so a test sees them placed.
+  // place or light what is drawn (the chase camera's follow, ground shadows, wheel models, lamps)
+  // skip it then, as nothing in the game reads those. On by default, so a test sees them placed.
   bool watched() const { return watched_; }
   void SetWatched(bool on) { watched_ = on; }
 

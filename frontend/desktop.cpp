@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <SDL2/SDL.h>
@@ -87,6 +88,19 @@ struct FrameTimes {
 // SDL stays initialised for the rest of the process once a window was asked for: closing the X11
 // display unloads the GL driver, and a second window in the same process (tests, a restart of the
 // loop) then pays for loading it again.
+// The GL driver allocates and frees large blocks every frame. By default the C library hands the
+// freed top of the heap (and each block past its mapping threshold) back to the kernel at once, and
+// the next frame faults the same pages in again, zeroed: 6-7% of the game thread's time on a busy
+// level. Keep them: the process holds its peak a while longer instead.
+void KeepFreedMemory() {
+  static const bool once = [] {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    return true;
+  }();
+  (void)once;
+}
+
 bool InitSdl() {
   static bool ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) == 0;
   return ok;
@@ -126,6 +140,7 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
     engine::LogError(std::string("No window: the display could not be opened (") + SDL_GetError() + ")");
     return 1;
   }
+  KeepFreedMemory();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

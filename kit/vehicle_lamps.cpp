@@ -19,6 +19,7 @@ void VehicleLamps::Light(engine::MeshRenderer* r, float level, engine::Color glo
 }
 
 void VehicleLamps::LateUpdate() {
+  if (!engine().watched()) return;
   DriveController* dc = controller ? controller : GetComponent<DriveController>();
   if (!dc) dc = DriveController::activePlayerVehicle();
   bool lights = dc && dc->headLightsOn;

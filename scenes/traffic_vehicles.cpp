@@ -84,6 +84,7 @@ class TrafficLamps : public engine::Component {
   engine::MeshRenderer* barRight = nullptr;
   Color leftGlow{0.2f, 0.35f, 1, 1}, rightGlow{1, 0.15f, 0.1f, 1};
   void LateUpdate() override {
+    if (!engine().watched()) return;
     bool on = false;
     for (auto* l : brakeLights) on = on || l->enabled();
     Glow(brake, on ? 1.f : 0.f, {1, 0.08f, 0.05f, 1});

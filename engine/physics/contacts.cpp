@@ -38,6 +38,8 @@ void PhysicsWorld::Impl::NearCallback(btBroadphasePair& pair, btCollisionDispatc
   auto* self = static_cast<Dispatcher&>(d).impl;
   // The matrix and kinematic flags may have changed since the pair was made.
   if (self && !self->PairWanted(o0, o1)) return;
+  ReadyMesh(o0->getCollisionShape());
+  ReadyMesh(o1->getCollisionShape());
   btCollisionDispatcher::defaultNearCallback(pair, d, info);
 }
 

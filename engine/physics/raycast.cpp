@@ -43,6 +43,7 @@ bool PhysicsWorld::Impl::RayShape(const btVector3& from, const btVector3& to, bt
                      const btTransform& tf, float& frac, btVector3& normal) {
   if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE)
     return RayBox(from, to, static_cast<const btBoxShape*>(shape), tf, frac, normal);
+  ReadyMesh(shape);
   btCollisionWorld::ClosestRayResultCallback cb(from, to);
   cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),

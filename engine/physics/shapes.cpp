@@ -77,7 +77,16 @@ void PhysicsWorld::Impl::BuildMesh(MeshCollider* mc, Collider::Internal& in, boo
       int(in.indices.size() / 3), in.indices.data(), int(3 * sizeof(int)), int(m.vertices.size()),
       in.verts.data(), int(3 * sizeof(btScalar)));
   in.meshArray->setPremadeAabb(used0, used1);
-  in.shape = std::make_unique<btBvhTriangleMeshShape>(in.meshArray.get(), true);
+  // Its tree is built when a ray or a body first comes near (ReadyMesh): most of the land's pieces,
+  // away from every road, never meet either, and building every tree was a twentieth of a journey.
+  in.shape = std::make_unique<btBvhTriangleMeshShape>(in.meshArray.get(), true, false);
+}
+
+void PhysicsWorld::Impl::ReadyMesh(const btCollisionShape* shape) {
+  if (shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) return;
+  auto* mesh = const_cast<btBvhTriangleMeshShape*>(static_cast<const btBvhTriangleMeshShape*>(shape));
+  // The same tree the constructor would have built from the same triangles.
+  if (!mesh->getOptimizedBvh()) mesh->buildOptimizedBvh();
 }
 
 }  // namespace engine

@@ -76,6 +76,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   // ---- shapes (shapes.cpp) ----
   void BuildShape(Collider* c, Collider::Internal& in, bool onBody);
   void BuildMesh(MeshCollider* mc, Collider::Internal& in, bool convex, Vec3 s);
+  // A triangle mesh's search tree is built on first use: before its first ray test or contact.
+  static void ReadyMesh(const btCollisionShape* shape);
   // World pose of a collider's shape (object pose with the scaled centre offset).
   static btTransform ColliderWorld(const Collider* c) {
     const GameObject* o = c->gameObject();

@@ -33,7 +33,8 @@ constexpr int kBatchFloats = 16;  // position, normal, mesh coordinates, colour,
 // Mesa's software renderer fills nothing of a view until it is flushed. Handing it the screen's view
 // every few areas (near to far) lets its raster threads fill the near areas, most of the pixels,
 // while this thread still sets up the far ones; each hand-over costs the driver a scene of its own,
-// so not after every area (on 2 cores: every area 20% slower, every 8th 7-13% faster).
+// so not after every area (on 2 cores: after every area the frame took 30% longer, every 8th 7-13%
+// less).
 constexpr int kHandOverBatches = 8;
 
 bool ColorLess(const engine::Color& a, const engine::Color& b) {

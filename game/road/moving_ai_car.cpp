@@ -100,8 +100,22 @@ void MovingAICar::SwitchBrakeLights(bool on) {
   for (size_t i = 0; i < Brakelights.size() && i < 2; ++i) {
     if (!Brakelights[i]) continue;
     Brakelights[i]->SetEnabled(on);
-    if (auto* r = Brakelights[i]->GetComponent<engine::MeshRenderer>()) r->SetEnabled(on);
+    // A component stays on its object for the object's life: a lamp's renderer, once found, is kept.
+    if (brakeRenderers_[i].first != Brakelights[i])
+      brakeRenderers_[i] = {Brakelights[i], Brakelights[i]->GetComponent<engine::MeshRenderer>()};
+    engine::MeshRenderer* r = brakeRenderers_[i].second;
+    if (!r) r = brakeRenderers_[i].second = Brakelights[i]->GetComponent<engine::MeshRenderer>();
+    if (r) r->SetEnabled(on);
   }
+}
+
+MovingAICar* MovingAICar::CarAhead(GameObject* o) {
+  // Asked every frame about the same vehicle; an object's components only change when one is added
+  // or the object is destroyed, which the engine's two counters tell.
+  const auto& e = engine();
+  if (o != ahead_.object || e.hierarchyEpoch != ahead_.hierarchy || e.componentEpoch != ahead_.components)
+    ahead_ = {o, o->GetComponent<MovingAICar>(), e.hierarchyEpoch, e.componentEpoch};
+  return ahead_.car;
 }
 
 void MovingAICar::Stop() {
@@ -179,7 +193,7 @@ void MovingAICar::CheckRedSignal() {
     if (ahead->tag == "Greensignal" || ahead->tag == "Orangesignal") Release();
   }
   if (ahead && aheadDistance <= 40 && ahead->tag == "AI")
-    if (auto* other = ahead->GetComponent<MovingAICar>()) {
+    if (auto* other = CarAhead(ahead)) {
       if (other->IsRedSignal)
         Stop();
       else

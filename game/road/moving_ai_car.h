@@ -3,7 +3,9 @@
 // vehicles and the player, freezes facing a red-signal marker and queues behind stopped vehicles.
 // Sits on the vehicle model's first child (the body, tagged "AI"); everything it reacts to comes from
 // tags, object names and the road layer 15.
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio.h"
@@ -74,6 +76,15 @@ class MovingAICar : public engine::Component {
   void Stop();
   void Release();
   bool Cast(engine::GameObject* origin, engine::Vec3 dir, float length, engine::RayNeighbourhood& near);
+  // The vehicle controller on the object the signal ray met (nullptr when it has none), kept while
+  // the ray keeps meeting it.
+  MovingAICar* CarAhead(engine::GameObject* o);
+  struct AheadSeen {
+    engine::GameObject* object = nullptr;
+    MovingAICar* car = nullptr;
+    uint64_t hierarchy = 0, components = 0;
+  } ahead_;
+  std::pair<engine::Light*, engine::MeshRenderer*> brakeRenderers_[2] = {};
   // The static colliders round each of the look-ahead rays (ahead, left, right, ground), kept
   // between frames: the rays move a little each frame.
   engine::RayNeighbourhood nearAhead_, nearLeft_, nearRight_, nearGround_;

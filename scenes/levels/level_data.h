@@ -2,6 +2,7 @@
 // The 15 levels as compiled-in data: each map's route as corner points (x, z in metres, relative to
 // the map's origin), the tagged zones along it, the time limit and the scenery. The builder turns the
 // corners into a smooth driven line (Route) that the road, the route map and the autopilot share.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,14 @@ struct Route {
   // World point and unit heading at s metres along the line (clamped).
   engine::Vec3 PointAt(float s) const;
   engine::Vec3 HeadingAt(float s) const;
+  // The same, found from hint (the point index of an earlier, nearby ask; updated): a caller that
+  // walks along the line asks many times a frame, a step or two apart.
+  engine::Vec3 PointAt(float s, size_t& hint) const;
+  engine::Vec3 HeadingAt(float s, size_t& hint) const;
+
+ private:
+  // The first index i >= 1 with distance[i] >= s (the last when none), searched from hint.
+  size_t IndexAt(float s, size_t& hint) const;
 };
 
 // The smooth line through a map's corners, placed at the map's origin.

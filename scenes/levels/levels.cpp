@@ -164,25 +164,51 @@ Route BuildRoute(const MapSpec& map, engine::Vec3 origin) {
   return dense;
 }
 
-engine::Vec3 Route::PointAt(float s) const {
+size_t Route::IndexAt(float s, size_t& hint) const {
+  const size_t n = distance.size();
+  size_t i;
+  if (hint >= 1 && hint < n && distance[hint - 1] < s) {
+    // Forward from the hint a few steps, then by halves over the rest: what lower_bound finds.
+    i = hint;
+    for (int k = 0; k < 4 && i < n && distance[i] < s; ++k) ++i;
+    if (i < n && distance[i] < s) i = size_t(std::lower_bound(distance.begin() + ptrdiff_t(i), distance.end(), s) - distance.begin());
+  } else {
+    // Binary search: routes are densified to a point every few metres and the autopilot and
+    // scenery ask for points many times a frame.
+    i = size_t(std::lower_bound(distance.begin() + 1, distance.end(), s) - distance.begin());
+  }
+  if (i >= n) i = n - 1;
+  hint = i;
+  return i;
+}
+
+engine::Vec3 Route::PointAt(float s, size_t& hint) const {
   if (points.empty()) return engine::Vec3(0);
   if (s <= 0) return points.front();
   if (s >= length()) return points.back();
-  // Binary search: routes are densified to a point every few metres and the autopilot and scenery
-  // ask for points many times a frame.
-  size_t i = size_t(std::lower_bound(distance.begin() + 1, distance.end(), s) - distance.begin());
-  if (i >= distance.size()) i = distance.size() - 1;
+  size_t i = IndexAt(s, hint);
   float seg = distance[i] - distance[i - 1];
   float t = seg > 0 ? (s - distance[i - 1]) / seg : 0;
   return points[i - 1] + (points[i] - points[i - 1]) * t;
 }
 
-engine::Vec3 Route::HeadingAt(float s) const {
+engine::Vec3 Route::PointAt(float s) const {
+  size_t hint = 0;
+  return PointAt(s, hint);
+}
+
+engine::Vec3 Route::HeadingAt(float s, size_t& hint) const {
   if (points.size() < 2) return engine::Vec3(0, 0, 1);
   float a = std::fmax(0.f, std::fmin(s, length() - 1.f));
-  engine::Vec3 d = PointAt(a + 1.f) - PointAt(a);
+  engine::Vec3 from = PointAt(a, hint);
+  engine::Vec3 d = PointAt(a + 1.f, hint) - from;
   float l = glm::length(d);
   return l > 1e-4f ? d / l : engine::Vec3(0, 0, 1);
+}
+
+engine::Vec3 Route::HeadingAt(float s) const {
+  size_t hint = 0;
+  return HeadingAt(s, hint);
 }
 
 }  // namespace scenes

@@ -46,6 +46,7 @@ class SignalLens : public engine::Component {
   engine::MaterialPtr green;
   Vec3 redAt{0}, greenAt{0};
   void LateUpdate() override {
+    if (!engine().watched()) return;
     auto* r = GetComponent<engine::MeshRenderer>();
     Vec3 want = r && r->material == green ? greenAt : redAt;
     if (gameObject()->localPosition() != want) gameObject()->SetLocalPosition(want);

@@ -18,7 +18,16 @@ using frontend_test::Picture;
 
 constexpr engine::Vec3 kA{-3, 1, 12}, kB{3, 1.5f, 10};
 
-// A ground, a camera and, unless `box` is false, a red box at `at` under a holder object.
+// A red box at `at`, under a holder object.
+void AddBox(engine::Engine& e, engine::Vec3 at) {
+  auto* o = e.CreateObject("Box", e.CreateObject("Holder"));
+  o->SetPosition(at);
+  auto* r = o->AddComponent<engine::MeshRenderer>();
+  r->mesh = engine::Mesh::Box({2, 2, 2});
+  r->material = engine::MakeMaterial("Box", {0.9f, 0.1f, 0.1f, 1});
+}
+
+// A ground, a camera and, unless `box` is false, the box at `at`.
 void Build(engine::Engine& e, bool box, engine::Vec3 at) {
   auto* ground = e.CreateObject("Ground");
   ground->SetPosition({0, -0.5f, 20});
@@ -29,13 +38,7 @@ void Build(engine::Engine& e, bool box, engine::Vec3 at) {
   cam->tag = "MainCamera";
   cam->SetPosition({0, 2, 0});
   cam->AddComponent<engine::Camera>();
-  if (!box) return;
-  auto* holder = e.CreateObject("Holder");
-  auto* o = e.CreateObject("Box", holder);
-  o->SetPosition(at);
-  auto* r = o->AddComponent<engine::MeshRenderer>();
-  r->mesh = engine::Mesh::Box({2, 2, 2});
-  r->material = engine::MakeMaterial("Box", {0.9f, 0.1f, 0.1f, 1});
+  if (box) AddBox(e, at);
 }
 
 Picture Shoot(const std::string& name, std::function<void(engine::Engine&)> build,
@@ -77,15 +80,7 @@ TEST(SceneWalk, ChangesInPlayShowAsInASceneBuiltWithThem) {
   };
   auto box = [](engine::Engine& e) { return e.FindObject("Holder/Box"); };
   const Case cases[] = {
-      {"added", false, at40([](engine::Engine& e) {
-         auto* holder = e.CreateObject("Holder");
-         auto* o = e.CreateObject("Box", holder);
-         o->SetPosition(kA);
-         auto* r = o->AddComponent<engine::MeshRenderer>();
-         r->mesh = engine::Mesh::Box({2, 2, 2});
-         r->material = engine::MakeMaterial("Box", {0.9f, 0.1f, 0.1f, 1});
-       }),
-       kAtA},
+      {"added", false, at40([](engine::Engine& e) { AddBox(e, kA); }), kAtA},
       {"destroyed", true, at40([&](engine::Engine& e) { e.Destroy(box(e)); }), kNone},
       {"moved", true, at40([&](engine::Engine& e) { box(e)->SetPosition(kB); }), kAtB},
       {"parent-moved", true, at40([](engine::Engine& e) { e.FindObject("Holder")->SetPosition(kB - kA); }), kAtB},
